@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+// The maker's three services and the analytics collection endpoint. Every request URL
+// of the app is built here. Placeholders are filled in the order the services expect,
+// and values are inserted exactly as given: the services read them unescaped.
+class ServiceEndpoints {
+ public:
+  // Base URLs: the build's settings, unless overridden at run time by the environment
+  // (NIVORA_RECORD_SERVICE_BASE, NIVORA_API_SERVICE_BASE, NIVORA_AD_SERVICE_BASE,
+  // NIVORA_COLLECT_URL), which points a build at another instance.
+  static QString recordServiceBase();
+  static QString apiServiceBase();
+  static QString adServiceBase();
+  static QString analyticsCollectUrl();
+  // The platform API's host (with port, if any), for callers that build "http://" + host + path.
+  static QString apiServiceHost();
+
+  static QString storeAppId();
+  static QString shortVersion();  // "CFBundleShortVersionString"
+
+  static QString registerPhoneNum(const QString& appid, const QString& version, const QString& appleAdId,
+                                  const QString& deviceToken, const QString& phoneNum);
+  static QString missedCallsPage(int page, const QString& key, const QString& clientId, const QString& version);
+  static QString downloadLink(const QString& clientid, const QString& link, const QString& idfa);
+  static QString configParam(const QString& appid, const QString& version, const QString& mid);
+  static QString hitAndDownLoad(const QString& apiHost, const QString& advertisedId, const QString& appid,
+                                const QString& version, const QString& omid, const QString& appleAdId);
+  static QString newMessageWithFill(const QString& appid);
+  static QString adStart(const QString& appid);
+  static QString extendActive(const QString& appid, const QString& version, const QString& macCode,
+                              const QString& appleAdId, const QString& omid);
+};

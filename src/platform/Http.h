@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <functional>
+
+namespace platform {
+
+class OperationQueue;
+
+// Transport error codes the callers tell apart (the handset platform's values).
+enum HttpError : int {
+  HttpOk = 0,
+  HttpUnknownError = -1,
+  HttpTimedOut = -1001,
+  HttpCannotFindHost = -1003,
+  HttpCannotConnectToHost = -1004,
+  HttpNetworkConnectionLost = -1005,
+  HttpNotConnectedToInternet = -1009,
+};
+
+struct HttpRequest {
+  QString method = QStringLiteral("GET");
+  QString url;
+  QByteArray body;
+  QList<QPair<QByteArray, QByteArray>> headers;
+  // Seconds; 0 means the platform default (60 s).
+  double timeoutSeconds = 0;
+};
+
+struct HttpResponse {
+  int error = HttpOk;  // one of HttpError; status and body are meaningful only when HttpOk
+  int status = 0;
+  QByteArray body;
+  QString errorText;
+
+  bool ok() const { return error == HttpOk; }
+};
+
+// There is no local cache: every request goes to the network.
+class Http {
+ public:
+  static HttpResponse get(const QString& url, double timeoutSeconds = 0);
+  // REQUIRES: nothing; blocks the calling thread until the exchange ends or times out.
+  static HttpResponse sendSynchronous(const HttpRequest& request);
+  // The exchange and the completion both run on `queue` (the shared background queue when null).
+  static void sendAsynchronous(const HttpRequest& request, std::function<void(const HttpResponse&)> completion,
+                               OperationQueue* queue = nullptr);
+
+  // Test switch: while on, every request fails with HttpNotConnectedToInternet.
+  static void setOfflineForTesting(bool offline);
+  static bool offlineForTesting();
+};
+
+}  // namespace platform

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+// Every file of an installation lives below one home directory, so tests and several
+// simulated handsets never share files. The home comes from NIVORA_HOME when set,
+// else from the user's data location. Directories are created on first use.
+class Paths {
+ public:
+  static QString home();
+  static QString documentsDirectory();
+  static QString cachesDirectory();
+  static QString preferencesDirectory();
+};
+
+}  // namespace platform

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+#include <mutex>
+
+namespace platform {
+
+// Typed settings of one installation (bool, integer, text, text list, bytes), kept in one
+// file that is rewritten atomically on every change. Registered defaults are fall-back
+// values only: never written to the file and never hiding a stored value.
+// Safe from any thread.
+class UserDefaults {
+ public:
+  static UserDefaults& standardUserDefaults();  // the installation's file under Paths
+
+  explicit UserDefaults(QString filePath);
+
+  QVariant objectForKey(const QString& key) const;  // invalid when neither stored nor registered
+  bool boolForKey(const QString& key) const;
+  qint64 integerForKey(const QString& key) const;
+  QString stringForKey(const QString& key) const;  // a number reads as its text; other kinds as ""
+  QStringList stringArrayForKey(const QString& key) const;
+  QByteArray dataForKey(const QString& key) const;
+
+  void setBool(bool value, const QString& forKey);
+  void setInteger(qint64 value, const QString& forKey);
+  // Accepts bool, integers, QString, QStringList and QByteArray; an invalid QVariant removes the key.
+  void setObject(const QVariant& value, const QString& forKey);
+  void removeObjectForKey(const QString& key);
+
+  void registerDefaults(const QVariantMap& defaults);
+  // Writes the stored values now; false when the file could not be written.
+  bool synchronize();
+
+  QString filePath() const { return filePath_; }
+
+ private:
+  void load();
+  bool writeLocked() const;  // REQUIRES: mutex_ held
+
+  const QString filePath_;
+  mutable std::mutex mutex_;
+  QVariantMap stored_;      // guarded by mutex_
+  QVariantMap registered_;  // guarded by mutex_
+};
+
+}  // namespace platform

@@ -1,0 +1,28 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QLocale>
+#include <QTimeZone>
+
+#include "support/TestHome.h"
+
+#ifdef NIVORA_TEST_GUI
+#include <QApplication>
+using TestApplication = QApplication;
+#else
+#include <QCoreApplication>
+using TestApplication = QCoreApplication;
+#endif
+
+int main(int argc, char** argv) {
+  // Nothing a test does may touch the real user's files or depend on the machine's locale.
+  const QString home = testing_support::testHome();
+  qputenv("NIVORA_HOME", home.toLocal8Bit());
+  qputenv("NIVORA_DEVICE_DIR", (home + QStringLiteral("/device")).toLocal8Bit());
+  qputenv("TZ", "Asia/Shanghai");
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+  TestApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
