@@ -1,0 +1,72 @@
+#include "PhoneNumber.h"
+
+#include <QRegularExpression>
+
+#include "platform/Log.h"
+
+namespace PhoneNumber {
+namespace {
+
+bool matchesWhole(const QString& text, const QString& expression) {
+  const QRegularExpression re(QRegularExpression::anchoredPattern(expression));
+  return re.match(text).hasMatch();
+}
+
+bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+}  // namespace
+
+QString normalizedPhoneNumber(const QString& text) {
+  QString kept;
+  kept.reserve(text.size());
+  for (QChar c : text)
+    if (c == u'+' || isAsciiDigit(c)) kept += c;
+  return delete86(kept);
+}
+
+QString delete86(const QString& text) {
+  struct Rule {
+    const char16_t* prefix;
+    qsizetype length;
+    qsizetype removed;
+  };
+  static constexpr Rule rules[] = {{u"+861", 14, 3}, {u"00861", 15, 4}, {u"861", 13, 2}};
+  for (const Rule& rule : rules)
+    if (text.size() == rule.length && text.startsWith(QString::fromUtf16(rule.prefix))) return text.mid(rule.removed);
+  return text;
+}
+
+bool isMobileNumber(const QString& text) {
+  static const QString general = QStringLiteral("^1(3[0-9]|5[0-35-9]|8[025-9])\\d{8}$");
+  static const QString chinaMobile = QStringLiteral("^1(34[0-8]|(3[5-9]|5[017-9]|8[278])\\d)\\d{7}$");
+  static const QString chinaUnicom = QStringLiteral("^1(3[0-2]|5[256]|8[56])\\d{8}$");
+  static const QString chinaTelecom = QStringLiteral("^1((33|53|8[09])[0-9]|349)\\d{7}$");
+  const bool mobile = matchesWhole(text, general) || matchesWhole(text, chinaMobile) ||
+                      matchesWhole(text, chinaTelecom) || matchesWhole(text, chinaUnicom);
+  if (!mobile) return false;
+  if (matchesWhole(text, chinaMobile))
+    platform::log(QStringLiteral("China Mobile"));
+  else if (matchesWhole(text, chinaTelecom))
+    platform::log(QStringLiteral("China Telecom"));
+  else if (matchesWhole(text, chinaUnicom))
+    platform::log(QStringLiteral("China Unicom"));
+  else
+    platform::log(QStringLiteral("Unknow"));
+  return true;
+}
+
+QString filterNumber(const QString& text) {
+  QString out;
+  for (QChar c : text)
+    if (!isAsciiDigit(c)) out += c;
+  return out;
+}
+
+QString filterNumberOther(const QString& text) {
+  QString out;
+  for (QChar c : text)
+    if (isAsciiDigit(c)) out += c;
+  return out;
+}
+
+}  // namespace PhoneNumber
