@@ -14,6 +14,20 @@ bool matchesWhole(const QString& text, const QString& expression) {
 
 bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
+// Keeps the decimal digits (keepDigits) or everything else, by code point, so a
+// digit outside the basic plane is kept or dropped whole.
+QString filterDecimalDigits(const QString& text, bool keepDigits) {
+  QString out;
+  out.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+    const char32_t codePoint = pair ? QChar::surrogateToUcs4(text.at(i), text.at(i + 1)) : text.at(i).unicode();
+    if (QChar::isDigit(codePoint) == keepDigits) out += QStringView(text).mid(i, pair ? 2 : 1);
+    if (pair) ++i;
+  }
+  return out;
+}
+
 }  // namespace
 
 QString normalizedPhoneNumber(const QString& text) {
@@ -55,18 +69,8 @@ bool isMobileNumber(const QString& text) {
   return true;
 }
 
-QString filterNumber(const QString& text) {
-  QString out;
-  for (QChar c : text)
-    if (!isAsciiDigit(c)) out += c;
-  return out;
-}
+QString filterNumber(const QString& text) { return filterDecimalDigits(text, false); }
 
-QString filterNumberOther(const QString& text) {
-  QString out;
-  for (QChar c : text)
-    if (isAsciiDigit(c)) out += c;
-  return out;
-}
+QString filterNumberOther(const QString& text) { return filterDecimalDigits(text, true); }
 
 }  // namespace PhoneNumber

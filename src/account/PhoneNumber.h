@@ -12,9 +12,9 @@ QString normalizedPhoneNumber(const QString& text);
 QString delete86(const QString& text);
 // A mainland mobile number (the whole text; no normalisation). Logs the carrier when true.
 bool isMobileNumber(const QString& text);
-// The text with every decimal digit removed.
+// The text with every decimal digit (any script's, Unicode category Nd) removed.
 QString filterNumber(const QString& text);
-// Only the decimal digits of the text, in order.
+// Only the decimal digits (any script's) of the text, in order.
 QString filterNumberOther(const QString& text);
 
 }  // namespace PhoneNumber

@@ -8,21 +8,23 @@ namespace {
 
 constexpr qsizetype minimumLength = 10;
 
-// Strict Base64 then strict UTF-8: a text that is neither is not something we scrambled.
-QString decodeBase64Utf8(const QString& text) {
-  const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-  if (!decoded || text.size() % 4 != 0) return {};
-  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  QString out = utf8.decode(*decoded);
-  if (utf8.hasError()) return {};
-  if (out.isNull()) out = QLatin1String("");
-  return out;
-}
-
-bool isLatin1(const QString& text) {
+bool isAscii(const QString& text) {
   for (QChar c : text)
     if (c.unicode() > 0x7f) return false;
   return true;
+}
+
+// Strict Base64 (padded, standard alphabet) then strict UTF-8: anything else was not
+// produced by the scrambler. A leading byte-order mark is kept, so every text survives
+// the round trip unchanged.
+std::optional<QString> decodeBase64Utf8(const QString& text) {
+  if (!isAscii(text) || text.size() % 4 != 0) return std::nullopt;
+  const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+  if (!decoded) return std::nullopt;
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+  QString out = utf8.decode(*decoded);
+  if (utf8.hasError()) return std::nullopt;
+  return out.isNull() ? QString(QLatin1String("")) : out;
 }
 
 }  // namespace
@@ -54,10 +56,9 @@ QString MyLib_Secret::StepDecode(const QString& text) {
   return text.left(5) + text.at(7) + text.mid(10);
 }
 
-QString MyLib_Secret::DecodeString(const QString& text) {
+std::optional<QString> MyLib_Secret::DecodeString(const QString& text) {
   if (text.size() < minimumLength) return text;
-  if (!isLatin1(text)) return {};
-  const QString first = decodeBase64Utf8(StepDecode(text));
-  if (first.isNull() || first.size() < minimumLength || !isLatin1(first)) return {};
-  return decodeBase64Utf8(StepDecode(first));
+  const std::optional<QString> firstPassUndone = decodeBase64Utf8(StepDecode(text));
+  if (!firstPassUndone) return std::nullopt;
+  return decodeBase64Utf8(StepDecode(*firstPassUndone));
 }
