@@ -14,6 +14,8 @@ qsizetype skipSpaces(const QString& text, qsizetype i) {
 }  // namespace
 
 std::optional<nlohmann::json> parse(const QByteArray& body) {
+  // nlohmann's lexer takes a NUL byte for the end of input; JSON text never holds one.
+  if (body.contains('\0')) return std::nullopt;
   nlohmann::json value = nlohmann::json::parse(body.constData(), body.constData() + body.size(), nullptr, false);
   if (value.is_discarded()) return std::nullopt;
   return value;

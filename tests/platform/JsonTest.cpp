@@ -1,0 +1,105 @@
+#include "platform/Json.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+// Readable failure messages for Qt strings.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+using nlohmann::json;
+
+constexpr qint64 largest = std::numeric_limits<qint64>::max();
+constexpr qint64 smallest = std::numeric_limits<qint64>::min();
+
+struct ParseCase {
+  const char* body;
+  std::optional<json> value;
+};
+
+class JsonParseTest : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(JsonParseTest, AcceptsWholeBodiesIncludingTopLevelScalars) {
+  EXPECT_EQ(platform::json::parse(QByteArray(GetParam().body)), GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bodies, JsonParseTest,
+    ::testing::Values(ParseCase{"-10000", json(-10000)}, ParseCase{" 10000\n", json(10000)},
+                      ParseCase{"\"-10000\"", json("-10000")}, ParseCase{"true", json(true)},
+                      ParseCase{"null", json(nullptr)}, ParseCase{"1.5", json(1.5)},
+                      ParseCase{"{\"isOpen\":1}", json{{"isOpen", 1}}}, ParseCase{"[]", json::array()},
+                      ParseCase{"\"\xE4\xB8\xAD\"", json("\xE4\xB8\xAD")},
+                      // Not JSON: nothing, never an exception.
+                      ParseCase{"", std::nullopt}, ParseCase{"   ", std::nullopt}, ParseCase{"{", std::nullopt},
+                      ParseCase{"10000 10000", std::nullopt}, ParseCase{"<html></html>", std::nullopt},
+                      ParseCase{"{\"a\":1,}", std::nullopt}, ParseCase{"\"\xFF\"", std::nullopt},
+                      ParseCase{"-", std::nullopt}, ParseCase{"NaN", std::nullopt}));
+
+TEST(JsonParseTest, BodyWithEmbeddedNulIsNotJson) {
+  EXPECT_EQ(platform::json::parse(QByteArray("1\0 2", 4)), std::nullopt);
+}
+
+struct IntegerCase {
+  json value;
+  qint64 integer;
+};
+
+class IntegerValueTest : public ::testing::TestWithParam<IntegerCase> {};
+
+TEST_P(IntegerValueTest, ReadsNumbersAndNumeralTexts) {
+  EXPECT_EQ(platform::json::integerValue(GetParam().value), GetParam().integer);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, IntegerValueTest,
+    ::testing::Values(
+        IntegerCase{json(10000), 10000}, IntegerCase{json(-10000), -10000}, IntegerCase{json(3.9), 3},
+        IntegerCase{json(-3.9), -3}, IntegerCase{json(1e30), largest}, IntegerCase{json(-1e30), smallest},
+        IntegerCase{json(18446744073709551615ULL), largest}, IntegerCase{json(true), 1}, IntegerCase{json(false), 0},
+        IntegerCase{json(nullptr), 0}, IntegerCase{json::array({5}), 0}, IntegerCase{json{{"a", 5}}, 0},
+        // Texts: leading integer after spaces and an optional sign.
+        IntegerCase{json("-10000"), -10000}, IntegerCase{json("  42abc"), 42}, IntegerCase{json("+7"), 7},
+        IntegerCase{json("12.9"), 12}, IntegerCase{json("007"), 7}, IntegerCase{json("abc"), 0},
+        IntegerCase{json(""), 0}, IntegerCase{json("- 5"), 0}, IntegerCase{json("--5"), 0},
+        IntegerCase{json("9223372036854775807"), largest}, IntegerCase{json("9223372036854775808"), largest},
+        IntegerCase{json("-9223372036854775808"), smallest}, IntegerCase{json("-99999999999999999999"), smallest},
+        IntegerCase{json("99999999999999999999"), largest}));
+
+TEST(IntegerValueTest, TextOverloadMatchesJsonText) {
+  EXPECT_EQ(platform::json::integerValue(QStringLiteral(" -12 apples")), -12);
+  EXPECT_EQ(platform::json::integerValue(QStringLiteral("１２")), 0);
+}
+
+struct BoolCase {
+  json value;
+  bool truth;
+};
+
+class BoolValueTest : public ::testing::TestWithParam<BoolCase> {};
+
+TEST_P(BoolValueTest, ReadsNumbersAndTexts) { EXPECT_EQ(platform::json::boolValue(GetParam().value), GetParam().truth); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, BoolValueTest,
+    ::testing::Values(BoolCase{json(true), true}, BoolCase{json(false), false}, BoolCase{json(1), true},
+                      BoolCase{json(0), false}, BoolCase{json(-1), true}, BoolCase{json(0.5), true},
+                      BoolCase{json(0.0), false}, BoolCase{json(nullptr), false}, BoolCase{json::array({1}), false},
+                      BoolCase{json{{"isOpen", true}}, false},
+                      // Texts: after spaces, a sign and leading zeros, Y, y, T, t or 1-9.
+                      BoolCase{json("1"), true}, BoolCase{json("true"), true}, BoolCase{json("0"), false},
+                      BoolCase{json("false"), false}, BoolCase{json("YES"), true}, BoolCase{json("yes"), true},
+                      BoolCase{json("NO"), false}, BoolCase{json("  T"), true}, BoolCase{json("007"), true},
+                      BoolCase{json("000"), false}, BoolCase{json("-1"), true}, BoolCase{json("+0"), false},
+                      BoolCase{json("0.5"), false}, BoolCase{json(""), false}, BoolCase{json("x1"), false}));
+
+TEST(StringValueTest, OnlyJsonStringsHaveText) {
+  EXPECT_EQ(platform::json::stringValue(json("\xE6\x89\x8B\xE6\x9C\xBA")), QStringLiteral("手机"));
+  EXPECT_EQ(platform::json::stringValue(json("")), QString());
+  EXPECT_EQ(platform::json::stringValue(json(10000)), std::nullopt);
+  EXPECT_EQ(platform::json::stringValue(json(nullptr)), std::nullopt);
+}
+
+}  // namespace
