@@ -1,0 +1,152 @@
+#include "FeedbackConversation.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QSet>
+#include <QUuid>
+
+#include "platform/Log.h"
+#include "platform/Paths.h"
+
+namespace kits {
+namespace {
+
+const QString kUser = QStringLiteral("user");
+const QString kSupport = QStringLiteral("support");
+
+QJsonObject encode(const FeedbackMessage& message) {
+  return {{QStringLiteral("id"), message.id},
+          {QStringLiteral("author"), message.author == FeedbackMessage::Author::User ? kUser : kSupport},
+          {QStringLiteral("text"), message.text},
+          {QStringLiteral("time"), message.time},
+          {QStringLiteral("delivered"), message.delivery == FeedbackMessage::Delivery::Sent}};
+}
+
+bool decode(const QJsonValue& value, FeedbackMessage* message) {
+  const QJsonObject entry = value.toObject();
+  const QString author = entry.value(QStringLiteral("author")).toString();
+  if (!entry.value(QStringLiteral("id")).isString() || !entry.value(QStringLiteral("text")).isString() ||
+      (author != kUser && author != kSupport))
+    return false;
+  message->id = entry.value(QStringLiteral("id")).toString();
+  message->author = author == kUser ? FeedbackMessage::Author::User : FeedbackMessage::Author::Support;
+  message->text = entry.value(QStringLiteral("text")).toString();
+  message->time = entry.value(QStringLiteral("time")).toString();
+  message->delivery = entry.value(QStringLiteral("delivered")).toBool(true) ? FeedbackMessage::Delivery::Sent
+                                                                             : FeedbackMessage::Delivery::Pending;
+  return true;
+}
+
+}  // namespace
+
+QString FeedbackConversation::defaultFilePath() {
+  return platform::Paths::home() + QStringLiteral("/Library/Feedback/conversation.json");
+}
+
+FeedbackConversation::FeedbackConversation(QString filePath) : filePath_(std::move(filePath)) { load(); }
+
+void FeedbackConversation::load() {
+  QFile file(filePath_);
+  if (!file.exists()) return;
+  QJsonParseError error{};
+  const QJsonDocument document =
+      file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll(), &error) : QJsonDocument();
+  file.close();
+  bool good = error.error == QJsonParseError::NoError && document.isObject() &&
+              document.object().value(QStringLiteral("messages")).isArray();
+  QList<FeedbackMessage> messages;
+  if (good) {
+    for (const QJsonValue& value : document.object().value(QStringLiteral("messages")).toArray()) {
+      FeedbackMessage message;
+      if (!decode(value, &message)) {
+        good = false;
+        break;
+      }
+      messages.append(message);
+    }
+  }
+  if (good) {
+    messages_ = messages;
+    return;
+  }
+  // Keep the unreadable file for inspection and start an empty conversation.
+  const QString kept =
+      filePath_ + QStringLiteral(".corrupt-") + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
+  QFile::rename(filePath_, kept);
+  platform::log(QStringLiteral("FeedbackConversation: unreadable conversation moved to %1").arg(kept));
+}
+
+void FeedbackConversation::saveLocked() const {
+  QJsonArray entries;
+  for (const FeedbackMessage& message : messages_) entries.append(encode(message));
+  QDir().mkpath(QFileInfo(filePath_).absolutePath());
+  QSaveFile file(filePath_);
+  const bool written = file.open(QIODevice::WriteOnly) &&
+                       file.write(QJsonDocument(QJsonObject{{QStringLiteral("messages"), entries}}).toJson()) >= 0 &&
+                       file.commit();
+  if (!written) platform::log(QStringLiteral("FeedbackConversation: could not write %1").arg(filePath_));
+}
+
+QList<FeedbackMessage> FeedbackConversation::messages() const {
+  std::lock_guard lock(mutex_);
+  return messages_;
+}
+
+QList<FeedbackMessage> FeedbackConversation::undeliveredMessages() const {
+  std::lock_guard lock(mutex_);
+  QList<FeedbackMessage> undelivered;
+  for (const FeedbackMessage& message : messages_)
+    if (message.author == FeedbackMessage::Author::User && message.delivery == FeedbackMessage::Delivery::Pending)
+      undelivered.append(message);
+  return undelivered;
+}
+
+FeedbackMessage FeedbackConversation::addUserMessage(const QString& text, const QDateTime& now) {
+  FeedbackMessage message;
+  message.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+  message.author = FeedbackMessage::Author::User;
+  message.text = text;
+  message.time = now.toLocalTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+  message.delivery = FeedbackMessage::Delivery::Pending;
+  std::lock_guard lock(mutex_);
+  messages_.append(message);
+  saveLocked();
+  return message;
+}
+
+void FeedbackConversation::markDelivered(const QString& messageId) {
+  std::lock_guard lock(mutex_);
+  for (FeedbackMessage& message : messages_) {
+    if (message.author == FeedbackMessage::Author::User && message.id == messageId &&
+        message.delivery != FeedbackMessage::Delivery::Sent) {
+      message.delivery = FeedbackMessage::Delivery::Sent;
+      saveLocked();
+      return;
+    }
+  }
+}
+
+QList<FeedbackMessage> FeedbackConversation::mergeReplies(const QList<FeedbackMessage>& replies) {
+  std::lock_guard lock(mutex_);
+  QSet<QString> known;
+  for (const FeedbackMessage& message : messages_)
+    if (message.author == FeedbackMessage::Author::Support) known.insert(message.id);
+  QList<FeedbackMessage> added;
+  for (FeedbackMessage reply : replies) {
+    if (known.contains(reply.id)) continue;
+    reply.author = FeedbackMessage::Author::Support;
+    reply.delivery = FeedbackMessage::Delivery::Sent;
+    known.insert(reply.id);
+    messages_.append(reply);
+    added.append(reply);
+  }
+  if (!added.isEmpty()) saveLocked();
+  return added;
+}
+
+}  // namespace kits

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <mutex>
+
+#include "FeedbackMessage.h"
+
+namespace kits {
+
+// The feedback conversation of this installation, in the order it happened, kept in one
+// JSON file that is rewritten atomically on every change. Safe from any thread.
+class FeedbackConversation {
+ public:
+  // <installation home>/Library/Feedback/conversation.json
+  static QString defaultFilePath();
+
+  explicit FeedbackConversation(QString filePath);
+
+  QList<FeedbackMessage> messages() const;
+  QList<FeedbackMessage> undeliveredMessages() const;
+
+  // Appends a message of the user, not yet delivered, written at `now`.
+  FeedbackMessage addUserMessage(const QString& text, const QDateTime& now);
+  void markDelivered(const QString& messageId);
+  // Appends the replies this conversation does not hold yet (by id) and returns them,
+  // in the given order. Each reply is therefore returned by one call only.
+  QList<FeedbackMessage> mergeReplies(const QList<FeedbackMessage>& replies);
+
+ private:
+  void load();
+  void saveLocked() const;  // REQUIRES: mutex_ held
+
+  const QString filePath_;
+  mutable std::mutex mutex_;
+  QList<FeedbackMessage> messages_;  // guarded by mutex_
+};
+
+}  // namespace kits

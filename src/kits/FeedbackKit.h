@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+#include "FeedbackConversation.h"
+#include "FeedbackMessage.h"
+#include "platform/OperationQueue.h"
+
+namespace kits {
+
+// Posted on the main thread (NotificationCenter, no object) when a reply check ends.
+// User info {"newReplies": list of {"id", "text", "time"}} holds the replies not seen
+// before; a check that found nothing new, or failed, posts no user info.
+inline const QString kFeedbackCheckFinishedNotification = QStringLiteral("FeedbackCheckFinishedNotification");
+
+// The user-feedback kit: the conversation with the maker's support, kept in the
+// installation and exchanged with the services. The exchanges run one at a time on the
+// kit's own queue, so overlapping checks never report a reply twice; results come back
+// on the main thread. The user is the device's advertising identifier.
+class FeedbackKit {
+ public:
+  using SendCompletion = std::function<void(bool delivered)>;
+  using RepliesCompletion = std::function<void(bool ok, const QList<FeedbackMessage>& newReplies)>;
+
+  static FeedbackKit& sharedInstance();
+
+  // Fetches the replies and posts kFeedbackCheckFinishedNotification. Undelivered
+  // messages of the user go out first.
+  void checkWithAppkey(const QString& appKey);
+  // Keeps the message in the conversation at once, then delivers it (and any earlier
+  // undelivered one). `completion` (may be empty) learns whether all went out.
+  void sendMessage(const QString& appKey, const QString& text, SendCompletion completion);
+  // For the conversation screen: fetches the replies into the conversation without
+  // posting the notification.
+  void updateReplies(const QString& appKey, RepliesCompletion completion);
+
+  const FeedbackConversation& conversation() const { return conversation_; }
+  // Waits until every exchange started so far has ended (tests, shutdown).
+  void waitUntilIdle();
+
+ private:
+  FeedbackKit();
+  bool deliverUndelivered(const QString& appKey);  // REQUIRES: on queue_
+  // Fetches and merges; nothing when the exchange failed. REQUIRES: on queue_
+  std::optional<QList<FeedbackMessage>> fetchNewReplies(const QString& appKey);
+
+  FeedbackConversation conversation_;
+  platform::OperationQueue queue_;
+};
+
+}  // namespace kits

@@ -1,0 +1,33 @@
+#include "SocialShareKit.h"
+
+#include "KeyMask.h"
+#include "platform/Log.h"
+
+namespace kits {
+
+SocialShareKit& SocialShareKit::sharedInstance() {
+  static SocialShareKit kit;
+  return kit;
+}
+
+void SocialShareKit::setLogEnabled(bool enabled) { logEnabled_ = enabled; }
+
+void SocialShareKit::setAppKey(const QString& appKey) {
+  appKey_ = appKey;
+  if (logEnabled_) platform::log(QStringLiteral("SocialShareKit: app key %1").arg(maskedKey(appKey)));
+}
+
+void SocialShareKit::setWXAppId(const QString& appId, const QString& appSecret, const QString& url) {
+  wechat_ = {appId, appSecret, url};
+  if (logEnabled_)
+    platform::log(QStringLiteral("SocialShareKit: WeChat handler %1, secret %2, link %3")
+                      .arg(appId, maskedKey(appSecret), url));
+}
+
+void SocialShareKit::setQQWithAppId(const QString& appId, const QString& appKey, const QString& url) {
+  qq_ = {appId, appKey, url};
+  if (logEnabled_)
+    platform::log(QStringLiteral("SocialShareKit: QQ handler %1, key %2, link %3").arg(appId, maskedKey(appKey), url));
+}
+
+}  // namespace kits

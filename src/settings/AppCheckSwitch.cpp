@@ -1,0 +1,100 @@
+#include "AppCheckSwitch.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+#include <optional>
+
+#include "app/config/ServiceEndpoints.h"
+#include "platform/Device.h"
+#include "platform/Dispatch.h"
+#include "platform/Environment.h"
+#include "platform/Http.h"
+#include "platform/Json.h"
+#include "platform/Log.h"
+#include "platform/UserDefaults.h"
+
+namespace {
+
+constexpr double kDownloadTimeoutSeconds = 5.0;
+const QByteArray kServiceErrorAnswer = "-10000";
+
+// The switch carried by an answer body: present only for a JSON object whose "isOpen" is
+// a boolean, a number or a text. Anything else (null included) counts as no answer.
+std::optional<bool> switchInAnswer(const QByteArray& body) {
+  const std::optional<nlohmann::json> answer = platform::json::parse(body);
+  if (!answer || !answer->is_object()) return std::nullopt;
+  const auto member = answer->find("isOpen");
+  if (member == answer->end()) return std::nullopt;
+  if (!member->is_boolean() && !member->is_number() && !member->is_string()) return std::nullopt;
+  return platform::json::boolValue(*member);
+}
+
+}  // namespace
+
+QString AppCheckSwitch::switchKey() {
+  return QStringLiteral("checkSwitch") + u'_' + ServiceEndpoints::shortVersion();
+}
+
+bool AppCheckSwitch::isOpen(const QString& switchDate, const QString& appid) {
+  _switchDate = switchDate;
+  _appID = appid;
+  const QString key = switchKey();
+  if (!checkPara(key)) return downloadPara();
+  const bool stored = getValueByParaName(key);
+  asynchronousUpdatePara();
+  return stored;
+}
+
+bool AppCheckSwitch::checkPara(const QString& key) const {
+  return platform::UserDefaults::standardUserDefaults().objectForKey(key).isValid();
+}
+
+bool AppCheckSwitch::getValueByParaName(const QString& key) const {
+  return platform::UserDefaults::standardUserDefaults().boolForKey(key);
+}
+
+void AppCheckSwitch::setSwitchPara(bool value, const QString& paraName) {
+  platform::UserDefaults::standardUserDefaults().setBool(value, paraName);
+}
+
+QString AppCheckSwitch::requestUrl() const {
+  return ServiceEndpoints::configParam(_appID, ServiceEndpoints::shortVersion(),
+                                       platform::Device::advertisingIdentifier());
+}
+
+bool AppCheckSwitch::downloadPara() {
+  const platform::HttpResponse response = platform::Http::get(requestUrl(), kDownloadTimeoutSeconds);
+  if (!response.ok()) {
+    platform::log(QStringLiteral("config request are error!"));
+    return checkSwitchDate();
+  }
+  const std::optional<bool> open = switchInAnswer(response.body);
+  if (!open) return false;
+  setSwitchPara(*open, switchKey());
+  return *open;
+}
+
+void AppCheckSwitch::asynchronousUpdatePara() {
+  platform::Dispatch::globalAsync([url = requestUrl(), key = switchKey()] {
+    const platform::HttpResponse response = platform::Http::get(url);
+    if (!response.ok()) {
+      platform::log(QStringLiteral("asynchronousUpdatePara request error!"));
+      return;
+    }
+    if (response.body == kServiceErrorAnswer) return;
+    if (const std::optional<bool> open = switchInAnswer(response.body))
+      platform::UserDefaults::standardUserDefaults().setBool(*open, key);
+  });
+}
+
+bool AppCheckSwitch::checkSwitchDate() {
+  if (_switchDate.isEmpty()) return false;
+  const QDate date = QDate::fromString(_switchDate, QStringLiteral("yyyy-MM-dd"));
+  if (!date.isValid()) return false;
+  // Local midnight at the start of that day, in the device's time zone.
+  const QDateTime cutOff(date, QTime(0, 0), Qt::LocalTime);
+  if (!(cutOff < platform::Environment::current().now())) return false;
+  setSwitchPara(true, switchKey());
+  return true;
+}
