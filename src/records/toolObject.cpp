@@ -124,6 +124,12 @@ std::optional<QString> toolObject::formattingDate(const QString& callTime) const
   return read->text;
 }
 
+std::optional<QDateTime> toolObject::callMoment(const QString& callTime) const {
+  const std::optional<CallTime> read = readCallTime(callTime);
+  if (!read) return std::nullopt;
+  return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(read->moment), QTimeZone(serviceZoneOffsetMs / 1000));
+}
+
 std::optional<QString> toolObject::dateConversion(const QString& callTime) const {
   const std::optional<CallTime> read = readCallTime(callTime);
   if (!read) return std::nullopt;

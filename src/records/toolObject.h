@@ -17,6 +17,10 @@ class toolObject {
   // becomes "2014/01/05 03:04:05"); nothing when the whole text is not a valid call time.
   std::optional<QString> formattingDate(const QString& callTime) const;
 
+  // The moment a call time names, read exactly as formattingDate reads it; nothing when
+  // the whole text is not a valid call time.
+  std::optional<QDateTime> callMoment(const QString& callTime) const;
+
   // The text of a records row: "今天 " or "昨天 " followed by the time of day, a weekday
   // name followed by the time of day for the five days before, else the whole canonical
   // call time (also for calls after today). Nothing when the text is not a valid call time.

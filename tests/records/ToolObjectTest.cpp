@@ -106,6 +106,12 @@ INSTANTIATE_TEST_SUITE_P(Texts, FormattingDateTest,
                                            FormattingCase{"1970/01/01 00:00:00", "1970/01/01 00:00:00"},
                                            FormattingCase{"2099/12/31 23:59:59", "2099/12/31 23:59:59"}));
 
+TEST_F(ToolObjectTest, CallMomentIsReadInServiceZone) {
+  setDeviceZone("America/Los_Angeles");
+  EXPECT_EQ(tool_.callMoment(QStringLiteral("2014/10/20 00:00:00")), QDateTime::fromSecsSinceEpoch(1413734400, Qt::UTC));
+  EXPECT_EQ(tool_.callMoment(QStringLiteral("2014/10/20 00:00:00 ")), std::nullopt);
+}
+
 class UnparsableTest : public ToolObjectTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(UnparsableTest, GivesNothing) {
