@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include "support/TestHome.h"
+
+namespace {
+
+const char* const deviceA = "0123456789abcdef0123456789abcdef01234567";
+const char* const deviceB = "fedcba9876543210fedcba9876543210fedcba98";
+
+struct ToolRun {
+  QByteArray out;
+  QByteArray err;
+  int exitCode = -1;
+};
+
+// Runs the built program in a device of its own whose cross-application identifier is deviceB.
+ToolRun runTool(const QStringList& arguments) {
+  const QString deviceDir = testing_support::testHome() + QStringLiteral("/tool-device");
+  QDir().mkpath(deviceDir);
+  QFile identifier(deviceDir + QStringLiteral("/cross-application-identifier"));
+  if (identifier.open(QIODevice::WriteOnly)) identifier.write(deviceB);
+  identifier.close();
+
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("NIVORA_HOME"), testing_support::testHome());
+  environment.insert(QStringLiteral("NIVORA_DEVICE_DIR"), deviceDir);
+  environment.insert(QStringLiteral("TZ"), QStringLiteral("America/Los_Angeles"));
+  QProcess process;
+  process.setProcessEnvironment(environment);
+  process.start(QStringLiteral(NIVORA_TOOL_PATH), arguments);
+  ToolRun run;
+  if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) return run;
+  run.out = process.readAllStandardOutput();
+  run.err = process.readAllStandardError();
+  run.exitCode = process.exitCode();
+  return run;
+}
+
+struct CommandCase {
+  QStringList arguments;
+  const char* out;  // UTF-8
+};
+
+class NivoraToolTest : public ::testing::TestWithParam<CommandCase> {};
+
+TEST_P(NivoraToolTest, WritesOneLinePerInput) {
+  const ToolRun run = runTool(GetParam().arguments);
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_EQ(run.out, QByteArray(GetParam().out));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, NivoraToolTest,
+    ::testing::Values(
+        CommandCase{{"normalize", "+86 139-1234-5678", "(023) 1234-5678", "电话：0086 13912345678", ""},
+                    "13912345678\n02312345678\n13912345678\n\n"},
+        CommandCase{{"normalize", "--", "--86"}, "86\n"},
+        CommandCase{{"is-mobile", "13912345678", "14712345678", "+8613912345678"}, "true\nfalse\nfalse\n"},
+        CommandCase{{"scramble", "--udid", deviceA, "13912345678", "short"}, "TVRNN01U670wMVQ2N0l6TkRVMk56Zz0=\nshort\n"},
+        // Without --udid the device's own identifier is used.
+        CommandCase{{"scramble", "13912345678"}, "TVRNNfeU981mZVQ5OEl6TkRVMk56Zz0=\n"},
+        CommandCase{{"unscramble", "TVRNNfeU981mZVQ5OEl6TkRVMk56Zz0=", "not scrambled text", "short", "中文中文中文中文中文中文"},
+                    "13912345678\n\nshort\n\n"},
+        CommandCase{{"unscramble", "NUxpd01D67UwMXA2N2FINTVTMTZLK2Q1WSszNTZDQjVMaUE1THFNNUxpSjVadWI="},
+                    "中文电话号码一二三四\n"},
+        // --now is read in the service's zone, whatever the machine's zone.
+        CommandCase{{"calltime", "--now", "2014/10/20 12:00:00", "2014/10/20 00:00:00", "2014/10/19 23:59:59",
+                     "2014/10/14 00:00:00", "2014/10/13 23:59:59", "2014/1/05 3:04:05", "2014/10/20 12:00:00x"},
+                    "2014/10/20 00:00:00\t今天 00:00:00\n2014/10/19 23:59:59\t昨天 23:59:59\n"
+                    "2014/10/14 00:00:00\t周二 00:00:00\n2014/10/13 23:59:59\t2014/10/13 23:59:59\n"
+                    "2014/01/05 03:04:05\t2014/01/05 03:04:05\n\t\n"},
+        CommandCase{{"calltime", "--now", "2014/10/20 00:30:00", "2014/10/20 00:10:00"},
+                    "2014/10/20 00:10:00\t今天 00:10:00\n"},
+        CommandCase{{"duration", "0.9", "59", "60", "3599", "3600", "-61", "59.9999", "1e3", "+5"},
+                    "0秒\n59秒\n1分钟0秒\n59分钟59秒\n1小时0分钟0秒\n1分钟1秒\n59秒\n16分钟40秒\n5秒\n"},
+        CommandCase{{"duration", "-1e300"}, "596523小时14分钟7秒\n"}, CommandCase{{"--help"},
+                    "usage: nivora-tool normalize TEXT...\nusage: nivora-tool is-mobile TEXT...\n"
+                    "usage: nivora-tool scramble [--udid HEX40] TEXT...\nusage: nivora-tool unscramble TEXT...\n"
+                    "usage: nivora-tool calltime [--now \"yyyy/MM/dd HH:mm:ss\"] TEXT...\n"
+                    "usage: nivora-tool duration SECONDS...\n"}));
+
+class BadArgumentsTest : public ::testing::TestWithParam<QStringList> {};
+
+TEST_P(BadArgumentsTest, ExitWithOneUsageLineAndNoOutput) {
+  const ToolRun run = runTool(GetParam());
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.out, QByteArray());
+  EXPECT_TRUE(run.err.startsWith("nivora-tool: ")) << run.err.toStdString();
+  EXPECT_TRUE(run.err.contains("usage: nivora-tool ")) << run.err.toStdString();
+  EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+  EXPECT_TRUE(run.err.endsWith('\n'));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, BadArgumentsTest,
+    ::testing::Values(QStringList{}, QStringList{"frobnicate", "1"}, QStringList{"normalize"},
+                      QStringList{"normalize", "--"}, QStringList{"is-mobile", "--verbose", "139"},
+                      QStringList{"scramble", "--udid"}, QStringList{"scramble", "--udid", "13912345678"},
+                      QStringList{"scramble", "--udid", "0123456789ABCDEF0123456789ABCDEF01234567", "13912345678"},
+                      QStringList{"scramble", "--udid", deviceA}, QStringList{"calltime", "--now", "now", "2014/10/20 00:00:00"},
+                      QStringList{"calltime", "--now", "2014/10/20 12:00:00"}, QStringList{"duration", "5", "five"},
+                      QStringList{"duration", "nan"}, QStringList{"duration", "inf"}, QStringList{"duration", "1,5"},
+                      QStringList{"duration", ""}));
+
+}  // namespace

@@ -1,0 +1,82 @@
+// nivora-tool: diagnostics and data for Nivora from the command line.
+//   nivora-tool SUBCOMMAND ARGUMENTS...   (nivora-tool --help lists the subcommands)
+// UTF-8 in and out, one result line per input; exit 0 on success, 2 on bad arguments.
+
+#include <QCoreApplication>
+#include <QIODevice>
+#include <QStringDecoder>
+#include <QTextStream>
+#include <cstdio>
+#include <utility>
+
+#include "Subcommands.h"
+
+namespace {
+
+using tool::Subcommand;
+
+// The table of subcommands: a new one is a file of its own and a line here.
+const Subcommand* const subcommands[] = {&tool::normalizeCommand, &tool::isMobileCommand,   &tool::scrambleCommand,
+                                         &tool::unscrambleCommand, &tool::callTimeCommand, &tool::durationCommand};
+
+QString usageLine(const Subcommand& subcommand) {
+  return QStringLiteral("usage: nivora-tool %1 %2")
+      .arg(QLatin1String(subcommand.name), QString::fromUtf8(subcommand.synopsis));
+}
+
+QString overallUsage() {
+  QStringList names;
+  for (const Subcommand* subcommand : subcommands) names << QLatin1String(subcommand->name);
+  return QStringLiteral("usage: nivora-tool %1 ARGUMENTS... (--help lists them)").arg(names.join(u'|'));
+}
+
+// The subcommand named by the first words of the arguments, and how many words that took.
+std::pair<const Subcommand*, qsizetype> findSubcommand(const QStringList& arguments) {
+  for (const Subcommand* subcommand : subcommands) {
+    const QStringList words = QString::fromLatin1(subcommand->name).split(u' ');
+    if (arguments.mid(0, words.size()) == words) return {subcommand, words.size()};
+  }
+  return {nullptr, 0};
+}
+
+// Arguments are UTF-8 whatever the locale says; a leading byte-order mark is kept as text.
+QStringList utf8Arguments(int argc, char** argv) {
+  QStringList arguments;
+  for (int i = 1; i < argc; ++i) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    arguments << utf8.decode(QByteArrayView(argv[i]));
+  }
+  return arguments;
+}
+
+void writeLine(std::FILE* stream, const QString& line) {
+  const QByteArray bytes = line.toUtf8() + '\n';
+  std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const QStringList arguments = utf8Arguments(argc, argv);
+  QCoreApplication application(argc, argv);
+
+  if (arguments == QStringList{QStringLiteral("--help")}) {
+    for (const Subcommand* subcommand : subcommands) writeLine(stdout, usageLine(*subcommand));
+    return tool::exitSuccess;
+  }
+  const auto [subcommand, words] = findSubcommand(arguments);
+  if (!subcommand) {
+    const QString problem = arguments.isEmpty() ? QStringLiteral("no subcommand given")
+                                                : QStringLiteral("unknown subcommand %1").arg(arguments.first());
+    writeLine(stderr, QStringLiteral("nivora-tool: %1; %2").arg(problem, overallUsage()));
+    return tool::exitBadArguments;
+  }
+
+  QTextStream out(stdout, QIODevice::WriteOnly);
+  out.setEncoding(QStringConverter::Utf8);
+  const tool::Outcome outcome = subcommand->run(arguments.mid(words), out);
+  out.flush();
+  if (outcome.exitCode != tool::exitSuccess)
+    writeLine(stderr, QStringLiteral("nivora-tool: %1; %2").arg(outcome.problem, usageLine(*subcommand)));
+  return outcome.exitCode;
+}
