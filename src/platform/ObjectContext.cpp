@@ -1,0 +1,360 @@
+#include "ObjectContext.h"
+
+#include <QStringList>
+#include <QThread>
+#include <algorithm>
+#include <unordered_set>
+
+#include "ObjectModel.h"
+#include "ObjectStoreConnection.h"
+#include "ObjectStoreCoordinator.h"
+#include "ObjectStoreSql.h"
+
+namespace platform {
+namespace {
+
+using ResolvedPredicate = std::vector<std::pair<size_t, QString>>;
+
+bool matches(const std::vector<std::optional<QString>>& values, const ResolvedPredicate& predicate) {
+  for (const auto& [index, value] : predicate)
+    if (values[index] != value) return false;
+  return true;
+}
+
+// UTF-16 code units reordered so that comparing them follows code points, which is the
+// order SQLite gives UTF-8 text: surrogates (code points above U+FFFF) sort after U+FFFF.
+int codePointRank(char16_t unit) {
+  if (unit >= 0xD800 && unit <= 0xDFFF) return unit + 0x2000;
+  if (unit >= 0xE000) return unit - 0x800;
+  return unit;
+}
+
+bool textLess(const std::optional<QString>& a, const std::optional<QString>& b) {
+  if (!a || !b) return !a && b;  // absent first, as SQLite orders NULL
+  const qsizetype n = std::min(a->size(), b->size());
+  for (qsizetype i = 0; i < n; ++i) {
+    const char16_t x = a->at(i).unicode();
+    const char16_t y = b->at(i).unicode();
+    if (x != y) return codePointRank(x) < codePointRank(y);
+  }
+  return a->size() < b->size();
+}
+
+QString selectColumns(const EntityDescription& entity) {
+  QStringList columns;
+  for (const QString& attribute : entity.attributes) columns << quotedIdentifier(attribute);
+  return columns.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+ObjectContext::ObjectContext(ObjectStoreCoordinator* coordinator)
+    : coordinator_(coordinator),
+      thread_(QThread::currentThreadId()),
+      registered_(static_cast<size_t>(coordinator->model().entities().size())) {}
+
+ObjectContext::~ObjectContext() {
+  requireOwnThread();
+  auto detach = [](const ObjectRef& object) { object->context_ = nullptr; };
+  std::for_each(inserted_.begin(), inserted_.end(), detach);
+  std::for_each(updated_.begin(), updated_.end(), detach);
+  std::for_each(deleted_.begin(), deleted_.end(), detach);
+  for (auto& byKey : registered_)
+    for (auto& [key, weak] : byKey)
+      if (ObjectRef object = weak.lock()) object->context_ = nullptr;
+}
+
+void ObjectContext::requireOwnThread() const {
+  Q_ASSERT_X(QThread::currentThreadId() == thread_, "ObjectContext", "used off the thread that created it");
+}
+
+ObjectStoreConnection* ObjectContext::connection(ObjectStoreError* error) const {
+  ObjectStoreConnection* connection = coordinator_->connection();
+  if (!connection)
+    *error = makeObjectStoreError(ObjectStoreNoStore, QStringLiteral("The coordinator has no store."));
+  return connection;
+}
+
+ObjectRef ObjectContext::registeredObject(int entityIndex, qint64 primaryKey) const {
+  const auto& byKey = registered_[static_cast<size_t>(entityIndex)];
+  const auto it = byKey.find(primaryKey);
+  return it == byKey.end() ? nullptr : it->second.lock();
+}
+
+ObjectRef ObjectContext::insertNewObjectForEntityForName(const QString& entityName) {
+  requireOwnThread();
+  const int entityIndex = coordinator_->model().entityIndex(entityName);
+  if (entityIndex < 0) return nullptr;
+  const EntityDescription& entity = coordinator_->model().entities().at(entityIndex);
+  ObjectRef object(new ManagedObject(this, &entity, entityIndex));
+  object->values_.resize(static_cast<size_t>(entity.attributes.size()));
+  object->insertionOrder_ = nextInsertionOrder_++;
+  inserted_.push_back(object);
+  return object;
+}
+
+std::optional<std::vector<ObjectRef>> ObjectContext::executeFetchRequest(const FetchRequest& request,
+                                                                         ObjectStoreError* error) {
+  requireOwnThread();
+  const int entityIndex = coordinator_->model().entityIndex(request.entityName);
+  if (entityIndex < 0) {
+    *error = makeObjectStoreError(ObjectStoreUnknownEntity, QStringLiteral("Unknown entity %1.").arg(request.entityName));
+    return std::nullopt;
+  }
+  const EntityDescription& entity = coordinator_->model().entities().at(entityIndex);
+  ResolvedPredicate predicate;
+  QStringList conditions;
+  for (const auto& [attribute, value] : request.predicate.equalities()) {
+    const int index = entity.attributeIndex(attribute);
+    if (index < 0) {
+      *error = makeObjectStoreError(ObjectStoreUnknownAttribute,
+                                    QStringLiteral("Entity %1 has no attribute %2.").arg(entity.name, attribute));
+      return std::nullopt;
+    }
+    predicate.emplace_back(static_cast<size_t>(index), value);
+    conditions << QStringLiteral("%1 = ?%2").arg(quotedIdentifier(attribute)).arg(conditions.size() + 1);
+  }
+  int sortIndex = -1;
+  if (request.sort) {
+    sortIndex = entity.attributeIndex(request.sort->attribute);
+    if (sortIndex < 0) {
+      *error = makeObjectStoreError(
+          ObjectStoreUnknownAttribute,
+          QStringLiteral("Entity %1 has no attribute %2 to sort by.").arg(entity.name, request.sort->attribute));
+      return std::nullopt;
+    }
+  }
+  ObjectStoreConnection* store = connection(error);
+  if (!store) return std::nullopt;
+
+  QString sql = QStringLiteral("SELECT %1, %2 FROM %3")
+                    .arg(quotedIdentifier(kPrimaryKeyColumn), selectColumns(entity), quotedIdentifier(entity.name));
+  if (!conditions.isEmpty()) sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+  if (request.sort) {
+    const QString direction = request.sort->ascending ? QStringLiteral("ASC") : QStringLiteral("DESC");
+    sql += QStringLiteral(" ORDER BY %1 %3, %2 %3")
+               .arg(quotedIdentifier(request.sort->attribute), quotedIdentifier(kPrimaryKeyColumn), direction);
+  }
+  ObjectStoreConnection::Statement statement = store->prepare(sql, error);
+  if (!statement.isValid()) return std::nullopt;
+  for (size_t i = 0; i < predicate.size(); ++i) statement.bindText(static_cast<int>(i + 1), predicate[i].second);
+
+  std::vector<ObjectRef> result;
+  std::unordered_set<const ManagedObject*> changedSeen;
+  const size_t attributeCount = static_cast<size_t>(entity.attributes.size());
+  auto& byKey = registered_[static_cast<size_t>(entityIndex)];
+  while (statement.next()) {
+    const qint64 key = statement.columnInt64(0);
+    if (ObjectRef existing = registeredObject(entityIndex, key)) {
+      if (existing->state_ == ManagedObject::State::Deleted) continue;
+      if (existing->updated_) {
+        changedSeen.insert(existing.get());
+        if (!matches(existing->values_, predicate)) continue;
+      }
+      result.push_back(std::move(existing));
+      continue;
+    }
+    ObjectRef object(new ManagedObject(this, &entity, entityIndex));
+    object->state_ = ManagedObject::State::Saved;
+    object->primaryKey_ = key;
+    object->values_.resize(attributeCount);
+    for (size_t i = 0; i < attributeCount; ++i)
+      if (!statement.columnIsNull(static_cast<int>(i + 1))) object->values_[i] = statement.columnText(static_cast<int>(i + 1));
+    byKey[key] = object;
+    result.push_back(std::move(object));
+  }
+  if (statement.failed()) {
+    *error = store->sqlError(QStringLiteral("fetch of %1 failed").arg(entity.name));
+    return std::nullopt;
+  }
+
+  // Unsaved changes: objects that match only because of them, and new objects.
+  bool unsavedInvolved = !changedSeen.empty();
+  for (const ObjectRef& object : updated_) {
+    if (object->entityIndex_ != entityIndex || changedSeen.count(object.get())) continue;
+    if (matches(object->values_, predicate)) {
+      result.push_back(object);
+      unsavedInvolved = true;
+    }
+  }
+  for (const ObjectRef& object : inserted_) {
+    if (object->entityIndex_ != entityIndex || !matches(object->values_, predicate)) continue;
+    result.push_back(object);
+    unsavedInvolved = true;
+  }
+  if (request.sort && unsavedInvolved) {
+    const size_t index = static_cast<size_t>(sortIndex);
+    const bool ascending = request.sort->ascending;
+    // New objects will be saved after every existing one, so they order as if last saved.
+    auto saveOrder = [](const ManagedObject& o) {
+      return o.state_ == ManagedObject::State::Inserted ? (quint64{1} << 62) + o.insertionOrder_
+                                                         : static_cast<quint64>(o.primaryKey_);
+    };
+    std::stable_sort(result.begin(), result.end(), [&](const ObjectRef& a, const ObjectRef& b) {
+      const ManagedObject& x = ascending ? *a : *b;
+      const ManagedObject& y = ascending ? *b : *a;
+      if (textLess(x.values_[index], y.values_[index])) return true;
+      if (textLess(y.values_[index], x.values_[index])) return false;
+      return saveOrder(x) < saveOrder(y);
+    });
+  }
+  return result;
+}
+
+void ObjectContext::deleteObject(const ObjectRef& object) {
+  requireOwnThread();
+  if (!object || object->context_ != this) return;
+  switch (object->state_) {
+    case ManagedObject::State::Inserted:
+      std::erase(inserted_, object);
+      object->state_ = ManagedObject::State::Detached;
+      object->context_ = nullptr;
+      break;
+    case ManagedObject::State::Saved:
+      if (object->updated_) std::erase(updated_, object);
+      object->updated_ = false;
+      object->state_ = ManagedObject::State::Deleted;
+      deleted_.push_back(object);
+      break;
+    case ManagedObject::State::Deleted:
+    case ManagedObject::State::Detached:
+      break;
+  }
+}
+
+void ObjectContext::refreshObject(const ObjectRef& object, bool mergeChanges) {
+  requireOwnThread();
+  if (!object || object->context_ != this || object->state_ != ManagedObject::State::Saved) return;
+  ObjectStoreError error;
+  ObjectStoreConnection* store = connection(&error);
+  if (!store) return;
+  const EntityDescription& entity = *object->entity_;
+  ObjectStoreConnection::Statement statement = store->prepare(
+      QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?1")
+          .arg(selectColumns(entity), quotedIdentifier(entity.name), quotedIdentifier(kPrimaryKeyColumn)),
+      &error);
+  if (!statement.isValid()) return;
+  statement.bindInt64(1, object->primaryKey_);
+  if (!statement.next()) return;  // gone from the store: keep what the context has
+  for (size_t i = 0; i < object->values_.size(); ++i) {
+    if (mergeChanges && object->updated_ && object->changed_[i]) continue;
+    const int column = static_cast<int>(i);
+    object->values_[i] = statement.columnIsNull(column) ? std::nullopt : std::optional(statement.columnText(column));
+  }
+  if (!mergeChanges && object->updated_) {
+    object->updated_ = false;
+    object->changed_.clear();
+    std::erase(updated_, object);
+  }
+}
+
+bool ObjectContext::hasChanges() const {
+  requireOwnThread();
+  return !inserted_.empty() || !updated_.empty() || !deleted_.empty();
+}
+
+bool ObjectContext::writeChanges(ObjectStoreConnection& store, std::vector<qint64>* newKeys, ObjectStoreError* error) {
+  auto run = [&](ObjectStoreConnection::Statement& statement, const QString& what) {
+    statement.next();
+    if (!statement.failed()) return true;
+    *error = store.sqlError(what);
+    return false;
+  };
+  for (const ObjectRef& object : deleted_) {
+    const EntityDescription& entity = *object->entity_;
+    ObjectStoreConnection::Statement statement = store.prepare(
+        QStringLiteral("DELETE FROM %1 WHERE %2 = ?1").arg(quotedIdentifier(entity.name), quotedIdentifier(kPrimaryKeyColumn)),
+        error);
+    if (!statement.isValid()) return false;
+    statement.bindInt64(1, object->primaryKey_);
+    if (!run(statement, QStringLiteral("delete from %1").arg(entity.name))) return false;
+  }
+  auto bindValues = [](ObjectStoreConnection::Statement& statement, const ManagedObject& object) {
+    for (size_t i = 0; i < object.values_.size(); ++i) {
+      const int parameter = static_cast<int>(i + 1);
+      if (object.values_[i]) statement.bindText(parameter, *object.values_[i]);
+      else statement.bindNull(parameter);
+    }
+  };
+  for (const ObjectRef& object : updated_) {
+    const EntityDescription& entity = *object->entity_;
+    QStringList assignments;
+    for (const QString& attribute : entity.attributes)
+      assignments << QStringLiteral("%1 = ?%2").arg(quotedIdentifier(attribute)).arg(assignments.size() + 1);
+    ObjectStoreConnection::Statement statement =
+        store.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?%4")
+                          .arg(quotedIdentifier(entity.name), assignments.join(QStringLiteral(", ")),
+                               quotedIdentifier(kPrimaryKeyColumn))
+                          .arg(entity.attributes.size() + 1),
+                      error);
+    if (!statement.isValid()) return false;
+    bindValues(statement, *object);
+    statement.bindInt64(static_cast<int>(entity.attributes.size() + 1), object->primaryKey_);
+    if (!run(statement, QStringLiteral("update of %1").arg(entity.name))) return false;
+  }
+  for (const ObjectRef& object : inserted_) {
+    const EntityDescription& entity = *object->entity_;
+    QStringList parameters;
+    for (qsizetype i = 1; i <= entity.attributes.size(); ++i) parameters << QStringLiteral("?%1").arg(i);
+    ObjectStoreConnection::Statement statement = store.prepare(
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(quotedIdentifier(entity.name), selectColumns(entity), parameters.join(QStringLiteral(", "))),
+        error);
+    if (!statement.isValid()) return false;
+    bindValues(statement, *object);
+    if (!run(statement, QStringLiteral("insert into %1").arg(entity.name))) return false;
+    newKeys->push_back(store.lastInsertRowId());
+  }
+  return true;
+}
+
+bool ObjectContext::save(ObjectStoreError* error) {
+  requireOwnThread();
+  if (!hasChanges()) return true;
+  ObjectStoreConnection* store = connection(error);
+  if (!store) return false;
+  if (!store->execute(QStringLiteral("BEGIN IMMEDIATE"), error)) return false;
+  std::vector<qint64> newKeys;
+  if (!writeChanges(*store, &newKeys, error) || !store->execute(QStringLiteral("COMMIT"), error)) {
+    ObjectStoreError ignored;
+    store->execute(QStringLiteral("ROLLBACK"), &ignored);
+    return false;
+  }
+  for (const ObjectRef& object : deleted_) {
+    registered_[static_cast<size_t>(object->entityIndex_)].erase(object->primaryKey_);
+    object->state_ = ManagedObject::State::Detached;
+    object->context_ = nullptr;
+  }
+  for (const ObjectRef& object : updated_) {
+    object->updated_ = false;
+    object->changed_.clear();
+  }
+  for (size_t i = 0; i < inserted_.size(); ++i) {
+    ManagedObject& object = *inserted_[i];
+    object.state_ = ManagedObject::State::Saved;
+    object.primaryKey_ = newKeys[i];
+    registered_[static_cast<size_t>(object.entityIndex_)][object.primaryKey_] = inserted_[i];
+  }
+  deleted_.clear();
+  updated_.clear();
+  inserted_.clear();
+  return true;
+}
+
+void ObjectContext::objectDestroyed(int entityIndex, qint64 primaryKey) {
+  auto& byKey = registered_[static_cast<size_t>(entityIndex)];
+  const auto it = byKey.find(primaryKey);
+  // The entry may already name a newer object for the same row; only drop an expired one.
+  if (it != byKey.end() && it->second.expired()) byKey.erase(it);
+}
+
+void ObjectContext::objectUpdated(ManagedObject* object) {
+  if (object->updated_) return;
+  object->updated_ = true;
+  const auto& byKey = registered_[static_cast<size_t>(object->entityIndex_)];
+  const auto it = byKey.find(object->primaryKey_);
+  if (it != byKey.end())
+    if (ObjectRef strong = it->second.lock()) updated_.push_back(std::move(strong));
+}
+
+}  // namespace platform

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "FetchRequest.h"
+#include "ManagedObject.h"
+#include "ObjectStoreError.h"
+
+namespace platform {
+
+class ObjectStoreCoordinator;
+class ObjectStoreConnection;
+
+// The scratch pad through which objects of a store are read and written. Changes
+// (inserted, changed and deleted objects) stay in the context, and fetches see them,
+// until save() writes them all in one transaction.
+// REQUIRES: created, used and destroyed on one thread (the main thread in the app); the
+// coordinator outlives the context. Objects stay valid while referenced, but are only
+// kept in step with the store while the context lives.
+class ObjectContext {
+ public:
+  explicit ObjectContext(ObjectStoreCoordinator* coordinator);
+  ~ObjectContext();
+  ObjectContext(const ObjectContext&) = delete;
+  ObjectContext& operator=(const ObjectContext&) = delete;
+
+  ObjectStoreCoordinator* persistentStoreCoordinator() const { return coordinator_; }
+
+  // A new object with every attribute absent; null for an entity the model does not have.
+  ObjectRef insertNewObjectForEntityForName(const QString& entityName);
+  // Nothing, with *error, for an unknown entity or attribute or a failing store.
+  std::optional<std::vector<ObjectRef>> executeFetchRequest(const FetchRequest& request, ObjectStoreError* error);
+  // A saved object is removed from the store by the next save; an unsaved one at once.
+  void deleteObject(const ObjectRef& object);
+  // Reloads a saved object's values from the store; with mergeChanges its unsaved
+  // changes are kept on top, without them they are dropped.
+  void refreshObject(const ObjectRef& object, bool mergeChanges);
+  // Writes every change in one transaction. On failure nothing is written and the
+  // changes stay in the context.
+  bool save(ObjectStoreError* error);
+  bool hasChanges() const;
+
+ private:
+  friend class ManagedObject;
+  void objectDestroyed(int entityIndex, qint64 primaryKey);
+  void objectUpdated(ManagedObject* object);
+  void requireOwnThread() const;
+  ObjectStoreConnection* connection(ObjectStoreError* error) const;
+  ObjectRef registeredObject(int entityIndex, qint64 primaryKey) const;
+  bool writeChanges(ObjectStoreConnection& connection, std::vector<qint64>* newKeys, ObjectStoreError* error);
+
+  ObjectStoreCoordinator* coordinator_;
+  const void* thread_;
+  // Per entity, saved objects alive somewhere, by primary key (one object per row).
+  std::vector<std::unordered_map<qint64, std::weak_ptr<ManagedObject>>> registered_;
+  std::vector<ObjectRef> inserted_;
+  std::vector<ObjectRef> updated_;
+  std::vector<ObjectRef> deleted_;
+  quint64 nextInsertionOrder_ = 1;
+};
+
+}  // namespace platform

@@ -1,0 +1,106 @@
+#include "ObjectStoreConnection.h"
+
+#include <sqlite3.h>
+
+namespace platform {
+
+ObjectStoreConnection::Statement::Statement(Statement&& other) noexcept
+    : statement_(other.statement_), owned_(other.owned_), failed_(other.failed_) {
+  other.statement_ = nullptr;
+}
+
+ObjectStoreConnection::Statement::~Statement() {
+  if (!statement_) return;
+  if (owned_) {
+    sqlite3_finalize(statement_);
+    return;
+  }
+  sqlite3_reset(statement_);
+  sqlite3_clear_bindings(statement_);
+}
+
+void ObjectStoreConnection::Statement::bindText(int index, const QString& value) {
+  const QByteArray utf8 = value.toUtf8();
+  sqlite3_bind_text(statement_, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+}
+
+void ObjectStoreConnection::Statement::bindNull(int index) { sqlite3_bind_null(statement_, index); }
+
+void ObjectStoreConnection::Statement::bindInt64(int index, qint64 value) {
+  sqlite3_bind_int64(statement_, index, value);
+}
+
+bool ObjectStoreConnection::Statement::next() {
+  if (failed_) return false;
+  const int rc = sqlite3_step(statement_);
+  if (rc == SQLITE_ROW) return true;
+  if (rc != SQLITE_DONE) failed_ = true;
+  return false;
+}
+
+bool ObjectStoreConnection::Statement::columnIsNull(int column) const {
+  return sqlite3_column_type(statement_, column) == SQLITE_NULL;
+}
+
+QString ObjectStoreConnection::Statement::columnText(int column) const {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+  return QString::fromUtf8(text, sqlite3_column_bytes(statement_, column));
+}
+
+qint64 ObjectStoreConnection::Statement::columnInt64(int column) const {
+  return sqlite3_column_int64(statement_, column);
+}
+
+std::unique_ptr<ObjectStoreConnection> ObjectStoreConnection::open(const QString& path, ObjectStoreError* error) {
+  sqlite3* db = nullptr;
+  const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) {
+    *error = makeObjectStoreError(ObjectStoreCannotOpen, QStringLiteral("The store file cannot be opened."),
+                                  QStringLiteral("%1: %2").arg(path, QString::fromUtf8(sqlite3_errstr(rc))));
+    sqlite3_close(db);
+    return nullptr;
+  }
+  sqlite3_extended_result_codes(db, 1);
+  // Another program (nivora-tool) may read the store while the app writes it.
+  sqlite3_busy_timeout(db, 2000);
+  return std::unique_ptr<ObjectStoreConnection>(new ObjectStoreConnection(db));
+}
+
+ObjectStoreConnection::~ObjectStoreConnection() {
+  for (sqlite3_stmt* statement : std::as_const(cache_)) sqlite3_finalize(statement);
+  sqlite3_close(db_);
+}
+
+ObjectStoreConnection::Statement ObjectStoreConnection::prepare(const QString& sql, ObjectStoreError* error) {
+  sqlite3_stmt* cached = cache_.value(sql);
+  const bool busy = cached && sqlite3_stmt_busy(cached);
+  if (cached && !busy) return Statement(cached, false);
+  sqlite3_stmt* statement = nullptr;
+  const QByteArray utf8 = sql.toUtf8();
+  if (sqlite3_prepare_v3(db_, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_PREPARE_PERSISTENT, &statement,
+                         nullptr) != SQLITE_OK) {
+    *error = sqlError(QStringLiteral("cannot prepare \"%1\"").arg(sql));
+    sqlite3_finalize(statement);
+    return {};
+  }
+  if (busy) return Statement(statement, true);
+  cache_.insert(sql, statement);
+  return Statement(statement, false);
+}
+
+bool ObjectStoreConnection::execute(const QString& sql, ObjectStoreError* error) {
+  if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+  *error = sqlError(QStringLiteral("\"%1\" failed").arg(sql));
+  return false;
+}
+
+qint64 ObjectStoreConnection::lastInsertRowId() const { return sqlite3_last_insert_rowid(db_); }
+
+ObjectStoreError ObjectStoreConnection::sqlError(const QString& what) const {
+  return makeObjectStoreError(ObjectStoreSqlFailed, QStringLiteral("The store refused an operation."),
+                              QStringLiteral("%1: %2 (SQLite code %3)")
+                                  .arg(what, QString::fromUtf8(sqlite3_errmsg(db_)))
+                                  .arg(sqlite3_extended_errcode(db_)));
+}
+
+}  // namespace platform

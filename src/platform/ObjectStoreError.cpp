@@ -1,0 +1,27 @@
+#include "ObjectStoreError.h"
+
+#include <QStringList>
+
+namespace platform {
+
+QString ObjectStoreError::description() const {
+  return QStringLiteral("Error Domain=%1 Code=%2 \"%3\"").arg(domain).arg(code).arg(localizedDescription);
+}
+
+QString ObjectStoreError::userInfoDescription() const {
+  QStringList parts;
+  if (!localizedDescription.isEmpty()) parts << QStringLiteral("localizedDescription=%1").arg(localizedDescription);
+  if (!localizedFailureReason.isEmpty())
+    parts << QStringLiteral("localizedFailureReason=%1").arg(localizedFailureReason);
+  if (underlyingError)
+    parts << QStringLiteral("underlyingError=%1 %2")
+                 .arg(underlyingError->description(), underlyingError->userInfoDescription());
+  return u'{' + parts.join(QStringLiteral("; ")) + u'}';
+}
+
+ObjectStoreError makeObjectStoreError(ObjectStoreErrorCode code, const QString& description,
+                                      const QString& failureReason) {
+  return ObjectStoreError{QString::fromLatin1(kObjectStoreErrorDomain), code, description, failureReason, nullptr};
+}
+
+}  // namespace platform

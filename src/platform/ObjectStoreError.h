@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+namespace platform {
+
+// An error of the object store, in the form the app logs it: a domain, a code and the
+// details (description, failure reason, the underlying error it wraps).
+struct ObjectStoreError {
+  QString domain;
+  int code = 0;
+  QString localizedDescription;
+  QString localizedFailureReason;  // empty when there is none
+  std::shared_ptr<const ObjectStoreError> underlyingError;
+
+  // "Error Domain=<domain> Code=<code> "<description>""
+  QString description() const;
+  // The details as one text: {localizedDescription=...; localizedFailureReason=...; underlyingError=...}
+  QString userInfoDescription() const;
+};
+
+inline constexpr char kObjectStoreErrorDomain[] = "NivoraObjectStore";
+
+enum ObjectStoreErrorCode : int {
+  ObjectStoreCannotOpen = 1,          // the file cannot be opened or is not an SQLite database
+  ObjectStoreIncompatibleModel = 2,   // the store was written with another model
+  ObjectStoreUnrecognised = 3,        // an SQLite file holding tables of something else
+  ObjectStoreSqlFailed = 4,           // SQLite refused a statement (reason holds its message)
+  ObjectStoreUnknownEntity = 5,
+  ObjectStoreUnknownAttribute = 6,
+  ObjectStoreNoStore = 7,             // the coordinator has no store added
+};
+
+ObjectStoreError makeObjectStoreError(ObjectStoreErrorCode code, const QString& description,
+                                      const QString& failureReason = {});
+
+}  // namespace platform

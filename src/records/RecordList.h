@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// The one entity of the record store. Every attribute is text; the live flag is the text
+// "YES" for a live record and "NO" for one the user deleted (kept as a tombstone so the
+// next download does not bring it back).
+namespace RecordList {
+
+inline const QString entityName = QStringLiteral("RecordList");
+inline const QString mainCallKey = QStringLiteral("mainCallKey");    // the caller, as the service sent it
+inline const QString callTimeKey = QStringLiteral("callTimeKey");    // "yyyy/MM/dd HH:mm:ss"
+inline const QString inserNum = QStringLiteral("inserNum");          // the call time's 14 digits; sort key
+inline const QString userPhoneNum = QStringLiteral("userPhoneNum");  // the owner: the registered number
+inline const QString deleteAgo = QStringLiteral("deleteAgo");        // live flag
+inline const QString live = QStringLiteral("YES");
+inline const QString deleted = QStringLiteral("NO");
+
+}  // namespace RecordList

@@ -1,0 +1,308 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "platform/ObjectContext.h"
+#include "platform/ObjectModel.h"
+#include "platform/ObjectStoreCoordinator.h"
+#include "support/TestHome.h"
+
+using namespace platform;
+
+// Readable failure messages for Qt strings.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+const QByteArray kCallModel = R"({"name": "Calls", "entities": [{"name": "Call",
+  "attributes": [{"name": "owner", "type": "string"}, {"name": "caller", "type": "string"},
+                 {"name": "time", "type": "string"}],
+  "indexes": [["owner", "time"]]}]})";
+
+ObjectModel modelFrom(const QByteArray& json) {
+  QString error;
+  std::optional<ObjectModel> model = ObjectModel::fromJson(json, &error);
+  EXPECT_TRUE(model.has_value()) << error.toStdString();
+  return *model;
+}
+
+// A file of the running test's own, so the cases stay apart even when run in one process.
+QString storePath(const QString& name = QStringLiteral("calls.sqlite")) {
+  const QString test = QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name());
+  QDir home(testing_support::testHome());
+  home.mkpath(test);
+  return home.filePath(test + u'/' + name);
+}
+
+// One coordinator and context over the store file, as the app holds them.
+struct OpenStore {
+  explicit OpenStore(const QString& path = storePath(), const QByteArray& model = kCallModel)
+      : coordinator(modelFrom(model)) {
+    ObjectStoreError error;
+    opened = coordinator.addSQLiteStore(path, &error);
+    EXPECT_TRUE(opened) << error.userInfoDescription().toStdString();
+    context = std::make_unique<ObjectContext>(&coordinator);
+  }
+  ObjectRef insert(const QString& owner, const QString& caller, const QString& time) {
+    ObjectRef call = context->insertNewObjectForEntityForName(QStringLiteral("Call"));
+    call->setValue(owner, QStringLiteral("owner"));
+    call->setValue(caller, QStringLiteral("caller"));
+    call->setValue(time, QStringLiteral("time"));
+    return call;
+  }
+  void save() {
+    ObjectStoreError error;
+    ASSERT_TRUE(context->save(&error)) << error.userInfoDescription().toStdString();
+  }
+  std::vector<ObjectRef> fetch(const Predicate& predicate, std::optional<SortDescriptor> sort = std::nullopt) {
+    ObjectStoreError error;
+    auto found = context->executeFetchRequest(FetchRequest{QStringLiteral("Call"), predicate, sort}, &error);
+    EXPECT_TRUE(found.has_value()) << error.userInfoDescription().toStdString();
+    return found.value_or(std::vector<ObjectRef>{});
+  }
+  ObjectStoreCoordinator coordinator;
+  bool opened = false;
+  std::unique_ptr<ObjectContext> context;
+};
+
+QStringList callers(const std::vector<ObjectRef>& objects) {
+  QStringList result;
+  for (const ObjectRef& object : objects) result << object->valueForKey(QStringLiteral("caller")).value_or(QStringLiteral("<absent>"));
+  return result;
+}
+
+// Runs SQL on the store file through a connection of its own, as another program would.
+void runElsewhere(const QString& path, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+  char* message = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
+  sqlite3_free(message);
+  sqlite3_close(db);
+}
+
+}  // namespace
+
+TEST(ObjectStore, SavedObjectsComeBackThroughANewCoordinatorWithAbsentValuesAbsent) {
+  {
+    OpenStore store;
+    store.insert(QStringLiteral("139"), QStringLiteral("caller-a"), QStringLiteral("20141020130509"));
+    ObjectRef partial = store.context->insertNewObjectForEntityForName(QStringLiteral("Call"));
+    partial->setValue(QStringLiteral("139"), QStringLiteral("owner"));
+    partial->setValue(QStringLiteral(""), QStringLiteral("caller"));
+    store.save();
+    EXPECT_FALSE(store.context->hasChanges());
+  }
+  OpenStore reopened;
+  const auto found = reopened.fetch(Predicate::where(QStringLiteral("owner"), QStringLiteral("139")),
+                                    SortDescriptor{QStringLiteral("caller"), true});
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[0]->valueForKey(QStringLiteral("caller")), QString(""));
+  EXPECT_EQ(found[0]->valueForKey(QStringLiteral("time")), std::nullopt);
+  EXPECT_EQ(found[1]->valueForKey(QStringLiteral("caller")), QString("caller-a"));
+  EXPECT_EQ(found[1]->valueForKey(QStringLiteral("time")), QString("20141020130509"));
+  EXPECT_EQ(found[1]->valueForKey(QStringLiteral("noSuchAttribute")), std::nullopt);
+  EXPECT_FALSE(found[1]->setValue(QStringLiteral("x"), QStringLiteral("noSuchAttribute")));
+}
+
+TEST(ObjectStore, FetchesSeeInsertedChangedAndDeletedObjectsBeforeTheSave) {
+  OpenStore store;
+  ObjectRef kept = store.insert("139", "kept", "1");
+  ObjectRef moved = store.insert("139", "moved", "2");
+  ObjectRef removed = store.insert("139", "removed", "3");
+  ObjectRef arriving = store.insert("186", "arriving", "4");
+  store.save();
+
+  ObjectRef fresh = store.insert("139", "fresh", "5");
+  moved->setValue(QStringLiteral("186"), QStringLiteral("owner"));
+  arriving->setValue(QStringLiteral("139"), QStringLiteral("owner"));
+  store.context->deleteObject(removed);
+  EXPECT_TRUE(store.context->hasChanges());
+  const Predicate owner139 = Predicate::where(QStringLiteral("owner"), QStringLiteral("139"));
+
+  EXPECT_EQ(callers(store.fetch(owner139, SortDescriptor{QStringLiteral("time"), true})),
+            QStringList({"kept", "arriving", "fresh"}));
+  EXPECT_EQ(callers(store.fetch(Predicate::where(QStringLiteral("owner"), QStringLiteral("186")))), QStringList({"moved"}));
+  // The object a fetch returns is the one the context holds, changes included.
+  EXPECT_EQ(store.fetch(owner139, SortDescriptor{QStringLiteral("time"), true}).front(), kept);
+
+  store.save();
+  OpenStore reopened;
+  EXPECT_EQ(callers(reopened.fetch(owner139, SortDescriptor{QStringLiteral("time"), false})),
+            QStringList({"fresh", "arriving", "kept"}));
+}
+
+TEST(ObjectStore, SortFollowsCodePointsWithAbsentFirstAndEqualKeysInSaveOrder) {
+  OpenStore store;
+  store.insert("1", "second-of-equal", "b");
+  store.insert("1", "emoji", QString::fromUtf8("\xF0\x9F\x98\x80"));  // U+1F600, a surrogate pair in UTF-16
+  store.insert("1", "private-use", QString::fromUtf8("\xEE\x80\x80"));   // U+E000
+  store.save();
+  store.insert("1", "third-of-equal", "b");
+  ObjectRef absent = store.context->insertNewObjectForEntityForName(QStringLiteral("Call"));
+  absent->setValue(QStringLiteral("1"), QStringLiteral("owner"));
+  absent->setValue(QStringLiteral("absent"), QStringLiteral("caller"));
+  const Predicate owner = Predicate::where(QStringLiteral("owner"), QStringLiteral("1"));
+  const QStringList ascending{"absent", "second-of-equal", "third-of-equal", "private-use", "emoji"};
+
+  // Before the save the order comes from the context, after it from the store: the same.
+  EXPECT_EQ(callers(store.fetch(owner, SortDescriptor{QStringLiteral("time"), true})), ascending);
+  store.save();
+  EXPECT_EQ(callers(store.fetch(owner, SortDescriptor{QStringLiteral("time"), true})), ascending);
+  QStringList descending = ascending;
+  std::reverse(descending.begin(), descending.end());
+  EXPECT_EQ(callers(store.fetch(owner, SortDescriptor{QStringLiteral("time"), false})), descending);
+}
+
+TEST(ObjectStore, ValuesAreBoundSoQuotesAndSqlInThemOnlyCompareAsText) {
+  OpenStore store;
+  const QString hostile = QStringLiteral("x' OR '1'='1\" OR \"1\"=\"1; DROP TABLE Call; --");
+  store.insert("139", hostile, "1");
+  store.insert("139", "plain", "2");
+  store.save();
+
+  EXPECT_EQ(callers(store.fetch(Predicate::where(QStringLiteral("caller"), hostile))), QStringList({hostile}));
+  EXPECT_TRUE(store.fetch(Predicate::where(QStringLiteral("caller"), QStringLiteral("' OR '1'='1"))).empty());
+  EXPECT_TRUE(store.fetch(Predicate::where(QStringLiteral("owner"), QStringLiteral("139\" OR 1=1 --"))).empty());
+  EXPECT_EQ(store.fetch(Predicate::where(QStringLiteral("owner"), QStringLiteral("139"))).size(), 2u);
+}
+
+TEST(ObjectStore, UnknownEntityOrAttributeIsAFetchError) {
+  OpenStore store;
+  struct Case {
+    FetchRequest request;
+    int code;
+  } cases[] = {
+      {{QStringLiteral("Nothing"), Predicate(), std::nullopt}, ObjectStoreUnknownEntity},
+      {{QStringLiteral("Call"), Predicate::where(QStringLiteral("owner\" = \"x"), QStringLiteral("1")), std::nullopt},
+       ObjectStoreUnknownAttribute},
+      {{QStringLiteral("Call"), Predicate(), SortDescriptor{QStringLiteral("rowid"), true}}, ObjectStoreUnknownAttribute},
+  };
+  for (const Case& c : cases) {
+    ObjectStoreError error;
+    EXPECT_FALSE(store.context->executeFetchRequest(c.request, &error).has_value());
+    EXPECT_EQ(error.code, c.code) << error.localizedDescription.toStdString();
+  }
+  EXPECT_EQ(store.context->insertNewObjectForEntityForName(QStringLiteral("Nothing")), nullptr);
+}
+
+TEST(ObjectStore, DeletingAnUnsavedObjectForgetsItAndDeletingASavedOneRemovesItOnSave) {
+  OpenStore store;
+  ObjectRef saved = store.insert("1", "saved", "1");
+  store.save();
+  ObjectRef unsaved = store.insert("1", "unsaved", "2");
+  store.context->deleteObject(unsaved);
+  store.context->deleteObject(saved);
+  EXPECT_TRUE(saved->isDeleted());
+  EXPECT_TRUE(store.fetch(Predicate()).empty());
+  store.save();
+  EXPECT_FALSE(store.context->hasChanges());
+  EXPECT_FALSE(saved->setValue(QStringLiteral("x"), QStringLiteral("caller")));
+  OpenStore reopened;
+  EXPECT_TRUE(reopened.fetch(Predicate()).empty());
+}
+
+TEST(ObjectStore, RefreshKeepsUnsavedChangesOnlyWhenMerging) {
+  OpenStore store;
+  ObjectRef call = store.insert("1", "before", "1");
+  store.save();
+  runElsewhere(storePath(), "UPDATE Call SET time = '9'");
+
+  call->setValue(QStringLiteral("after"), QStringLiteral("caller"));
+  store.context->refreshObject(call, true);
+  EXPECT_EQ(call->valueForKey(QStringLiteral("caller")), QString("after"));
+  EXPECT_EQ(call->valueForKey(QStringLiteral("time")), QString("9"));
+  EXPECT_TRUE(store.context->hasChanges());
+
+  store.context->refreshObject(call, false);
+  EXPECT_EQ(call->valueForKey(QStringLiteral("caller")), QString("before"));
+  EXPECT_FALSE(store.context->hasChanges());
+}
+
+TEST(ObjectStore, AFailedSaveWritesNothingAndKeepsTheChanges) {
+  OpenStore store;
+  store.insert("1", "first", "1");
+  store.save();
+  runElsewhere(storePath(), "CREATE TRIGGER refuse BEFORE INSERT ON Call WHEN NEW.caller = 'refused' "
+                            "BEGIN SELECT RAISE(ABORT, 'refused by trigger'); END;");
+  store.fetch(Predicate()).front()->setValue(QStringLiteral("changed"), QStringLiteral("caller"));
+  store.insert("1", "refused", "2");
+
+  ObjectStoreError error;
+  EXPECT_FALSE(store.context->save(&error));
+  EXPECT_EQ(error.code, ObjectStoreSqlFailed);
+  EXPECT_TRUE(error.localizedFailureReason.contains(QStringLiteral("refused by trigger")));
+  EXPECT_TRUE(store.context->hasChanges());
+  {
+    OpenStore other;  // what is on disk: the update was rolled back with the insert
+    EXPECT_EQ(callers(other.fetch(Predicate())), QStringList({"first"}));
+  }
+  runElsewhere(storePath(), "DROP TRIGGER refuse");
+  store.save();
+  OpenStore reopened;
+  EXPECT_EQ(callers(reopened.fetch(Predicate(), SortDescriptor{QStringLiteral("time"), true})),
+            QStringList({"changed", "refused"}));
+}
+
+TEST(ObjectStore, AStoreOpensOnlyUnderTheModelItWasWrittenWith) {
+  { OpenStore created; }
+  const QByteArray sameAttributesOtherIndexes = QByteArray(kCallModel).replace(R"([["owner", "time"]])", R"([["caller"]])");
+  const QByteArray extraAttribute =
+      QByteArray(kCallModel).replace(R"({"name": "time", "type": "string"})",
+                                     R"({"name": "time", "type": "string"}, {"name": "note", "type": "string"})");
+  ASSERT_NE(extraAttribute, kCallModel);
+  {
+    ObjectStoreCoordinator coordinator(modelFrom(sameAttributesOtherIndexes));
+    ObjectStoreError error;
+    EXPECT_TRUE(coordinator.addSQLiteStore(storePath(), &error)) << error.userInfoDescription().toStdString();
+  }
+  ObjectStoreCoordinator other(modelFrom(extraAttribute));
+  ObjectStoreError error;
+  EXPECT_FALSE(other.addSQLiteStore(storePath(), &error));
+  EXPECT_EQ(error.code, ObjectStoreIncompatibleModel);
+  EXPECT_FALSE(other.hasStore());
+}
+
+TEST(ObjectStore, FilesThatAreNotStoresOfTheModelAreRefused) {
+  const QString foreign = storePath(QStringLiteral("foreign.sqlite"));
+  runElsewhere(foreign, "CREATE TABLE Call (owner TEXT)");
+  const QString garbage = storePath(QStringLiteral("garbage.sqlite"));
+  QFile file(garbage);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(QByteArray(4096, 'x'));
+  file.close();
+  const struct {
+    QString path;
+    int code;
+  } cases[] = {{foreign, ObjectStoreUnrecognised},
+               {garbage, ObjectStoreCannotOpen},
+               {storePath(QStringLiteral("missing-folder/calls.sqlite")), ObjectStoreCannotOpen}};
+  for (const auto& c : cases) {
+    ObjectStoreCoordinator coordinator(modelFrom(kCallModel));
+    ObjectStoreError error;
+    EXPECT_FALSE(coordinator.addSQLiteStore(c.path, &error)) << c.path.toStdString();
+    EXPECT_EQ(error.code, c.code) << c.path.toStdString();
+  }
+}
+
+TEST(ObjectModel, InvalidModelFilesAreRejectedWithAReason) {
+  const char* cases[] = {
+      "not json",
+      R"({"entities": []})",
+      R"({"entities": [{"name": "Call", "attributes": []}]})",
+      R"({"entities": [{"name": "Call\"; DROP", "attributes": [{"name": "a", "type": "string"}]}]})",
+      R"({"entities": [{"name": "Call", "attributes": [{"name": "_pk", "type": "string"}]}]})",
+      R"({"entities": [{"name": "Call", "attributes": [{"name": "a", "type": "integer"}]}]})",
+      R"({"entities": [{"name": "Call", "attributes": [{"name": "a", "type": "string"}, {"name": "a", "type": "string"}]}]})",
+      R"({"entities": [{"name": "Call", "attributes": [{"name": "a", "type": "string"}], "indexes": [["b"]]}]})",
+      R"({"entities": [{"name": "C", "attributes": [{"name": "a", "type": "string"}]},
+                       {"name": "C", "attributes": [{"name": "a", "type": "string"}]}]})",
+  };
+  for (const char* json : cases) {
+    QString error;
+    EXPECT_FALSE(ObjectModel::fromJson(json, &error).has_value()) << json;
+    EXPECT_FALSE(error.isEmpty()) << json;
+  }
+}

@@ -1,0 +1,272 @@
+#include "records/NivoraCoerData.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QDir>
+
+#include "records/PersistentStoreStack.h"
+#include "records/RecordList.h"
+
+// Readable failure messages for Qt strings.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+using nlohmann::json;
+
+const QString kOwner = QStringLiteral("13912345678");
+const QString kOtherOwner = QStringLiteral("18612345678");
+
+json call(const char* caller, const char* time) { return json{{"MainCall", caller}, {"CallTime", time}}; }
+
+NivoraCoerData& store() { return NivoraCoerData::sharedCoerData(); }
+
+// The owner's live records newest first, as the records screen lists them: "caller time" each.
+QStringList listed(const QString& owner) {
+  const auto records = store().searchAllCollectionWithEntity(RecordList::entityName, owner, RecordList::inserNum, false);
+  EXPECT_TRUE(records.has_value());
+  QStringList result;
+  for (const platform::ObjectRef& record : records.value_or(std::vector<platform::ObjectRef>{}))
+    result << record->valueForKey(RecordList::mainCallKey).value_or("<absent>") + u' ' +
+                  record->valueForKey(RecordList::callTimeKey).value_or("<absent>");
+  return result;
+}
+
+QString storeFile() { return QDir(PersistentStoreStack::shared().applicationDocumentsDirectory()).filePath("Nivora.sqlite"); }
+
+// What is on disk, read by a connection of its own: every record of the owner, tombstones included.
+int storedRecordCount(const QString& owner) {
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open(storeFile().toUtf8().constData(), &db), SQLITE_OK);
+  sqlite3_stmt* statement = nullptr;
+  sqlite3_prepare_v2(db, "SELECT count(*) FROM RecordList WHERE userPhoneNum = ?1", -1, &statement, nullptr);
+  const QByteArray utf8 = owner.toUtf8();
+  sqlite3_bind_text(statement, 1, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+  const int count = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : -1;
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+  return count;
+}
+
+void runElsewhere(const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(storeFile().toUtf8().constData(), &db), SQLITE_OK);
+  char* message = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
+  sqlite3_free(message);
+  sqlite3_close(db);
+}
+
+}  // namespace
+
+TEST(NivoraCoerData, TheSamePageMergedTwiceIsStoredOnce) {
+  const json page = json::array({call("13800000001", "2014/10/20 13:05:09"), call("13800000002", "2014/10/20 13:06:00"),
+                                 call("02312345678", "2014/10/19 08:00:00")});
+  EXPECT_TRUE(store().InsertMyRecord(page, kOwner));
+  EXPECT_TRUE(store().InsertMyRecord(page, kOwner));
+  EXPECT_EQ(listed(kOwner), QStringList({"13800000002 2014/10/20 13:06:00", "13800000001 2014/10/20 13:05:09",
+                                         "02312345678 2014/10/19 08:00:00"}));
+  EXPECT_EQ(storedRecordCount(kOwner), 3);
+}
+
+TEST(NivoraCoerData, RecordsAreStoredNormalisedAndLiveUnderTheirOwner) {
+  store().InsertMyRecord(json::array({call("+86 139-0000-0001", "2014/1/05 3:04:05")}), kOwner);
+  const platform::ObjectRef record = store().queryASingle(RecordList::entityName, kOwner);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->valueForKey(RecordList::mainCallKey), QString("+86 139-0000-0001"));  // as the service sent it
+  EXPECT_EQ(record->valueForKey(RecordList::callTimeKey), QString("2014/01/05 03:04:05"));
+  EXPECT_EQ(record->valueForKey(RecordList::inserNum), QString("20140105030405"));
+  EXPECT_EQ(record->valueForKey(RecordList::userPhoneNum), kOwner);
+  EXPECT_EQ(record->valueForKey(RecordList::deleteAgo), QString("YES"));
+}
+
+// Each case merges its batches in order under one owner and lists what is left.
+struct MergeCase {
+  const char* name;
+  std::vector<json> batches;
+  QStringList listed;
+};
+
+void PrintTo(const MergeCase& c, std::ostream* out) { *out << c.name; }
+
+class NivoraCoerDataMerge : public ::testing::TestWithParam<MergeCase> {};
+
+TEST_P(NivoraCoerDataMerge, KeepsOneRecordPerCallerAndSecond) {
+  for (const json& batch : GetParam().batches) EXPECT_TRUE(store().InsertMyRecord(batch, kOwner));
+  EXPECT_EQ(listed(kOwner), GetParam().listed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NivoraCoerDataMerge,
+    ::testing::Values(
+        MergeCase{"SameCallerSameSecondInOneBatch",
+                  {json::array({call("138", "2014/10/20 13:05:09"), call("138", "2014/10/20 13:05:09")})},
+                  {"138 2014/10/20 13:05:09"}},
+        MergeCase{"SameCallerSameSecondWrittenDifferently",
+                  {json::array({call("138", "2014/01/05 03:04:05")}), json::array({call("138", "2014/1/05 3:04:05")})},
+                  {"138 2014/01/05 03:04:05"}},
+        MergeCase{"SameCallerOneSecondApart",
+                  {json::array({call("138", "2014/10/20 13:05:09"), call("138", "2014/10/20 13:05:10")})},
+                  {"138 2014/10/20 13:05:10", "138 2014/10/20 13:05:09"}},
+        MergeCase{"TwoCallersSameSecond",
+                  {json::array({call("138", "2014/10/20 13:05:09"), call("139", "2014/10/20 13:05:09")})},
+                  {"139 2014/10/20 13:05:09", "138 2014/10/20 13:05:09"}},  // equal times: later merged first
+        MergeCase{"NewestFirstAcrossDays",
+                  {json::array({call("a", "2014/10/19 23:59:59"), call("b", "2014/10/20 13:05:09"),
+                                call("c", "2013/12/31 00:00:00")})},
+                  {"b 2014/10/20 13:05:09", "a 2014/10/19 23:59:59", "c 2013/12/31 00:00:00"}},
+        MergeCase{"EmptyPage", {json::array()}, {}},
+        MergeCase{"MissingCallerIsEmptyAndNotTakenForAnotherCall",
+                  {json::array({call("138", "2014/10/20 13:05:09"), json{{"CallTime", "2014/10/20 13:05:09"}},
+                                json{{"CallTime", "2014/10/20 13:05:09"}}})},
+                  {" 2014/10/20 13:05:09", "138 2014/10/20 13:05:09"}},
+        MergeCase{"NonTextCallerIsEmpty",
+                  {json::array({json{{"MainCall", 13800000001}, {"CallTime", "2014/10/20 13:05:09"}},
+                                json{{"MainCall", nullptr}, {"CallTime", "2014/10/20 13:05:09"}}})},
+                  {" 2014/10/20 13:05:09"}},
+        MergeCase{"UnparsableTimeIsEmptyAndNotTakenForAnotherCall",
+                  {json::array({call("138", "2014/10/20 13:05:09"), call("138", "yesterday"),
+                                json{{"MainCall", "138"}, {"CallTime", 20141020}}, json{{"MainCall", "138"}}})},
+                  {"138 2014/10/20 13:05:09", "138 "}},
+        MergeCase{"ItemsThatAreNotObjectsAreSkipped",
+                  {json::array({nullptr, "138", 5, json::array({"138"})}), json::object()},
+                  {}}),
+    [](const ::testing::TestParamInfo<MergeCase>& info) { return info.param.name; });
+
+TEST(NivoraCoerData, ACallDeletedByTheUserNeverComesBack) {
+  const json page = json::array({call("138", "2014/10/20 13:05:09"), call("139", "2014/10/20 13:06:00")});
+  store().InsertMyRecord(page, kOwner);
+  EXPECT_TRUE(store().deleteEntity(RecordList::entityName, kOwner, RecordList::mainCallKey, "138",
+                                   RecordList::callTimeKey, "2014/10/20 13:05:09"));
+  store().InsertMyRecord(page, kOwner);
+  EXPECT_EQ(listed(kOwner), QStringList({"139 2014/10/20 13:06:00"}));
+  // The tombstone stays in the store.
+  const platform::ObjectRef tombstone =
+      store().queryASingle(RecordList::entityName, kOwner, RecordList::mainCallKey, QStringLiteral("138"));
+  ASSERT_NE(tombstone, nullptr);
+  EXPECT_EQ(tombstone->valueForKey(RecordList::deleteAgo), QString("NO"));
+  EXPECT_EQ(storedRecordCount(kOwner), 2);
+}
+
+TEST(NivoraCoerData, OwnersAreKeptApart) {
+  const json page = json::array({call("138", "2014/10/20 13:05:09")});
+  store().InsertMyRecord(page, kOwner);
+  store().InsertMyRecord(page, kOtherOwner);
+  store().deleteEntity(RecordList::entityName, kOtherOwner, RecordList::mainCallKey, "138", RecordList::callTimeKey,
+                       "2014/10/20 13:05:09");
+  EXPECT_EQ(listed(kOwner), QStringList({"138 2014/10/20 13:05:09"}));
+  EXPECT_EQ(listed(kOtherOwner), QStringList());
+  EXPECT_EQ(listed(QStringLiteral("13000000000")), QStringList());
+}
+
+TEST(NivoraCoerData, ListingOrdersByTheAskedAttributeBothWays) {
+  store().InsertMyRecord(json::array({call("b", "2014/10/19 23:59:59"), call("a", "2014/10/20 13:05:09")}), kOwner);
+  auto order = [](const QString& key, bool ascend) {
+    QStringList callers;
+    const auto records = store().searchAllCollectionWithEntity(RecordList::entityName, kOwner, key, ascend);
+    for (const auto& record : records.value_or(std::vector<platform::ObjectRef>{}))
+      callers << *record->valueForKey(RecordList::mainCallKey);
+    return callers;
+  };
+  EXPECT_EQ(order(RecordList::inserNum, true), QStringList({"b", "a"}));
+  EXPECT_EQ(order(RecordList::mainCallKey, true), QStringList({"a", "b"}));
+  EXPECT_EQ(order(RecordList::mainCallKey, false), QStringList({"b", "a"}));
+  // An attribute the entity does not have is a fetch error: nothing.
+  EXPECT_EQ(store().searchAllCollectionWithEntity(RecordList::entityName, kOwner, "noSuchKey", true), std::nullopt);
+}
+
+TEST(NivoraCoerData, MarkingARecordThatDoesNotExistChangesNothing) {
+  store().InsertMyRecord(json::array({call("138", "2014/10/20 13:05:09")}), kOwner);
+  EXPECT_TRUE(store().deleteEntity(RecordList::entityName, kOwner, RecordList::mainCallKey, "138",
+                                   RecordList::callTimeKey, "2014/10/20 13:05:10"));
+  EXPECT_TRUE(store().deleteEntity(RecordList::entityName, kOtherOwner, RecordList::mainCallKey, "138",
+                                   RecordList::callTimeKey, "2014/10/20 13:05:09"));
+  EXPECT_EQ(listed(kOwner), QStringList({"138 2014/10/20 13:05:09"}));
+}
+
+TEST(NivoraCoerData, ErasingAnOwnersDataRemovesTombstonesSoCallsComeBack) {
+  const json page = json::array({call("138", "2014/10/20 13:05:09"), call("139", "2014/10/20 13:06:00")});
+  store().InsertMyRecord(page, kOwner);
+  store().InsertMyRecord(page, kOtherOwner);
+  store().deleteEntity(RecordList::entityName, kOwner, RecordList::mainCallKey, "138", RecordList::callTimeKey,
+                       "2014/10/20 13:05:09");
+
+  EXPECT_TRUE(store().deleteEntityAllData(RecordList::entityName, kOwner));
+  EXPECT_EQ(storedRecordCount(kOwner), 0);
+  EXPECT_EQ(storedRecordCount(kOtherOwner), 2);
+  store().InsertMyRecord(page, kOwner);
+  EXPECT_EQ(listed(kOwner), QStringList({"139 2014/10/20 13:06:00", "138 2014/10/20 13:05:09"}));
+}
+
+TEST(NivoraCoerData, QueryConditionsFollowWhichNamesAndValuesAreGiven) {
+  store().InsertMyRecord(json::array({call("138", "2014/10/20 13:05:09"), call("139", "2014/10/20 13:06:00")}), kOwner);
+  const QString caller = RecordList::mainCallKey;
+  const QString digits = RecordList::inserNum;
+  auto found = [](const platform::ObjectRef& record) {
+    return record ? *record->valueForKey(RecordList::mainCallKey) : QStringLiteral("<none>");
+  };
+  EXPECT_EQ(found(store().queryASingle(RecordList::entityName, kOwner, caller, "139", digits, "20141020130600")), "139");
+  EXPECT_EQ(found(store().queryASingle(RecordList::entityName, kOwner, caller, "139", digits, "20141020130509")), "<none>");
+  // Without the second value only the first pair counts; without the first value only the owner.
+  EXPECT_EQ(found(store().queryASingle(RecordList::entityName, kOwner, caller, "139", digits, std::nullopt)), "139");
+  EXPECT_NE(found(store().queryASingle(RecordList::entityName, kOwner, caller, std::nullopt, digits, "x")), "<none>");
+  EXPECT_EQ(found(store().queryASingle(RecordList::entityName, kOtherOwner)), "<none>");
+  EXPECT_EQ(found(store().queryASingle("NoSuchEntity", kOwner)), "<none>");
+}
+
+TEST(NivoraCoerData, ValuesWithQuotesOrQuerySyntaxOnlyEverCompareAsText) {
+  const char* hostile = "138' OR '1'='1\" OR \"1\"=\"1 --";
+  store().InsertMyRecord(json::array({call(hostile, "2014/10/20 13:05:09"), call("139", "2014/10/20 13:06:00")}), kOwner);
+  EXPECT_EQ(listed(kOwner), QStringList({"139 2014/10/20 13:06:00", QString::fromUtf8(hostile) + " 2014/10/20 13:05:09"}));
+  EXPECT_EQ(listed(kOwner + "' OR '1'='1"), QStringList());
+  EXPECT_EQ(listed(kOwner + "\" OR \"1\"=\"1"), QStringList());
+
+  store().deleteEntity(RecordList::entityName, kOwner, RecordList::mainCallKey, "x' OR '1'='1", RecordList::callTimeKey,
+                       "2014/10/20 13:06:00' OR '1'='1");
+  EXPECT_EQ(listed(kOwner).size(), 2);
+  store().deleteEntity(RecordList::entityName, kOwner, RecordList::mainCallKey, hostile, RecordList::callTimeKey,
+                       "2014/10/20 13:05:09");
+  EXPECT_EQ(listed(kOwner), QStringList({"139 2014/10/20 13:06:00"}));
+}
+
+TEST(NivoraCoerData, EveryOperationLeavesItsChangesOnDisk) {
+  store().InsertMyRecord(json::array({call("138", "2014/10/20 13:05:09")}), kOwner);
+  EXPECT_EQ(storedRecordCount(kOwner), 1);
+  EXPECT_FALSE(PersistentStoreStack::shared().managedObjectContext()->hasChanges());
+  store().deleteEntity(RecordList::entityName, kOwner, RecordList::mainCallKey, "138", RecordList::callTimeKey,
+                       "2014/10/20 13:05:09");
+  EXPECT_FALSE(PersistentStoreStack::shared().managedObjectContext()->hasChanges());
+
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(storeFile().toUtf8().constData(), &db), SQLITE_OK);
+  sqlite3_stmt* statement = nullptr;
+  sqlite3_prepare_v2(db, "SELECT deleteAgo FROM RecordList", -1, &statement, nullptr);
+  ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+  EXPECT_EQ(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))), "NO");
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+}
+
+TEST(NivoraCoerData, AFailedSaveYieldsNoListingAndNoErasure) {
+  store().InsertMyRecord(json::array({call("138", "2014/10/20 13:05:09")}), kOwner);
+  runElsewhere("CREATE TRIGGER refuseInsert BEFORE INSERT ON RecordList BEGIN SELECT RAISE(ABORT, 'disk full'); END;"
+               "CREATE TRIGGER refuseDelete BEFORE DELETE ON RecordList BEGIN SELECT RAISE(ABORT, 'disk full'); END;");
+  platform::ObjectContext* context = PersistentStoreStack::shared().managedObjectContext();
+  context->insertNewObjectForEntityForName(RecordList::entityName)->setValue(kOwner, RecordList::userPhoneNum);
+
+  EXPECT_EQ(store().searchAllCollectionWithEntity(RecordList::entityName, kOwner, RecordList::inserNum, false),
+            std::nullopt);
+  EXPECT_FALSE(store().deleteEntityAllData(RecordList::entityName, kOwner));
+  EXPECT_EQ(storedRecordCount(kOwner), 1);
+}
+
+using NivoraCoerDataDeathTest = ::testing::Test;
+
+TEST_F(NivoraCoerDataDeathTest, AFailedSaveInTheMergeEndsTheProcess) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  store().InsertMyRecord(json::array({call("138", "2014/10/20 13:05:09")}), kOwner);
+  runElsewhere("CREATE TRIGGER refuse BEFORE INSERT ON RecordList BEGIN SELECT RAISE(ABORT, 'disk full'); END;");
+  EXPECT_DEATH(store().InsertMyRecord(json::array({call("139", "2014/10/20 13:06:00")}), kOwner),
+               "Unresolved error Error Domain=NivoraObjectStore Code=4 .*disk full");
+}
