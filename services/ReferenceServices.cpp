@@ -1,0 +1,257 @@
+#include "ReferenceServices.h"
+
+#include <httplib.h>
+
+#include <QRegularExpression>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <thread>
+
+#include "AdminApi.h"
+#include "ConnectionDrop.h"
+#include "GeneratedImages.h"
+#include "MakerServices.h"
+#include "OutsidePeers.h"
+#include "Router.h"
+#include "platform/Environment.h"
+
+namespace services {
+namespace {
+
+constexpr size_t workerThreads = 16;
+constexpr size_t largestBody = 1 << 20;
+
+bool isLoopback(const std::string& address) {
+  return address.starts_with("127.") || address == "::1" || address.starts_with("::ffff:127.");
+}
+
+QString baseUrlOf(const QString& host, int port) {
+  const QString shownHost = host.contains(u':') ? u'[' + host + u']' : host;
+  return QStringLiteral("http://%1:%2").arg(shownHost).arg(port);
+}
+
+// The address the client used, so "{base}" URLs work whichever name reached the services;
+// anything that is not a plain host[:port] falls back to the bound address.
+QString baseFor(const httplib::Request& request, const QString& fallback) {
+  static const QRegularExpression hostForm(
+      QStringLiteral("^(?:[A-Za-z0-9.-]{1,253}|\\[[0-9A-Fa-f:.]{2,45}\\])(?::[0-9]{1,5})?$"));
+  const QString host = QString::fromStdString(request.get_header_value("Host"));
+  return hostForm.match(host).hasMatch() ? QStringLiteral("http://") + host : fallback;
+}
+
+// Keys sent by the app are not written to the console.
+QString maskedTarget(const std::string& target) {
+  static const QRegularExpression key(QStringLiteral("([?&]appkey=)[^&]*"));
+  return QString::fromStdString(target).replace(key, QStringLiteral("\\1***"));
+}
+
+Answer errorPage(int status) {
+  const std::string text = "HTTP error " + std::to_string(status);
+  return {status, "text/html; charset=utf-8", "<html><head><title>" + text + "</title></head><body><h1>" + text +
+                                                  "</h1></body></html>\n"};
+}
+
+}  // namespace
+
+struct ReferenceServices::Impl {
+  explicit Impl(ServiceData start) : state(start), startingState([start] { return start; }) {}
+
+  void serve(const httplib::Request& request, httplib::Response& response);
+  Answer misbehave(const Misbehaviour& misbehaviour, const httplib::Request& request, Exchange& exchange);
+  // True when stop() began before `seconds` passed.
+  bool waitUnlessStopping(double seconds);
+
+  ServiceState state;
+  Misbehaviours misbehaviours;
+  RequestLog requests;
+  GeneratedImages images;
+  Router router;       // filled before start(), read-only afterwards
+  Router adminRouter;  // likewise
+  httplib::Server server;
+  std::thread listener;
+  std::atomic<bool> listenerEnded{false};
+  std::function<void(const QString&)> logger;  // set before start(), read-only afterwards
+  QString boundHost;
+  int boundPort = 0;
+  QString errorText;
+
+  std::mutex startingStateMutex;
+  std::function<ServiceData()> startingState;  // guarded by startingStateMutex
+
+  std::mutex stopMutex;
+  std::condition_variable stopChanged;
+  bool stopping = false;  // guarded by stopMutex
+};
+
+bool ReferenceServices::Impl::waitUnlessStopping(double seconds) {
+  std::unique_lock lock(stopMutex);
+  return stopChanged.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return stopping; });
+}
+
+Answer ReferenceServices::Impl::misbehave(const Misbehaviour& misbehaviour, const httplib::Request& request,
+                                          Exchange& exchange) {
+  switch (misbehaviour.mode) {
+    case Misbehaviour::Mode::Delay:
+      waitUnlessStopping(misbehaviour.seconds);
+      return router.route(exchange);
+    case Misbehaviour::Mode::Drop:
+      dropConnection(request.remote_addr, request.remote_port, request.local_port);
+      return {};
+    case Misbehaviour::Mode::Status:
+      if (misbehaviour.body.empty()) return errorPage(misbehaviour.status);
+      return {misbehaviour.status, misbehaviour.contentType, misbehaviour.body};
+    case Misbehaviour::Mode::Empty:
+      return textAnswer(std::string());
+    case Misbehaviour::Mode::Body:
+      return {200, misbehaviour.contentType, misbehaviour.body};
+  }
+  return router.route(exchange);
+}
+
+void ReferenceServices::Impl::serve(const httplib::Request& request, httplib::Response& response) {
+  const size_t queryAt = request.target.find('?');
+  Exchange exchange;
+  exchange.method = request.method;
+  exchange.path = request.path;
+  exchange.rawQuery = queryAt == std::string::npos ? std::string() : request.target.substr(queryAt + 1);
+  exchange.body = request.body;
+  exchange.query = request.params;
+  exchange.remoteAddress = request.remote_addr;
+  exchange.base = baseFor(request, baseUrlOf(boundHost, boundPort));
+
+  Answer answer;
+  std::string applied;
+  if (exchange.path.starts_with("/admin/")) {
+    // Not recorded and never misbehaving: the admin API is how tests look and steer.
+    answer = isLoopback(request.remote_addr) ? adminRouter.route(exchange)
+                                             : jsonAnswer({{"error", "the admin API answers loopback clients only"}}, 403);
+  } else {
+    RecordedRequest arrival;
+    arrival.time = platform::Environment::current().now();
+    arrival.remoteAddress = request.remote_addr;
+    arrival.method = exchange.method;
+    arrival.path = exchange.path;
+    arrival.query = exchange.rawQuery;
+    arrival.body = exchange.body;
+    const qint64 seq = requests.arrive(std::move(arrival));
+    const std::optional<Misbehaviour> misbehaviour = misbehaviours.take(exchange.path);
+    if (misbehaviour) applied = Misbehaviour::modeName(misbehaviour->mode);
+    answer = misbehaviour ? misbehave(*misbehaviour, request, exchange) : router.route(exchange);
+    RecordedRequest outcome;
+    outcome.endpoint = exchange.endpoint;
+    outcome.parameters = exchange.parameters;
+    outcome.decoded = exchange.decoded;
+    outcome.status = misbehaviour && misbehaviour->mode == Misbehaviour::Mode::Drop ? 0 : answer.status;
+    outcome.misbehaviour = applied;
+    requests.answer(seq, outcome);
+  }
+  response.status = answer.status;
+  response.set_content(answer.body, answer.contentType);
+  if (logger) {
+    QString line = QStringLiteral("%1 %2 %3 -> %4")
+                       .arg(QString::fromStdString(request.remote_addr), QString::fromStdString(request.method),
+                            maskedTarget(request.target))
+                       .arg(applied == "drop" ? QStringLiteral("dropped") : QString::number(answer.status));
+    if (!applied.empty()) line += QStringLiteral(" [misbehaviour: %1]").arg(QString::fromStdString(applied));
+    logger(line);
+  }
+}
+
+ReferenceServices::ReferenceServices(ServiceData start) : impl_(std::make_unique<Impl>(std::move(start))) {
+  addRecordServiceRoutes(impl_->router, impl_->state);
+  addPlatformApiRoutes(impl_->router, impl_->state);
+  addAdServiceRoutes(impl_->router, impl_->state, impl_->images);
+  addFeedbackRoutes(impl_->router, impl_->state);
+  addBannerRoutes(impl_->router, impl_->state);
+  addCollectRoutes(impl_->router);
+  addAdminRoutes(impl_->adminRouter, *this);
+
+  httplib::Server& server = impl_->server;
+  const auto serve = [impl = impl_.get()](const httplib::Request& request, httplib::Response& response) {
+    impl->serve(request, response);
+  };
+  server.Get(".*", serve);
+  server.Post(".*", serve);
+  server.Put(".*", serve);
+  server.Delete(".*", serve);
+  server.new_task_queue = [] { return new httplib::ThreadPool(workerThreads); };
+  server.set_payload_max_length(largestBody);
+  server.set_keep_alive_timeout(2);
+}
+
+ReferenceServices::~ReferenceServices() { stop(); }
+
+bool ReferenceServices::start(const QString& host, int port) {
+  if (impl_->listener.joinable()) {
+    impl_->errorText = QStringLiteral("already started");
+    return false;
+  }
+  const std::string hostText = host.toStdString();
+  const int bound = port == 0 ? impl_->server.bind_to_any_port(hostText)
+                              : (impl_->server.bind_to_port(hostText, port) ? port : -1);
+  if (bound <= 0) {
+    impl_->errorText = QStringLiteral("cannot listen on %1:%2").arg(host).arg(port);
+    return false;
+  }
+  impl_->boundHost = host;
+  impl_->boundPort = bound;
+  impl_->listener = std::thread([impl = impl_.get()] {
+    impl->server.listen_after_bind();
+    impl->listenerEnded = true;
+  });
+  // stop() is only heard once the accept loop runs.
+  while (!impl_->server.is_running() && !impl_->listenerEnded) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return true;
+}
+
+void ReferenceServices::stop() {
+  {
+    std::lock_guard lock(impl_->stopMutex);
+    impl_->stopping = true;
+  }
+  impl_->stopChanged.notify_all();
+  if (!impl_->listener.joinable()) return;
+  impl_->server.stop();
+  impl_->listener.join();
+}
+
+int ReferenceServices::port() const { return impl_->boundPort; }
+
+QString ReferenceServices::baseUrl() const { return baseUrlOf(impl_->boundHost, impl_->boundPort); }
+
+QString ReferenceServices::errorText() const { return impl_->errorText; }
+
+bool ReferenceServices::loadScenario(const QByteArray& json, QString* error) {
+  std::optional<ServiceData> data = scenario::parse(json, platform::Environment::current().now(), error);
+  if (!data) return false;
+  impl_->state.replace(std::move(*data));
+  std::lock_guard lock(impl_->startingStateMutex);
+  impl_->startingState = [json] {
+    return scenario::parse(json, platform::Environment::current().now(), nullptr).value_or(scenario::empty());
+  };
+  return true;
+}
+
+void ReferenceServices::reset() {
+  std::function<ServiceData()> startingState;
+  {
+    std::lock_guard lock(impl_->startingStateMutex);
+    startingState = impl_->startingState;
+  }
+  impl_->state.replace(startingState());
+  impl_->misbehaviours.clear();
+  impl_->requests.clear();
+}
+
+ServiceState& ReferenceServices::state() { return impl_->state; }
+
+Misbehaviours& ReferenceServices::misbehaviours() { return impl_->misbehaviours; }
+
+RequestLog& ReferenceServices::requests() { return impl_->requests; }
+
+void ReferenceServices::setRequestLogger(std::function<void(const QString&)> logger) {
+  impl_->logger = std::move(logger);
+}
+
+}  // namespace services
