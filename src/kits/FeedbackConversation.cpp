@@ -106,6 +106,14 @@ QList<FeedbackMessage> FeedbackConversation::undeliveredMessages() const {
   return undelivered;
 }
 
+qint64 FeedbackConversation::lastReplyId() const {
+  std::lock_guard lock(mutex_);
+  qint64 last = 0;
+  for (const FeedbackMessage& message : messages_)
+    if (message.author == FeedbackMessage::Author::Support) last = std::max(last, message.id.toLongLong());
+  return last;
+}
+
 FeedbackMessage FeedbackConversation::addUserMessage(const QString& text, const QDateTime& now) {
   FeedbackMessage message;
   message.id = QUuid::createUuid().toString(QUuid::WithoutBraces);

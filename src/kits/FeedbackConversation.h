@@ -20,6 +20,9 @@ class FeedbackConversation {
 
   QList<FeedbackMessage> messages() const;
   QList<FeedbackMessage> undeliveredMessages() const;
+  // The highest service id among the replies held (0 when none): the service numbers
+  // its entries in order, so every reply not yet held has a higher one.
+  qint64 lastReplyId() const;
 
   // Appends a message of the user, not yet delivered, written at `now`.
   FeedbackMessage addUserMessage(const QString& text, const QDateTime& now);

@@ -66,7 +66,7 @@ bool FeedbackKit::deliverUndelivered(const QString& appKey) {
 
 std::optional<QList<FeedbackMessage>> FeedbackKit::fetchNewReplies(const QString& appKey) {
   const std::optional<QList<FeedbackMessage>> replies =
-      FeedbackService::fetchReplies(appKey, platform::Device::advertisingIdentifier());
+      FeedbackService::fetchReplies(appKey, platform::Device::advertisingIdentifier(), conversation_.lastReplyId());
   if (!replies) return std::nullopt;
   return conversation_.mergeReplies(*replies);
 }

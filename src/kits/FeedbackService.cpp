@@ -11,29 +11,44 @@ namespace kits {
 namespace {
 
 constexpr double kTimeoutSeconds = 15;
+constexpr qint64 kSuccess = 10000;
 
-// The feedback endpoints belong to the kit, not to the app, so they are built here, on
-// the record service's base. Values are percent-encoded: user text goes in them.
+// The feedback endpoint belongs to the kit, not to the app's own requests, so it is
+// built here, on the record service's base. Query values are percent-encoded.
 QString messagesUrl() { return ServiceEndpoints::recordServiceBase() + QStringLiteral("/feedback/messages"); }
 
-QString repliesUrl(const QString& appKey, const QString& user) {
-  return ServiceEndpoints::recordServiceBase() + QStringLiteral("/feedback/replies?appkey=") +
-         QString::fromLatin1(QUrl::toPercentEncoding(appKey)) + QStringLiteral("&user=") +
-         QString::fromLatin1(QUrl::toPercentEncoding(user));
+QString conversationUrl(const QString& appKey, const QString& user, qint64 afterId) {
+  return messagesUrl() + QStringLiteral("?appkey=") + QString::fromLatin1(QUrl::toPercentEncoding(appKey)) +
+         QStringLiteral("&user=") + QString::fromLatin1(QUrl::toPercentEncoding(user)) + QStringLiteral("&after=") +
+         QString::number(afterId);
+}
+
+// The parsed answer when it carries the success code; nothing otherwise.
+std::optional<nlohmann::json> successfulAnswer(const platform::HttpResponse& response, const char* what) {
+  if (!response.ok()) {
+    platform::log(QStringLiteral("FeedbackKit: %1 failed: %2").arg(QLatin1String(what), response.errorText));
+    return std::nullopt;
+  }
+  std::optional<nlohmann::json> answer = platform::json::parse(response.body);
+  const bool success = answer && answer->is_object() && answer->contains("ReturnCode") &&
+                       platform::json::integerValue((*answer)["ReturnCode"]) == kSuccess;
+  if (!success) {
+    platform::log(QStringLiteral("FeedbackKit: %1 refused (HTTP %2)").arg(QLatin1String(what)).arg(response.status));
+    return std::nullopt;
+  }
+  return answer;
 }
 
 std::optional<FeedbackMessage> replyOf(const nlohmann::json& entry) {
   if (!entry.is_object()) return std::nullopt;
   const auto id = entry.find("id");
+  const auto from = entry.find("from");
   const auto text = entry.find("text");
-  if (id == entry.end() || text == entry.end() || !text->is_string()) return std::nullopt;
-  FeedbackMessage reply;
-  if (id->is_string())
-    reply.id = QString::fromStdString(id->get<std::string>());
-  else if (id->is_number_integer())
-    reply.id = QString::number(platform::json::integerValue(*id));
-  else
+  if (id == entry.end() || !id->is_number_integer() || from == entry.end() || *from != "support" ||
+      text == entry.end() || !text->is_string())
     return std::nullopt;
+  FeedbackMessage reply;
+  reply.id = QString::number(platform::json::integerValue(*id));
   reply.author = FeedbackMessage::Author::Support;
   reply.text = QString::fromStdString(text->get<std::string>());
   const auto time = entry.find("time");
@@ -47,33 +62,25 @@ bool FeedbackService::postMessage(const QString& appKey, const QString& user, co
   platform::HttpRequest request;
   request.method = QStringLiteral("POST");
   request.url = messagesUrl();
-  request.body = "appkey=" + QUrl::toPercentEncoding(appKey) + "&user=" + QUrl::toPercentEncoding(user) +
-                 "&text=" + QUrl::toPercentEncoding(text);
+  const nlohmann::json body{{"appkey", appKey.toStdString()}, {"user", user.toStdString()}, {"text", text.toStdString()}};
+  request.body = QByteArray::fromStdString(body.dump());
+  request.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json; charset=utf-8")));
   request.timeoutSeconds = kTimeoutSeconds;
-  const platform::HttpResponse response = platform::Http::sendSynchronous(request);
-  if (!response.ok() || response.status != 200) {
-    platform::log(QStringLiteral("FeedbackKit: message not delivered (%1 %2)").arg(response.error).arg(response.status));
-    return false;
-  }
-  const std::optional<nlohmann::json> answer = platform::json::parse(response.body);
-  const bool accepted = answer && answer->is_object() && answer->contains("ok") && (*answer)["ok"] == true;
-  if (!accepted) platform::log(QStringLiteral("FeedbackKit: message refused by the service"));
-  return accepted;
+  return successfulAnswer(platform::Http::sendSynchronous(request), "sending a message").has_value();
 }
 
-std::optional<QList<FeedbackMessage>> FeedbackService::fetchReplies(const QString& appKey, const QString& user) {
-  const platform::HttpResponse response = platform::Http::get(repliesUrl(appKey, user), kTimeoutSeconds);
-  if (!response.ok() || response.status != 200) {
-    platform::log(QStringLiteral("FeedbackKit: replies not fetched (%1 %2)").arg(response.error).arg(response.status));
-    return std::nullopt;
-  }
-  const std::optional<nlohmann::json> answer = platform::json::parse(response.body);
-  if (!answer || !answer->is_array()) {
-    platform::log(QStringLiteral("FeedbackKit: the replies answer is not a list"));
+std::optional<QList<FeedbackMessage>> FeedbackService::fetchReplies(const QString& appKey, const QString& user,
+                                                                     qint64 afterId) {
+  const std::optional<nlohmann::json> answer =
+      successfulAnswer(platform::Http::get(conversationUrl(appKey, user, afterId), kTimeoutSeconds), "fetching replies");
+  if (!answer) return std::nullopt;
+  const auto messages = answer->find("Messages");
+  if (messages == answer->end() || !messages->is_array()) {
+    platform::log(QStringLiteral("FeedbackKit: the conversation answer holds no message list"));
     return std::nullopt;
   }
   QList<FeedbackMessage> replies;
-  for (const nlohmann::json& entry : *answer)
+  for (const nlohmann::json& entry : *messages)
     if (const std::optional<FeedbackMessage> reply = replyOf(entry)) replies.append(*reply);
   return replies;
 }

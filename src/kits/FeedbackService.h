@@ -8,14 +8,18 @@
 
 namespace kits {
 
-// The feedback exchange with the maker's services. Blocking; call off the main thread.
+// The feedback exchange with the maker's services (the reference services' feedback
+// peer): POST {base}/feedback/messages with {"appkey", "user", "text"}; GET
+// {base}/feedback/messages?appkey=&user=&after= answers {"ReturnCode": 10000,
+// "Messages": [{"id", "from": "user"|"support", "text", "time"}]}, oldest first.
+// Blocking; call off the main thread.
 class FeedbackService {
  public:
   // True when the service took the message.
   static bool postMessage(const QString& appKey, const QString& user, const QString& text);
-  // Every reply the service holds for the user, in its order; nothing when the exchange
-  // failed or the answer is not a list of replies.
-  static std::optional<QList<FeedbackMessage>> fetchReplies(const QString& appKey, const QString& user);
+  // The replies to the user with an id above `afterId`, in the service's order; nothing
+  // when the exchange failed or the answer is not the expected form.
+  static std::optional<QList<FeedbackMessage>> fetchReplies(const QString& appKey, const QString& user, qint64 afterId);
 };
 
 }  // namespace kits
