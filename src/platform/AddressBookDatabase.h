@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QByteArray>
+#include <QSet>
+#include <QString>
+#include <mutex>
+#include <vector>
+
+#include "AddressBookPerson.h"
+
+namespace platform {
+
+enum class AddressBookAuthorizationStatus { NotDetermined, Denied, Authorized };
+
+// The installation's contacts: the vCard file Library/AddressBook/Contacts.vcf under the
+// installation home, and the address book's own state beside it (the next record id,
+// the user's answer to the access prompt). One per process; every read and every
+// read-modify-write of the files happens under one lock, so handles on several threads
+// never lose each other's saves. Safe from any thread.
+class AddressBookDatabase {
+ public:
+  static AddressBookDatabase& shared();
+
+  static QString contactsFilePath();
+
+  struct Contents {
+    std::vector<AddressBookPerson> people;  // in file order
+    QByteArray fingerprint;                 // of the file content they were read from
+  };
+
+  // The contacts as the file holds them now. Cards without a usable record id (written
+  // by another program) get new ids, which are written back at once so they stay stable.
+  Contents read();
+
+  // Applies removals (by record id) and additions to the file's current content and
+  // writes it as vCard 3.0; the additions get their record ids in place. Ids are never
+  // reused. False, with *error, when the file cannot be written.
+  bool commit(const QSet<qint32>& removals, std::vector<AddressBookPerson>& additions, Contents* after,
+              QString* error);
+
+  // For the change watcher: whether the file now holds content that no observer has been
+  // told of yet (its own writes are told through their handles); notes it as told.
+  bool takeUnreportedChange();
+
+  AddressBookAuthorizationStatus authorizationStatus();
+  void setAuthorizationStatus(AddressBookAuthorizationStatus status);
+
+ private:
+  struct State {
+    qint32 nextRecordID = 1;
+    AddressBookAuthorizationStatus authorization = AddressBookAuthorizationStatus::NotDetermined;
+  };
+  // REQUIRES: mutex_ held, for all below.
+  QByteArray readFileLocked(QByteArray* fingerprint);
+  State loadStateLocked();
+  bool saveStateLocked(const State& state, QString* error);
+  bool assignMissingIdsLocked(std::vector<AddressBookPerson>& people, State& state);
+  bool writeFileLocked(const QByteArray& content, QString* error);
+  void noteWrittenLocked(const QByteArray& before, const QByteArray& after);
+
+  std::mutex mutex_;
+  bool reportedKnown_ = false;  // guarded by mutex_
+  QByteArray reported_;         // guarded by mutex_: fingerprint of the content observers know
+};
+
+}  // namespace platform
