@@ -1,7 +1,5 @@
 #include "ReferenceServices.h"
 
-#include <httplib.h>
-
 #include <QRegularExpression>
 #include <atomic>
 #include <chrono>
@@ -9,8 +7,8 @@
 #include <thread>
 
 #include "AdminApi.h"
-#include "ConnectionDrop.h"
 #include "GeneratedImages.h"
+#include "LenientHttpServer.h"
 #include "MakerServices.h"
 #include "OutsidePeers.h"
 #include "Router.h"
@@ -58,7 +56,7 @@ struct ReferenceServices::Impl {
   explicit Impl(ServiceData start) : state(start), startingState([start] { return start; }) {}
 
   void serve(const httplib::Request& request, httplib::Response& response);
-  Answer misbehave(const Misbehaviour& misbehaviour, const httplib::Request& request, Exchange& exchange);
+  Answer misbehave(const Misbehaviour& misbehaviour, Exchange& exchange);
   // True when stop() began before `seconds` passed.
   bool waitUnlessStopping(double seconds);
 
@@ -68,7 +66,7 @@ struct ReferenceServices::Impl {
   GeneratedImages images;
   Router router;       // filled before start(), read-only afterwards
   Router adminRouter;  // likewise
-  httplib::Server server;
+  LenientHttpServer server;
   std::thread listener;
   std::atomic<bool> listenerEnded{false};
   std::function<void(const QString&)> logger;  // set before start(), read-only afterwards
@@ -89,15 +87,13 @@ bool ReferenceServices::Impl::waitUnlessStopping(double seconds) {
   return stopChanged.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return stopping; });
 }
 
-Answer ReferenceServices::Impl::misbehave(const Misbehaviour& misbehaviour, const httplib::Request& request,
-                                          Exchange& exchange) {
+Answer ReferenceServices::Impl::misbehave(const Misbehaviour& misbehaviour, Exchange& exchange) {
   switch (misbehaviour.mode) {
     case Misbehaviour::Mode::Delay:
       waitUnlessStopping(misbehaviour.seconds);
       return router.route(exchange);
     case Misbehaviour::Mode::Drop:
-      dropConnection(request.remote_addr, request.remote_port, request.local_port);
-      return {};
+      return {};  // serve() drops the connection once the request is logged
     case Misbehaviour::Mode::Status:
       if (misbehaviour.body.empty()) return errorPage(misbehaviour.status);
       return {misbehaviour.status, misbehaviour.contentType, misbehaviour.body};
@@ -110,11 +106,13 @@ Answer ReferenceServices::Impl::misbehave(const Misbehaviour& misbehaviour, cons
 }
 
 void ReferenceServices::Impl::serve(const httplib::Request& request, httplib::Response& response) {
-  const size_t queryAt = request.target.find('?');
+  // The target as sent: the library's copy has extra "?" escaped.
+  const std::string& target = LenientHttpServer::currentTarget();
+  const size_t queryAt = target.find('?');
   Exchange exchange;
   exchange.method = request.method;
   exchange.path = request.path;
-  exchange.rawQuery = queryAt == std::string::npos ? std::string() : request.target.substr(queryAt + 1);
+  exchange.rawQuery = queryAt == std::string::npos ? std::string() : target.substr(queryAt + 1);
   exchange.body = request.body;
   exchange.query = request.params;
   exchange.remoteAddress = request.remote_addr;
@@ -137,7 +135,7 @@ void ReferenceServices::Impl::serve(const httplib::Request& request, httplib::Re
     const qint64 seq = requests.arrive(std::move(arrival));
     const std::optional<Misbehaviour> misbehaviour = misbehaviours.take(exchange.path);
     if (misbehaviour) applied = Misbehaviour::modeName(misbehaviour->mode);
-    answer = misbehaviour ? misbehave(*misbehaviour, request, exchange) : router.route(exchange);
+    answer = misbehaviour ? misbehave(*misbehaviour, exchange) : router.route(exchange);
     RecordedRequest outcome;
     outcome.endpoint = exchange.endpoint;
     outcome.parameters = exchange.parameters;
@@ -145,13 +143,15 @@ void ReferenceServices::Impl::serve(const httplib::Request& request, httplib::Re
     outcome.status = misbehaviour && misbehaviour->mode == Misbehaviour::Mode::Drop ? 0 : answer.status;
     outcome.misbehaviour = applied;
     requests.answer(seq, outcome);
+    // After logging, so a client that sees the drop also finds it in the log.
+    if (misbehaviour && misbehaviour->mode == Misbehaviour::Mode::Drop) LenientHttpServer::dropCurrentConnection();
   }
   response.status = answer.status;
   response.set_content(answer.body, answer.contentType);
   if (logger) {
     QString line = QStringLiteral("%1 %2 %3 -> %4")
                        .arg(QString::fromStdString(request.remote_addr), QString::fromStdString(request.method),
-                            maskedTarget(request.target))
+                            maskedTarget(target))
                        .arg(applied == "drop" ? QStringLiteral("dropped") : QString::number(answer.status));
     if (!applied.empty()) line += QStringLiteral(" [misbehaviour: %1]").arg(QString::fromStdString(applied));
     logger(line);
@@ -177,7 +177,6 @@ ReferenceServices::ReferenceServices(ServiceData start) : impl_(std::make_unique
   server.Delete(".*", serve);
   server.new_task_queue = [] { return new httplib::ThreadPool(workerThreads); };
   server.set_payload_max_length(largestBody);
-  server.set_keep_alive_timeout(2);
 }
 
 ReferenceServices::~ReferenceServices() { stop(); }
