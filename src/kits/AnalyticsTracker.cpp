@@ -180,24 +180,27 @@ void AnalyticsTracker::reportUncaughtException(const QString& description) {
 }
 
 void AnalyticsTracker::post(const QList<QByteArray>& bodies, bool wait) {
-  const QString url = ServiceEndpoints::analyticsCollectUrl();
-  for (const QByteArray& body : bodies) {
-    platform::HttpRequest request;
-    request.method = QStringLiteral("POST");
-    request.url = url;
-    request.body = body;
-    request.timeoutSeconds = wait ? kFinalPostTimeoutSeconds : kPostTimeoutSeconds;
-    auto outcome = [this, url](const platform::HttpResponse& response) {
+  if (bodies.isEmpty()) return;
+  // One after the other, so the endpoint receives a batch in the order it was sent.
+  auto send = [this, bodies, wait] {
+    const QString url = ServiceEndpoints::analyticsCollectUrl();
+    for (const QByteArray& body : bodies) {
+      platform::HttpRequest request;
+      request.method = QStringLiteral("POST");
+      request.url = url;
+      request.body = body;
+      request.timeoutSeconds = wait ? kFinalPostTimeoutSeconds : kPostTimeoutSeconds;
+      const platform::HttpResponse response = platform::Http::sendSynchronous(request);
       if (!response.ok())
         logAt(LogLevelError, QStringLiteral("AnalyticsTracker: hit not delivered to %1: %2").arg(url, response.errorText));
       else if (response.status / 100 != 2)
         logAt(LogLevelWarning, QStringLiteral("AnalyticsTracker: %1 answered %2").arg(url).arg(response.status));
-    };
-    if (wait)
-      outcome(platform::Http::sendSynchronous(request));
-    else
-      platform::Http::sendAsynchronous(request, outcome);
-  }
+    }
+  };
+  if (wait)
+    send();
+  else
+    platform::Dispatch::globalAsync(std::move(send));
 }
 
 void AnalyticsTracker::logAt(int level, const QString& text) const {

@@ -37,9 +37,10 @@ class Tracker {
 };
 
 // The analytics tracker kit (Google Analytics). Hits are held for the dispatch interval
-// and then posted, each asynchronously, to the measurement-protocol collection endpoint
-// (ServiceEndpoints::analyticsCollectUrl); with an interval of 0 or less each goes out at
-// once. Hits still held when the application quits are posted before it ends.
+// and then posted, in order and off the calling thread, to the measurement-protocol
+// collection endpoint (ServiceEndpoints::analyticsCollectUrl); with an interval of 0 or
+// less each goes out at once. Hits still held when the application quits are posted
+// before it ends.
 // Safe from any thread; the timed dispatch runs on the main thread's event loop.
 class AnalyticsTracker {
  public:

@@ -3,24 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QThread>
 
+#include "EventLoop.h"
 #include "QtPrinters.h"
 #include "kits/DeviceToken.h"
 
 using kits::PushNotificationClient;
 
 namespace {
-
-// Runs the main thread's event loop until `done` or a generous bound.
-template <class Predicate>
-bool runEventsUntil(Predicate done) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done() && timer.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  return done();
-}
 
 UIUserNotificationSettings categorySettings() {
   UIMutableUserNotificationAction accept;

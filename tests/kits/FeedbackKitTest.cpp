@@ -1,0 +1,155 @@
+#include "kits/FeedbackKit.h"
+
+#include <gtest/gtest.h>
+
+#include "EventLoop.h"
+#include "QtPrinters.h"
+#include "platform/Device.h"
+#include "platform/Environment.h"
+#include "platform/Http.h"
+#include "platform/NotificationCenter.h"
+#include "services/ReferenceServicesFixture.h"
+
+// The feedback kit against the reference services' feedback peer, over real HTTP.
+namespace {
+
+using kits::FeedbackKit;
+using kits::FeedbackMessage;
+
+const QString kAppKey = QStringLiteral("5f3a9c1e7b2d4a6c8e0f1a2b");
+
+class FeedbackKitTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, kits::kFeedbackCheckFinishedNotification,
+        [this](const platform::Notification& notification) { checks.append(notification.userInfo); });
+  }
+  void TearDown() override {
+    // The kit's exchanges read the service addresses the fixture is about to take back.
+    kit.waitUntilIdle();
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
+    platform::Http::setOfflineForTesting(false);
+  }
+
+  // Runs one reply check to its notification and answers its user info.
+  QVariantMap check() {
+    const qsizetype before = checks.size();
+    kit.checkWithAppkey(kAppKey);
+    EXPECT_TRUE(runEventsUntil([&] { return checks.size() > before; }));
+    return checks.value(before);
+  }
+
+  bool send(const QString& text) {
+    std::optional<bool> delivered;
+    kit.sendMessage(kAppKey, text, [&](bool ok) { delivered = ok; });
+    EXPECT_TRUE(runEventsUntil([&] { return delivered.has_value(); }));
+    return delivered.value_or(false);
+  }
+
+  void reply(const QString& user, const QString& text) {
+    fixture.services().state().change([&](services::ServiceData& d) {
+      d.feedback.push_back({d.nextFeedbackId++, user, true, text, platform::Environment::current().now()});
+    });
+  }
+
+  // What the service holds from users, in order.
+  QStringList received() {
+    return fixture.services().state().read([](const services::ServiceData& d) {
+      QStringList texts;
+      for (const services::FeedbackEntry& entry : d.feedback)
+        if (!entry.fromSupport) texts << entry.user + u':' + entry.text;
+      return texts;
+    });
+  }
+
+  static QStringList texts(const QVariantMap& userInfo) {
+    QStringList list;
+    for (const QVariant& entry : userInfo.value(QStringLiteral("newReplies")).toList())
+      list << entry.toMap().value(QStringLiteral("text")).toString();
+    return list;
+  }
+
+  services::ReferenceServicesFixture fixture;
+  FeedbackKit& kit = FeedbackKit::sharedInstance();
+  const QString user = platform::Device::advertisingIdentifier();
+  QList<QVariantMap> checks;
+};
+
+TEST_F(FeedbackKitTest, AMessageIsKeptAndDeliveredAsTheInstallationsUser) {
+  EXPECT_TRUE(send(QStringLiteral("收不到提醒 & 怎么办? 100%")));
+  EXPECT_EQ(received(), QStringList{user + QStringLiteral(":收不到提醒 & 怎么办? 100%")});
+  const QList<FeedbackMessage> messages = kit.conversation().messages();
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_EQ(messages.at(0).delivery, FeedbackMessage::Delivery::Sent);
+}
+
+TEST_F(FeedbackKitTest, AMessageWrittenOfflineIsKeptAndGoesOutWithTheNextExchange) {
+  platform::Http::setOfflineForTesting(true);
+  EXPECT_FALSE(send(QStringLiteral("第一条")));
+  EXPECT_FALSE(send(QStringLiteral("第二条")));
+  EXPECT_EQ(kit.conversation().undeliveredMessages().size(), 2);
+  EXPECT_TRUE(received().isEmpty());
+
+  platform::Http::setOfflineForTesting(false);
+  check();
+  EXPECT_EQ(received(), (QStringList{user + QStringLiteral(":第一条"), user + QStringLiteral(":第二条")}));
+  EXPECT_TRUE(kit.conversation().undeliveredMessages().isEmpty());
+}
+
+TEST_F(FeedbackKitTest, EachReplyIsReportedByOneCheckOnly) {
+  reply(user, QStringLiteral("请检查呼叫转移设置"));
+  reply(QStringLiteral("SOMEONE-ELSE"), QStringLiteral("不是给你的"));
+  const QVariantMap first = check();
+  EXPECT_EQ(texts(first), QStringList{QStringLiteral("请检查呼叫转移设置")});
+  const QVariantMap firstReply = first.value(QStringLiteral("newReplies")).toList().value(0).toMap();
+  EXPECT_FALSE(firstReply.value(QStringLiteral("id")).toString().isEmpty());
+  EXPECT_EQ(firstReply.value(QStringLiteral("time")).toString().size(), 19) << "yyyy/MM/dd HH:mm:ss";
+
+  reply(user, QStringLiteral("问题已解决"));
+  reply(QString(), QStringLiteral("新版本已发布"));  // to every user
+  EXPECT_EQ(texts(check()), (QStringList{QStringLiteral("问题已解决"), QStringLiteral("新版本已发布")}));
+
+  EXPECT_TRUE(check().isEmpty()) << "nothing new: no user info";
+  // The replies are part of the conversation the installation keeps.
+  QStringList kept;
+  for (const FeedbackMessage& message : kits::FeedbackConversation(kits::FeedbackConversation::defaultFilePath()).messages())
+    kept << message.text;
+  EXPECT_EQ(kept, (QStringList{QStringLiteral("请检查呼叫转移设置"), QStringLiteral("问题已解决"), QStringLiteral("新版本已发布")}));
+}
+
+TEST_F(FeedbackKitTest, OverlappingChecksNeverReportAReplyTwice) {
+  reply(user, QStringLiteral("您好"));
+  for (int i = 0; i < 4; ++i) kit.checkWithAppkey(kAppKey);
+  ASSERT_TRUE(runEventsUntil([&] { return checks.size() == 4; }));
+  QStringList reported;
+  for (const QVariantMap& userInfo : checks) reported += texts(userInfo);
+  EXPECT_EQ(reported, QStringList{QStringLiteral("您好")});
+}
+
+TEST_F(FeedbackKitTest, AFailedCheckPostsWithoutUserInfoAndLosesNoReply) {
+  reply(user, QStringLiteral("您好"));
+  services::Misbehaviour failure;
+  failure.pathPrefix = "/feedback/messages";
+  failure.mode = services::Misbehaviour::Mode::Status;
+  failure.status = 503;
+  fixture.services().misbehaviours().add(failure);
+  EXPECT_TRUE(check().isEmpty());
+  EXPECT_EQ(texts(check()), QStringList{QStringLiteral("您好")});
+}
+
+TEST_F(FeedbackKitTest, TheConversationScreensRefreshTakesRepliesWithoutANotification) {
+  reply(user, QStringLiteral("您好"));
+  std::optional<QList<FeedbackMessage>> fetched;
+  kit.updateReplies(kAppKey, [&](bool ok, const QList<FeedbackMessage>& newReplies) {
+    EXPECT_TRUE(ok);
+    fetched = newReplies;
+  });
+  ASSERT_TRUE(runEventsUntil([&] { return fetched.has_value(); }));
+  ASSERT_EQ(fetched->size(), 1);
+  EXPECT_EQ(fetched->at(0).text, QStringLiteral("您好"));
+  EXPECT_TRUE(checks.isEmpty());
+  EXPECT_TRUE(check().isEmpty()) << "a reply seen on the screen is not new to the check";
+}
+
+}  // namespace
