@@ -6,6 +6,7 @@
 #include <QFileSystemWatcher>
 #include <QSet>
 #include <QTimer>
+#include <algorithm>
 #include <future>
 
 #include "AddressBookDatabase.h"
@@ -39,6 +40,13 @@ void AddressBookWatcher::remove(AddressBook* book, AddressBook::ExternalChangeCa
 }
 
 void AddressBookWatcher::removeAll(AddressBook* book) {
+  {
+    // A handle that never registered need not wait for a delivery to end (it may be
+    // destroyed under a lock that a running callback is waiting for).
+    std::lock_guard lock(mutex_);
+    if (std::none_of(registrations_.begin(), registrations_.end(), [&](const Registration& r) { return r.book == book; }))
+      return;
+  }
   std::lock_guard delivery(deliveryMutex_);
   std::lock_guard lock(mutex_);
   std::erase_if(registrations_, [&](const Registration& r) { return r.book == book; });

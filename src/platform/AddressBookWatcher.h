@@ -23,6 +23,8 @@ class AddressBookWatcher {
 
   void add(AddressBook* book, AddressBook::ExternalChangeCallback callback, void* context);
   void remove(AddressBook* book, AddressBook::ExternalChangeCallback callback, void* context);
+  // Waits for a delivery in progress on another thread when the book has registrations,
+  // so a registered handle must not be destroyed under a lock its callback takes.
   void removeAll(AddressBook* book);
   // A handle saved: every other registered handle hears of it.
   void bookSaved(quint64 saverSerial);
