@@ -1,7 +1,6 @@
 #include "toolObject.h"
 
 #include <unicode/calendar.h>
-#include <unicode/gregocal.h>
 #include <unicode/locid.h>
 #include <unicode/simpletz.h>
 #include <unicode/smpdtfmt.h>
@@ -43,7 +42,7 @@ QString fromIcu(const icu::UnicodeString& text) { return QString::fromUtf16(text
 
 // The call-time formatter: Gregorian, ASCII digits (a fixed machine format, so the
 // POSIX locale rather than the device's), strict in every field and in its literals.
-std::unique_ptr<icu::SimpleDateFormat> callTimeFormat() {
+std::unique_ptr<icu::SimpleDateFormat> makeCallTimeFormat() {
   UErrorCode status = U_ZERO_ERROR;
   auto format = std::make_unique<icu::SimpleDateFormat>(UNICODE_STRING_SIMPLE("yyyy/MM/dd HH:mm:ss"),
                                                         icu::Locale("en_US_POSIX"), status);
@@ -57,6 +56,32 @@ std::unique_ptr<icu::SimpleDateFormat> callTimeFormat() {
   return format;
 }
 
+std::unique_ptr<icu::Calendar> makeServiceCalendar(const char* locale) {
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(serviceZone().release(), icu::Locale(locale), status));
+  if (!succeeded(status, locale)) return nullptr;
+  return calendar;
+}
+
+// The formatter and calendars are built once per thread: building one costs tens of
+// microseconds, and ICU's are not safe to share between threads. None of them depends
+// on the device's settings, so nothing stale is ever kept. Null if ICU failed (logged).
+icu::SimpleDateFormat* callTimeFormat() {
+  thread_local const std::unique_ptr<icu::SimpleDateFormat> format = makeCallTimeFormat();
+  return format.get();
+}
+
+// The Chinese calendar in the service's zone; its days run from midnight to midnight like civil days.
+icu::Calendar* serviceChineseCalendar() {
+  thread_local const std::unique_ptr<icu::Calendar> calendar = makeServiceCalendar("en_US_POSIX@calendar=chinese");
+  return calendar.get();
+}
+
+icu::Calendar* serviceGregorianCalendar() {
+  thread_local const std::unique_ptr<icu::Calendar> calendar = makeServiceCalendar("en_US_POSIX@calendar=gregorian");
+  return calendar.get();
+}
+
 // A call time and its canonical text; nothing unless the whole text parses.
 struct CallTime {
   UDate moment;
@@ -65,7 +90,7 @@ struct CallTime {
 
 std::optional<CallTime> readCallTime(const QString& text) {
   if (text.isEmpty() || text.size() > longestCallTime) return std::nullopt;
-  const std::unique_ptr<icu::SimpleDateFormat> format = callTimeFormat();
+  icu::SimpleDateFormat* format = callTimeFormat();
   if (!format) return std::nullopt;
   const icu::UnicodeString input = toIcu(text);
   icu::ParsePosition position(0);
@@ -76,25 +101,31 @@ std::optional<CallTime> readCallTime(const QString& text) {
   return CallTime{moment, fromIcu(canonical)};
 }
 
-// Midnight, in the service's zone, of the day holding the moment, found in the Chinese
-// calendar (its days run from midnight to midnight like civil days).
+// Midnight, in the service's zone, of the day holding the moment, found in the Chinese calendar.
 std::optional<UDate> startOfDay(UDate moment) {
+  // The Chinese calendar's arithmetic is astronomical and slow (about 0.1 ms), while
+  // every day of a fixed zone is exactly one day long: the last day found answers for
+  // every moment within it.
+  constexpr UDate dayMs = oneDay * 1000;
+  thread_local std::optional<UDate> lastStart;
+  if (lastStart && moment >= *lastStart && moment < *lastStart + dayMs) return lastStart;
+  icu::Calendar* calendar = serviceChineseCalendar();
+  if (!calendar) return std::nullopt;
   UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::Calendar> calendar(
-      icu::Calendar::createInstance(serviceZone().release(), icu::Locale("en_US_POSIX@calendar=chinese"), status));
-  if (!succeeded(status, "Chinese calendar")) return std::nullopt;
   calendar->setTime(moment, status);
   for (UCalendarDateFields field : {UCAL_HOUR_OF_DAY, UCAL_MINUTE, UCAL_SECOND, UCAL_MILLISECOND}) calendar->set(field, 0);
   const UDate start = calendar->getTime(status);
   if (!succeeded(status, "start of day")) return std::nullopt;
+  lastStart = start;
   return start;
 }
 
 std::optional<int> weekdayNumber(UDate moment) {
+  icu::Calendar* calendar = serviceGregorianCalendar();
+  if (!calendar) return std::nullopt;
   UErrorCode status = U_ZERO_ERROR;
-  icu::GregorianCalendar calendar(serviceZone().release(), icu::Locale("en_US_POSIX"), status);
-  calendar.setTime(moment, status);
-  const int32_t number = calendar.get(UCAL_DAY_OF_WEEK, status);
+  calendar->setTime(moment, status);
+  const int32_t number = calendar->get(UCAL_DAY_OF_WEEK, status);
   if (!succeeded(status, "weekday")) return std::nullopt;
   return number;
 }

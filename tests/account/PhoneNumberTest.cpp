@@ -12,6 +12,11 @@ struct TextCase {
   const char* expected;
 };
 
+// Case names as ctest lists them: the input, with line breaks escaped.
+std::string shown(const char* input) { return QByteArray(input).replace('\n', "\\n").toStdString(); }
+
+void PrintTo(const TextCase& c, std::ostream* out) { *out << shown(c.input); }
+
 class NormalizedPhoneNumberTest : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(NormalizedPhoneNumberTest, KeepsPlusAndDigitsAndDropsMobileCountryCode) {
@@ -56,6 +61,8 @@ struct MobileCase {
   const char* carrier;  // the debug log line when mobile
 };
 
+void PrintTo(const MobileCase& c, std::ostream* out) { *out << shown(c.input); }
+
 class IsMobileNumberTest : public ::testing::TestWithParam<MobileCase> {};
 
 TEST_P(IsMobileNumberTest, MatchesWholeTextAndLogsCarrier) {
@@ -89,6 +96,8 @@ struct FilterCase {
   const char* withoutDigits;
   const char* digitsOnly;
 };
+
+void PrintTo(const FilterCase& c, std::ostream* out) { *out << shown(c.input); }
 
 class FilterNumberTest : public ::testing::TestWithParam<FilterCase> {};
 

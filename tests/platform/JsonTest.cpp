@@ -19,6 +19,19 @@ struct ParseCase {
   std::optional<json> value;
 };
 
+// Case names as ctest lists them: the body quoted, every byte outside printable ASCII escaped.
+void PrintTo(const ParseCase& c, std::ostream* out) {
+  *out << '\'';
+  for (const char* p = c.body; *p; ++p) {
+    const auto byte = static_cast<unsigned char>(*p);
+    if (byte < 0x20 || byte >= 0x7f)
+      *out << QStringLiteral("\\x%1").arg(byte, 2, 16, QLatin1Char('0')).toStdString();
+    else
+      *out << *p;
+  }
+  *out << '\'';
+}
+
 class JsonParseTest : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(JsonParseTest, AcceptsWholeBodiesIncludingTopLevelScalars) {
@@ -46,6 +59,8 @@ struct IntegerCase {
   json value;
   qint64 integer;
 };
+
+void PrintTo(const IntegerCase& c, std::ostream* out) { *out << c.value.dump(); }
 
 class IntegerValueTest : public ::testing::TestWithParam<IntegerCase> {};
 
@@ -77,6 +92,8 @@ struct BoolCase {
   json value;
   bool truth;
 };
+
+void PrintTo(const BoolCase& c, std::ostream* out) { *out << c.value.dump(); }
 
 class BoolValueTest : public ::testing::TestWithParam<BoolCase> {};
 

@@ -23,6 +23,8 @@ struct Scrambled {
   const char* onDeviceB;
 };
 
+void PrintTo(const Scrambled& c, std::ostream* out) { *out << c.text; }
+
 class ScrambleTest : public ::testing::TestWithParam<Scrambled> {};
 
 TEST_P(ScrambleTest, EncodesOnEachDeviceAndDecodesBack) {

@@ -55,12 +55,14 @@ struct RowCase {
   const char* text;
 };
 
-class DateConversionTest : public ToolObjectTest, public ::testing::WithParamInterface<std::tuple<const char*, RowCase>> {};
+void PrintTo(const RowCase& c, std::ostream* out) { *out << c.callTime << " at " << c.now; }
+
+class DateConversionTest : public ToolObjectTest, public ::testing::WithParamInterface<std::tuple<std::string, RowCase>> {};
 
 // Days are the service zone's days whatever the device's zone is.
 TEST_P(DateConversionTest, ShowsDayRelativeText) {
   const auto& [zone, row] = GetParam();
-  setDeviceZone(zone);
+  setDeviceZone(zone.c_str());
   clock_.now_ = serviceTime(row.now);
   EXPECT_EQ(tool_.dateConversion(QString::fromLatin1(row.callTime)), QString::fromUtf8(row.text));
 }
@@ -70,7 +72,7 @@ constexpr const char* noon = "2014/10/20 12:00:00";
 INSTANTIATE_TEST_SUITE_P(
     Rows, DateConversionTest,
     ::testing::Combine(
-        ::testing::Values("Asia/Shanghai", "America/Los_Angeles", "UTC"),
+        ::testing::Values(std::string("Asia/Shanghai"), std::string("America/Los_Angeles"), std::string("UTC")),
         ::testing::Values(RowCase{noon, "2014/10/20 00:00:00", "今天 00:00:00"},
                           RowCase{noon, "2014/10/20 23:59:59", "今天 23:59:59"},
                           RowCase{noon, "2014/10/19 23:59:59", "昨天 23:59:59"},
@@ -92,6 +94,8 @@ struct FormattingCase {
   const char* input;
   const char* canonical;
 };
+
+void PrintTo(const FormattingCase& c, std::ostream* out) { *out << c.input; }
 
 class FormattingDateTest : public ToolObjectTest, public ::testing::WithParamInterface<FormattingCase> {};
 
@@ -161,6 +165,8 @@ struct DurationCase {
   qint64 milliseconds;
   const char* text;
 };
+
+void PrintTo(const DurationCase& c, std::ostream* out) { *out << c.milliseconds << " ms"; }
 
 class DurationTest : public ToolObjectTest, public ::testing::WithParamInterface<DurationCase> {};
 

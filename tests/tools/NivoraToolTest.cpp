@@ -6,6 +6,9 @@
 
 #include "support/TestHome.h"
 
+// Case names as ctest lists them: the command line.
+inline void PrintTo(const QStringList& arguments, std::ostream* out) { *out << arguments.join(u' ').toStdString(); }
+
 namespace {
 
 const char* const deviceA = "0123456789abcdef0123456789abcdef01234567";
@@ -44,6 +47,8 @@ struct CommandCase {
   QStringList arguments;
   const char* out;  // UTF-8
 };
+
+void PrintTo(const CommandCase& c, std::ostream* out) { PrintTo(c.arguments, out); }
 
 class NivoraToolTest : public ::testing::TestWithParam<CommandCase> {};
 
