@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QList>
+#include <QStringList>
+
+#include "View.h"
+
+namespace ui {
+
+class AlertViewDelegate;
+class Button;
+class Label;
+
+// A modal alert over the screen: title, message, the views added to it, and buttons by
+// index. The cancel button (if any) is index 0, the others follow in the order added; two
+// buttons sit side by side (cancel on the left), more are stacked with cancel last. Its
+// first two subviews are the title and message labels. A tap on a button tells the delegate
+// (clicked, will dismiss, did dismiss) and closes the alert.
+//
+// Ownership: the caller owns an alert until show(); from then on the screen does, and the
+// alert is deleted after it has been dismissed. REQUIRES: main thread.
+class AlertView : public View {
+  Q_OBJECT
+
+ public:
+  static constexpr double kWidth = 270;
+
+  AlertView(const QString& title, const QString& message, AlertViewDelegate* delegate,
+            const QString& cancelButtonTitle, const QStringList& otherButtonTitles = {});
+
+  AlertViewDelegate* delegate() const { return delegate_; }
+  void setDelegate(AlertViewDelegate* delegate) { delegate_ = delegate; }  // not owned
+  Label* titleLabel() const { return titleLabel_; }
+  Label* messageLabel() const { return messageLabel_; }
+
+  int addButtonWithTitle(const QString& title);
+  int numberOfButtons() const { return int(buttons_.size()); }
+  int cancelButtonIndex() const { return cancelIndex_; }
+  QString buttonTitleAtIndex(int index) const;
+  Button* buttonAtIndex(int index) const;
+
+  void addSubview(View* view) override;
+  void show();
+  bool isShown() const { return shown_ && !dismissed_; }
+  void dismissWithClickedButtonIndex(int index, bool animated);
+
+ protected:
+  void layoutSubviews() override;
+  void draw(QPainter& painter, const QRectF& rect) override;
+
+ private:
+  void layoutAlert();
+  QList<View*> contentViews() const;
+  QList<QRectF> buttonRects(double top) const;
+
+  AlertViewDelegate* delegate_ = nullptr;
+  Label* titleLabel_ = nullptr;
+  Label* messageLabel_ = nullptr;
+  QList<Button*> buttons_;
+  int cancelIndex_ = -1;
+  bool shown_ = false;
+  bool dismissed_ = false;
+  bool inLayout_ = false;
+  double buttonsTop_ = 0;
+};
+
+}  // namespace ui

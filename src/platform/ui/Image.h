@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+namespace ui {
+
+// Images of the application's resource folder, by name, the way the handset finds them:
+// "btn_back.png" loads the double-resolution "btn_back@2x.png" when there is one (its
+// device pixel ratio is 2, so its size in points is deviceIndependentSize()), else the
+// plain file. Names may include folders ("push-images.bundle/tstopbj.png"). The kit never
+// tints images: they are always drawn in their own colours. Thread-safe.
+class Image {
+ public:
+  // A null image when there is no such resource.
+  static QImage named(const QString& name);
+  // The same lookup for a full path ("%@/%@" of resources::Bundle::resourcePath() and a name, or a file).
+  static QImage withContentsOfFile(const QString& path);
+};
+
+}  // namespace ui

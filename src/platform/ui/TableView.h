@@ -1,0 +1,138 @@
+#pragma once
+
+#include <QHash>
+#include <QPointer>
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "ScrollView.h"
+#include "TableLayout.h"
+#include "TableTypes.h"
+
+namespace ui {
+
+class RefreshControl;
+class TableViewCell;
+class TableViewDataSource;
+class TableViewDelegate;
+
+// A plain table: sections of rows with their heights, header and footer views, cells
+// created for the rows in sight only and reused by identifier, so a table of any length
+// scrolls alike. Tap selects a row; a leftward swipe on a deletable row reveals its delete
+// button; edit mode gives every deletable row a minus control that reveals the button.
+// Headers scroll with the rows (they do not stay pinned at the top); rows cannot be moved.
+// REQUIRES: main thread.
+class TableView : public ScrollView {
+  Q_OBJECT
+
+ public:
+  enum class SeparatorStyle { None, SingleLine };
+  using CellFactory = std::function<TableViewCell*(const QString& reuseIdentifier)>;
+
+  explicit TableView(const QRectF& frame = QRectF());
+  ~TableView() override;
+
+  TableViewDataSource* dataSource() const { return dataSource_; }
+  void setDataSource(TableViewDataSource* dataSource) { dataSource_ = dataSource; }  // not owned
+  TableViewDelegate* delegate() const { return delegate_; }
+  void setDelegate(TableViewDelegate* delegate);  // not owned; also the scroll delegate
+
+  double rowHeight() const { return rowHeight_; }
+  void setRowHeight(double height) { rowHeight_ = height; }
+  double sectionHeaderHeight() const { return headerHeight_; }
+  void setSectionHeaderHeight(double height) { headerHeight_ = height; }
+  double sectionFooterHeight() const { return footerHeight_; }
+  void setSectionFooterHeight(double height) { footerHeight_ = height; }
+  SeparatorStyle separatorStyle() const { return separatorStyle_; }
+  void setSeparatorStyle(SeparatorStyle style);
+  void setSeparatorColor(const QColor& color);
+  QString deleteConfirmationTitle() const { return deleteTitle_; }
+  void setDeleteConfirmationTitle(const QString& title) { deleteTitle_ = title; }
+
+  // A cell class for an identifier: dequeueReusableCell makes one when the pool is empty.
+  void registerCell(const QString& reuseIdentifier, CellFactory factory);
+  template <typename Cell>
+  void registerCellClass(const QString& reuseIdentifier) {
+    registerCell(reuseIdentifier, [](const QString& id) { return new Cell(id); });
+  }
+  // A cell from the pool or the registered class; nullptr when neither has one.
+  TableViewCell* dequeueReusableCell(const QString& reuseIdentifier);
+
+  void reloadData();
+  int numberOfSections() const { return layout_.sectionCount(); }
+  int numberOfRowsInSection(int section) const { return layout_.rowCount(section); }
+  QRectF rectForRow(const IndexPath& indexPath) const;
+  TableViewCell* cellForRowAtIndexPath(const IndexPath& indexPath) const;  // rows in sight only
+  std::optional<IndexPath> indexPathForCell(const TableViewCell* cell) const;
+  std::optional<IndexPath> indexPathForRowAtPoint(const QPointF& contentPoint) const;
+  QList<TableViewCell*> visibleCells() const;
+
+  std::optional<IndexPath> indexPathForSelectedRow() const { return selected_; }
+  void deselectRowAtIndexPath(const IndexPath& indexPath, bool animated);
+
+  bool isEditing() const { return editing_; }
+  void setEditing(bool editing, bool animated);
+  // The data source has already dropped the rows; the rows below move up.
+  void deleteRowsAtIndexPaths(const QList<IndexPath>& indexPaths, RowAnimation animation);
+
+  RefreshControl* refreshControl() const;
+  void setRefreshControl(RefreshControl* control);  // takes ownership
+
+  // Kit plumbing: the cells' editing controls.
+  void editingControlTapped(TableViewCell* cell);
+  void deleteButtonTapped(TableViewCell* cell);
+
+ protected:
+  void layoutSubviews() override;
+  void contentOffsetDidChange() override;
+  void touchDidBegin(const QPointF& contentPoint) override;
+  bool beginSwipe(const QPointF& contentPoint, const QPointF& delta) override;
+  bool takesSwipes() const override { return !editing_; }
+  void swipeMoved(double dx) override;
+  void swipeEnded(double dx, double velocityX) override;
+  void tapped(const QPointF& contentPoint) override;
+  // The first time the table is shown it loads its data, unless reloadData() came first.
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  bool rowIsDeletable(const IndexPath& indexPath);
+  void rebuildLayout();
+  void layoutVisibleRows();
+  void placeCell(TableViewCell* cell, const IndexPath& indexPath);
+  void recycle(TableViewCell* cell);
+  void showConfirmation(const IndexPath& indexPath, bool animated);
+  // Hides a revealed delete button; a swipe's end is reported to the delegate.
+  void hideConfirmation(bool animated);
+  void refreshingChanged(bool refreshing);
+  void placeSectionViews(double top, double bottom);
+
+  TableViewDataSource* dataSource_ = nullptr;
+  TableViewDelegate* delegate_ = nullptr;
+  double rowHeight_ = 44;
+  double headerHeight_ = 0;
+  double footerHeight_ = 0;
+  SeparatorStyle separatorStyle_ = SeparatorStyle::SingleLine;
+  QColor separatorColor_ = QColor(200, 199, 204);
+  QString deleteTitle_ = QStringLiteral("删除");
+
+  TableLayout layout_;
+  std::map<IndexPath, TableViewCell*> visible_;
+  QHash<QString, std::vector<TableViewCell*>> pool_;
+  QHash<QString, CellFactory> factories_;
+  std::map<int, QPointer<View>> headers_;
+  std::map<int, QPointer<View>> footers_;
+  std::optional<IndexPath> selected_;
+  bool editing_ = false;
+  // The row whose delete button shows, and whether a swipe (not edit mode) revealed it.
+  std::optional<IndexPath> confirming_;
+  bool confirmingBySwipe_ = false;
+  bool swipeInProgress_ = false;
+  bool touchEndedConfirmation_ = false;
+  QPointer<RefreshControl> refreshControl_;
+  bool inLayout_ = false;
+  bool loaded_ = false;
+};
+
+}  // namespace ui

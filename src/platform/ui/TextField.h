@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QFont>
+
+#include "Control.h"
+#include "Label.h"
+
+class QLineEdit;
+
+namespace ui {
+
+// A one-line text field: the text is edited in editingRectForBounds() and shown in
+// textRectForBounds() otherwise; while the text is empty drawPlaceholderInRect() draws the
+// placeholder in placeholderRectForBounds(). Subclasses override those four to change the
+// insets and the placeholder's look. Key presses sent to the field reach its editor.
+// Sends EditingChanged whenever the text changes. There is no on-screen keyboard.
+class TextField : public Control {
+  Q_OBJECT
+
+ public:
+  explicit TextField(const QRectF& frame = QRectF());
+
+  QString text() const;
+  void setText(const QString& text);
+  QString placeholder() const { return placeholder_; }
+  void setPlaceholder(const QString& placeholder);
+  QFont font() const { return font_; }
+  void setFont(const QFont& font);
+  QColor textColor() const { return textColor_; }
+  void setTextColor(const QColor& color);
+  void setTextAlignment(TextAlignment alignment);
+
+  bool becomeFirstResponder();
+  bool resignFirstResponder();
+  bool isFirstResponder() const;
+  // The Qt editor inside.
+  QLineEdit* editor() const { return editor_; }
+
+  virtual QRectF textRectForBounds(const QRectF& bounds) const { return bounds; }
+  virtual QRectF editingRectForBounds(const QRectF& bounds) const { return textRectForBounds(bounds); }
+  virtual QRectF placeholderRectForBounds(const QRectF& bounds) const { return textRectForBounds(bounds); }
+  virtual void drawPlaceholderInRect(QPainter& painter, const QRectF& rect);
+
+ protected:
+  void draw(QPainter& painter, const QRectF& rect) override;
+  void layoutSubviews() override;
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  // Places the editor by the (possibly overridden) rectangles once the field is on screen.
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void placeEditor();
+
+  QLineEdit* editor_ = nullptr;
+  QString placeholder_;
+  QFont font_;
+  QColor textColor_ = Qt::black;
+};
+
+}  // namespace ui
