@@ -1,68 +1,118 @@
 #include "GeneratedImages.h"
 
 #include <QBuffer>
+#include <QColor>
 #include <QImage>
-#include <QLinearGradient>
-#include <QPainter>
-#include <QPainterPath>
+#include <QRectF>
 #include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
 
 namespace services {
 namespace {
 
-QColor tone(int hue, int saturation, int value) { return QColor::fromHsv(hue % 360, saturation, value); }
+// A few shapes, anti-aliased by their distance to the edge, written pixel by pixel.
+// QPainter is not used: its raster engine fills large areas on a thread pool of Qt's own,
+// which stays alive after the services stop and whose hand-offs the thread sanitizer
+// cannot see.
+class Canvas {
+ public:
+  explicit Canvas(QSize size) : image_(size, QImage::Format_ARGB32) { image_.fill(Qt::transparent); }
 
-void drawAd(QPainter& p, const QSize& size, int hue) {
-  QLinearGradient sky(0, 0, 0, size.height());
-  sky.setColorAt(0, tone(hue, 170, 250));
-  sky.setColorAt(1, tone(hue + 40, 220, 170));
-  p.fillRect(QRect(QPoint(0, 0), size), sky);
-  p.setPen(Qt::NoPen);
-  // Rings spreading from a handset-shaped card: a call coming in.
-  for (int ring = 3; ring >= 1; --ring) {
-    p.setBrush(QColor(255, 255, 255, 40 * ring));
-    p.drawEllipse(QPointF(320, 470), 120.0 + 70.0 * ring, 120.0 + 70.0 * ring);
+  // `paint`: the colour at a point.
+  template <class Paint>
+  void paintRoundedRect(const QRectF& rect, double radius, Paint paint) {
+    const QPointF centre = rect.center();
+    const double halfWidth = rect.width() / 2 - radius;
+    const double halfHeight = rect.height() / 2 - radius;
+    fill(rect, paint, [=](double x, double y) {
+      const double dx = std::max(std::abs(x - centre.x()) - halfWidth, 0.0);
+      const double dy = std::max(std::abs(y - centre.y()) - halfHeight, 0.0);
+      return std::hypot(dx, dy) - radius;
+    });
   }
-  p.setBrush(Qt::white);
-  p.drawRoundedRect(QRectF(230, 300, 180, 340), 28, 28);
-  p.setBrush(tone(hue, 200, 230));
-  p.drawRoundedRect(QRectF(248, 340, 144, 240), 8, 8);
-  p.setBrush(Qt::white);
-  p.drawEllipse(QPointF(320, 460), 36, 36);
+  void roundedRect(const QRectF& rect, double radius, QColor colour) {
+    paintRoundedRect(rect, radius, [colour](double, double) { return colour; });
+  }
+
+  void circle(const QPointF& centre, double radius, QColor colour) {
+    const QRectF bounds(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
+    fill(bounds, [colour](double, double) { return colour; },
+         [=](double x, double y) { return std::hypot(x - centre.x(), y - centre.y()) - radius; });
+  }
+
+  const QImage& image() const { return image_; }
+
+ private:
+  // `distance`: negative inside the shape, in pixels.
+  template <class Paint, class Distance>
+  void fill(const QRectF& bounds, Paint paint, Distance distance) {
+    const QRect pixels = bounds.toAlignedRect().adjusted(-1, -1, 1, 1).intersected(image_.rect());
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+      auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
+      for (int x = pixels.left(); x <= pixels.right(); ++x) {
+        const double coverage = std::clamp(0.5 - distance(x + 0.5, y + 0.5), 0.0, 1.0);
+        if (coverage > 0) line[x] = over(paint(x + 0.5, y + 0.5), coverage, line[x]);
+      }
+    }
+  }
+
+  static QRgb over(const QColor& colour, double coverage, QRgb below) {
+    const double a = colour.alphaF() * coverage;
+    const double b = qAlpha(below) / 255.0 * (1 - a);
+    const double out = a + b;
+    if (out <= 0) return qRgba(0, 0, 0, 0);
+    const auto mix = [&](int top, int bottom) { return static_cast<int>(std::lround((top * a + bottom * b) / out)); };
+    return qRgba(mix(colour.red(), qRed(below)), mix(colour.green(), qGreen(below)), mix(colour.blue(), qBlue(below)),
+                 static_cast<int>(std::lround(out * 255)));
+  }
+
+  QImage image_;
+};
+
+QColor tone(int hue, int saturation, int value, int alpha = 255) {
+  return QColor::fromHsv(hue % 360, saturation, value, alpha);
+}
+
+// Colour between `from` and `to` at `t` in [0, 1].
+QColor between(const QColor& from, const QColor& to, double t) {
+  const auto mix = [t](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * t)); };
+  return QColor(mix(from.red(), to.red()), mix(from.green(), to.green()), mix(from.blue(), to.blue()));
+}
+
+void drawAd(Canvas& c, const QSize& size, int hue) {
+  const QColor top = tone(hue, 170, 250);
+  const QColor bottom = tone(hue + 40, 220, 170);
+  const double height = size.height();
+  c.paintRoundedRect(QRectF(QPointF(0, 0), size), 0, [&](double, double y) { return between(top, bottom, y / height); });
+  // Rings spreading from a handset: a call coming in.
+  for (int ring = 3; ring >= 1; --ring) c.circle(QPointF(320, 470), 120.0 + 70.0 * ring, QColor(255, 255, 255, 40 * ring));
+  c.roundedRect(QRectF(230, 300, 180, 340), 28, Qt::white);
+  c.roundedRect(QRectF(248, 340, 144, 240), 8, tone(hue, 200, 230));
+  c.circle(QPointF(320, 460), 36, Qt::white);
   // The call-to-action button.
-  p.setBrush(tone(hue + 180, 160, 250));
-  p.drawRoundedRect(QRectF(170, 900, 300, 96), 48, 48);
-  p.setBrush(Qt::white);
-  p.drawRoundedRect(QRectF(230, 936, 180, 24), 12, 12);
+  c.roundedRect(QRectF(170, 900, 300, 96), 48, tone(hue + 180, 160, 250));
+  c.roundedRect(QRectF(230, 936, 180, 24), 12, Qt::white);
 }
 
-void drawIcon(QPainter& p, const QSize& size, int hue) {
-  QLinearGradient face(0, 0, size.width(), size.height());
-  face.setColorAt(0, tone(hue, 150, 255));
-  face.setColorAt(1, tone(hue + 30, 230, 200));
-  QPainterPath rounded;
-  rounded.addRoundedRect(QRectF(0, 0, size.width(), size.height()), 26, 26);
-  p.fillPath(rounded, face);
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(255, 255, 255, 230));
-  p.drawEllipse(QPointF(60, 60), 34, 34);
-  p.setBrush(tone(hue + 180, 200, 240));
-  p.drawEllipse(QPointF(60, 60), 16, 16);
+void drawIcon(Canvas& c, const QSize& size, int hue) {
+  const QColor from = tone(hue, 150, 255);
+  const QColor to = tone(hue + 30, 230, 200);
+  const double diagonal = size.width() + size.height();
+  c.paintRoundedRect(QRectF(QPointF(0, 0), size), 26, [&](double x, double y) { return between(from, to, (x + y) / diagonal); });
+  c.circle(QPointF(60, 60), 34, QColor(255, 255, 255, 230));
+  c.circle(QPointF(60, 60), 16, tone(hue + 180, 200, 240));
 }
 
-void drawBanner(QPainter& p, const QSize& size, int hue) {
-  QLinearGradient strip(0, 0, size.width(), 0);
-  strip.setColorAt(0, tone(hue, 120, 250));
-  strip.setColorAt(1, tone(hue + 50, 200, 220));
-  p.fillRect(QRect(QPoint(0, 0), size), strip);
-  p.setPen(Qt::NoPen);
-  p.setBrush(Qt::white);
-  p.drawEllipse(QPointF(50, 50), 34, 34);
-  p.setBrush(QColor(255, 255, 255, 200));
-  p.drawRoundedRect(QRectF(104, 26, 300, 18), 9, 9);
-  p.drawRoundedRect(QRectF(104, 58, 200, 14), 7, 7);
-  p.setBrush(tone(hue + 180, 170, 245));
-  p.drawRoundedRect(QRectF(480, 24, 136, 52), 26, 26);
+void drawBanner(Canvas& c, const QSize& size, int hue) {
+  const QColor left = tone(hue, 120, 250);
+  const QColor right = tone(hue + 50, 200, 220);
+  const double width = size.width();
+  c.paintRoundedRect(QRectF(QPointF(0, 0), size), 0, [&](double x, double) { return between(left, right, x / width); });
+  c.circle(QPointF(50, 50), 34, Qt::white);
+  c.roundedRect(QRectF(104, 26, 300, 18), 9, QColor(255, 255, 255, 200));
+  c.roundedRect(QRectF(104, 58, 200, 14), 7, QColor(255, 255, 255, 200));
+  c.roundedRect(QRectF(480, 24, 136, 52), 26, tone(hue + 180, 170, 245));
 }
 
 std::optional<QByteArray> draw(const QString& name) {
@@ -75,22 +125,18 @@ std::optional<QByteArray> draw(const QString& name) {
   const int hue = baseHue + (variant.isEmpty() ? 0 : static_cast<int>(qHash(variant) % 360u));
   const QSize size = kind == u"ad" ? QSize(640, 1136) : kind == u"icon" ? QSize(120, 120) : QSize(640, 100);
 
-  QImage image(size, QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
+  Canvas canvas(size);
   if (kind == u"ad")
-    drawAd(painter, size, hue);
+    drawAd(canvas, size, hue);
   else if (kind == u"icon")
-    drawIcon(painter, size, hue);
+    drawIcon(canvas, size, hue);
   else
-    drawBanner(painter, size, hue);
-  painter.end();
+    drawBanner(canvas, size, hue);
 
   QByteArray png;
   QBuffer buffer(&png);
   buffer.open(QIODevice::WriteOnly);
-  if (!image.save(&buffer, "PNG")) return std::nullopt;
+  if (!canvas.image().save(&buffer, "PNG")) return std::nullopt;
   return png;
 }
 

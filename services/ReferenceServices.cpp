@@ -1,5 +1,7 @@
 #include "ReferenceServices.h"
 
+#include <sys/socket.h>
+
 #include <QRegularExpression>
 #include <atomic>
 #include <chrono>
@@ -177,13 +179,24 @@ ReferenceServices::ReferenceServices(ServiceData start) : impl_(std::make_unique
   server.Delete(".*", serve);
   server.new_task_queue = [] { return new httplib::ThreadPool(workerThreads); };
   server.set_payload_max_length(largestBody);
+  // The library's default also sets SO_REUSEPORT, which lets a second instance bind the
+  // same port and silently take part of the requests.
+  server.set_socket_options([](socket_t socket) {
+    const int on = 1;
+    setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  });
 }
 
 ReferenceServices::~ReferenceServices() { stop(); }
 
 bool ReferenceServices::start(const QString& host, int port) {
-  if (impl_->listener.joinable()) {
-    impl_->errorText = QStringLiteral("already started");
+  bool stopped = false;
+  {
+    std::lock_guard lock(impl_->stopMutex);
+    stopped = impl_->stopping;
+  }
+  if (impl_->listener.joinable() || stopped) {
+    impl_->errorText = QStringLiteral("these services have already been started");
     return false;
   }
   const std::string hostText = host.toStdString();
