@@ -11,6 +11,29 @@
 namespace services {
 namespace {
 
+// Colour channels 0-255, alpha 0-1.
+struct Colour {
+  float r = 0, g = 0, b = 0, a = 1;
+};
+
+Colour tone(int hue, int saturation, int value, float alpha = 1) {
+  const QColor c = QColor::fromHsv(hue % 360, saturation, value);
+  return {static_cast<float>(c.red()), static_cast<float>(c.green()), static_cast<float>(c.blue()), alpha};
+}
+
+const Colour white{255, 255, 255, 1};
+
+Colour withAlpha(Colour c, float alpha) {
+  c.a = alpha;
+  return c;
+}
+
+// The colour between `from` and `to` at `t` in [0, 1].
+Colour between(const Colour& from, const Colour& to, float t) {
+  return {from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t, from.b + (to.b - from.b) * t,
+          from.a + (to.a - from.a) * t};
+}
+
 // A few shapes, anti-aliased by their distance to the edge, written pixel by pixel.
 // QPainter is not used: its raster engine fills large areas on a thread pool of Qt's own,
 // which stays alive after the services stop and whose hand-offs the thread sanitizer
@@ -22,23 +45,33 @@ class Canvas {
   // `paint`: the colour at a point.
   template <class Paint>
   void paintRoundedRect(const QRectF& rect, double radius, Paint paint) {
-    const QPointF centre = rect.center();
+    const double cx = rect.center().x();
+    const double cy = rect.center().y();
     const double halfWidth = rect.width() / 2 - radius;
     const double halfHeight = rect.height() / 2 - radius;
     fill(rect, paint, [=](double x, double y) {
-      const double dx = std::max(std::abs(x - centre.x()) - halfWidth, 0.0);
-      const double dy = std::max(std::abs(y - centre.y()) - halfHeight, 0.0);
-      return std::hypot(dx, dy) - radius;
+      const double dx = std::max(std::abs(x - cx) - halfWidth, 0.0);
+      const double dy = std::max(std::abs(y - cy) - halfHeight, 0.0);
+      return (dx == 0 || dy == 0 ? dx + dy : std::hypot(dx, dy)) - radius;
     });
   }
-  void roundedRect(const QRectF& rect, double radius, QColor colour) {
-    paintRoundedRect(rect, radius, [colour](double, double) { return colour; });
+  void roundedRect(const QRectF& rect, double radius, const Colour& colour) {
+    paintRoundedRect(rect, radius, [&colour](double, double) { return colour; });
   }
 
-  void circle(const QPointF& centre, double radius, QColor colour) {
-    const QRectF bounds(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
-    fill(bounds, [colour](double, double) { return colour; },
-         [=](double x, double y) { return std::hypot(x - centre.x(), y - centre.y()) - radius; });
+  void circle(const QPointF& centre, double radius, const Colour& colour) {
+    const double cx = centre.x();
+    const double cy = centre.y();
+    // Squared distances spare the square root away from the edge.
+    const double inside = (radius - 0.5) * (radius - 0.5);
+    const double outside = (radius + 0.5) * (radius + 0.5);
+    fill(QRectF(cx - radius, cy - radius, 2 * radius, 2 * radius), [&colour](double, double) { return colour; },
+         [=](double x, double y) {
+           const double squared = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+           if (squared <= inside) return -1.0;
+           if (squared >= outside) return 1.0;
+           return std::sqrt(squared) - radius;
+         });
   }
 
   const QImage& image() const { return image_; }
@@ -52,66 +85,60 @@ class Canvas {
       auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
       for (int x = pixels.left(); x <= pixels.right(); ++x) {
         const double coverage = std::clamp(0.5 - distance(x + 0.5, y + 0.5), 0.0, 1.0);
-        if (coverage > 0) line[x] = over(paint(x + 0.5, y + 0.5), coverage, line[x]);
+        if (coverage > 0) line[x] = over(paint(x + 0.5, y + 0.5), static_cast<float>(coverage), line[x]);
       }
     }
   }
 
-  static QRgb over(const QColor& colour, double coverage, QRgb below) {
-    const double a = colour.alphaF() * coverage;
-    const double b = qAlpha(below) / 255.0 * (1 - a);
-    const double out = a + b;
+  static QRgb over(const Colour& colour, float coverage, QRgb below) {
+    const float a = colour.a * coverage;
+    const float b = qAlpha(below) / 255.0f * (1 - a);
+    const float out = a + b;
     if (out <= 0) return qRgba(0, 0, 0, 0);
-    const auto mix = [&](int top, int bottom) { return static_cast<int>(std::lround((top * a + bottom * b) / out)); };
-    return qRgba(mix(colour.red(), qRed(below)), mix(colour.green(), qGreen(below)), mix(colour.blue(), qBlue(below)),
-                 static_cast<int>(std::lround(out * 255)));
+    // Every value is 0 or more, so adding one half and truncating rounds.
+    const auto mix = [&](float top, int bottom) { return static_cast<int>((top * a + bottom * b) / out + 0.5f); };
+    return qRgba(mix(colour.r, qRed(below)), mix(colour.g, qGreen(below)), mix(colour.b, qBlue(below)),
+                 static_cast<int>(out * 255 + 0.5f));
   }
 
   QImage image_;
 };
 
-QColor tone(int hue, int saturation, int value, int alpha = 255) {
-  return QColor::fromHsv(hue % 360, saturation, value, alpha);
-}
-
-// Colour between `from` and `to` at `t` in [0, 1].
-QColor between(const QColor& from, const QColor& to, double t) {
-  const auto mix = [t](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * t)); };
-  return QColor(mix(from.red(), to.red()), mix(from.green(), to.green()), mix(from.blue(), to.blue()));
-}
-
 void drawAd(Canvas& c, const QSize& size, int hue) {
-  const QColor top = tone(hue, 170, 250);
-  const QColor bottom = tone(hue + 40, 220, 170);
+  const Colour top = tone(hue, 170, 250);
+  const Colour bottom = tone(hue + 40, 220, 170);
   const double height = size.height();
-  c.paintRoundedRect(QRectF(QPointF(0, 0), size), 0, [&](double, double y) { return between(top, bottom, y / height); });
+  c.paintRoundedRect(QRectF(QPointF(0, 0), size), 0,
+                     [&](double, double y) { return between(top, bottom, static_cast<float>(y / height)); });
   // Rings spreading from a handset: a call coming in.
-  for (int ring = 3; ring >= 1; --ring) c.circle(QPointF(320, 470), 120.0 + 70.0 * ring, QColor(255, 255, 255, 40 * ring));
-  c.roundedRect(QRectF(230, 300, 180, 340), 28, Qt::white);
+  for (int ring = 3; ring >= 1; --ring) c.circle(QPointF(320, 470), 120.0 + 70.0 * ring, withAlpha(white, 0.16f * ring));
+  c.roundedRect(QRectF(230, 300, 180, 340), 28, white);
   c.roundedRect(QRectF(248, 340, 144, 240), 8, tone(hue, 200, 230));
-  c.circle(QPointF(320, 460), 36, Qt::white);
+  c.circle(QPointF(320, 460), 36, white);
   // The call-to-action button.
   c.roundedRect(QRectF(170, 900, 300, 96), 48, tone(hue + 180, 160, 250));
-  c.roundedRect(QRectF(230, 936, 180, 24), 12, Qt::white);
+  c.roundedRect(QRectF(230, 936, 180, 24), 12, white);
 }
 
 void drawIcon(Canvas& c, const QSize& size, int hue) {
-  const QColor from = tone(hue, 150, 255);
-  const QColor to = tone(hue + 30, 230, 200);
+  const Colour from = tone(hue, 150, 255);
+  const Colour to = tone(hue + 30, 230, 200);
   const double diagonal = size.width() + size.height();
-  c.paintRoundedRect(QRectF(QPointF(0, 0), size), 26, [&](double x, double y) { return between(from, to, (x + y) / diagonal); });
-  c.circle(QPointF(60, 60), 34, QColor(255, 255, 255, 230));
+  c.paintRoundedRect(QRectF(QPointF(0, 0), size), 26,
+                     [&](double x, double y) { return between(from, to, static_cast<float>((x + y) / diagonal)); });
+  c.circle(QPointF(60, 60), 34, withAlpha(white, 0.9f));
   c.circle(QPointF(60, 60), 16, tone(hue + 180, 200, 240));
 }
 
 void drawBanner(Canvas& c, const QSize& size, int hue) {
-  const QColor left = tone(hue, 120, 250);
-  const QColor right = tone(hue + 50, 200, 220);
+  const Colour left = tone(hue, 120, 250);
+  const Colour right = tone(hue + 50, 200, 220);
   const double width = size.width();
-  c.paintRoundedRect(QRectF(QPointF(0, 0), size), 0, [&](double x, double) { return between(left, right, x / width); });
-  c.circle(QPointF(50, 50), 34, Qt::white);
-  c.roundedRect(QRectF(104, 26, 300, 18), 9, QColor(255, 255, 255, 200));
-  c.roundedRect(QRectF(104, 58, 200, 14), 7, QColor(255, 255, 255, 200));
+  c.paintRoundedRect(QRectF(QPointF(0, 0), size), 0,
+                     [&](double x, double) { return between(left, right, static_cast<float>(x / width)); });
+  c.circle(QPointF(50, 50), 34, white);
+  c.roundedRect(QRectF(104, 26, 300, 18), 9, withAlpha(white, 0.8f));
+  c.roundedRect(QRectF(104, 58, 200, 14), 7, withAlpha(white, 0.8f));
   c.roundedRect(QRectF(480, 24, 136, 52), 26, tone(hue + 180, 170, 245));
 }
 
