@@ -18,7 +18,8 @@ constexpr double kPostTimeoutSeconds = 10;
 constexpr double kFinalPostTimeoutSeconds = 2;
 const QString kDefaultApplicationName = QStringLiteral("Nivora");
 
-std::terminate_handler previousTerminateHandler = nullptr;  // guarded by the kit's mutex_
+// Written under the kit's mutex_; read only by the terminating thread.
+std::terminate_handler previousTerminateHandler = nullptr;
 
 void reportAndTerminate() {
   QString description = QStringLiteral("uncaught exception");

@@ -9,6 +9,7 @@
 #include <QSaveFile>
 #include <QSet>
 #include <QUuid>
+#include <optional>
 
 #include "platform/Log.h"
 #include "platform/Paths.h"
@@ -19,26 +20,46 @@ namespace {
 const QString kUser = QStringLiteral("user");
 const QString kSupport = QStringLiteral("support");
 
+QString deliveryName(FeedbackMessage::Delivery delivery) {
+  switch (delivery) {
+    case FeedbackMessage::Delivery::Pending:
+      return QStringLiteral("pending");
+    case FeedbackMessage::Delivery::Refused:
+      return QStringLiteral("refused");
+    case FeedbackMessage::Delivery::Sent:
+      break;
+  }
+  return QStringLiteral("sent");
+}
+
+std::optional<FeedbackMessage::Delivery> deliveryNamed(const QString& name) {
+  if (name == QLatin1String("sent")) return FeedbackMessage::Delivery::Sent;
+  if (name == QLatin1String("pending")) return FeedbackMessage::Delivery::Pending;
+  if (name == QLatin1String("refused")) return FeedbackMessage::Delivery::Refused;
+  return std::nullopt;
+}
+
 QJsonObject encode(const FeedbackMessage& message) {
   return {{QStringLiteral("id"), message.id},
           {QStringLiteral("author"), message.author == FeedbackMessage::Author::User ? kUser : kSupport},
           {QStringLiteral("text"), message.text},
           {QStringLiteral("time"), message.time},
-          {QStringLiteral("delivered"), message.delivery == FeedbackMessage::Delivery::Sent}};
+          {QStringLiteral("delivery"), deliveryName(message.delivery)}};
 }
 
 bool decode(const QJsonValue& value, FeedbackMessage* message) {
   const QJsonObject entry = value.toObject();
   const QString author = entry.value(QStringLiteral("author")).toString();
+  const std::optional<FeedbackMessage::Delivery> delivery =
+      deliveryNamed(entry.value(QStringLiteral("delivery")).toString());
   if (!entry.value(QStringLiteral("id")).isString() || !entry.value(QStringLiteral("text")).isString() ||
-      (author != kUser && author != kSupport))
+      (author != kUser && author != kSupport) || !delivery)
     return false;
   message->id = entry.value(QStringLiteral("id")).toString();
   message->author = author == kUser ? FeedbackMessage::Author::User : FeedbackMessage::Author::Support;
   message->text = entry.value(QStringLiteral("text")).toString();
   message->time = entry.value(QStringLiteral("time")).toString();
-  message->delivery = entry.value(QStringLiteral("delivered")).toBool(true) ? FeedbackMessage::Delivery::Sent
-                                                                             : FeedbackMessage::Delivery::Pending;
+  message->delivery = *delivery;
   return true;
 }
 
@@ -127,16 +148,23 @@ FeedbackMessage FeedbackConversation::addUserMessage(const QString& text, const 
   return message;
 }
 
-void FeedbackConversation::markDelivered(const QString& messageId) {
+void FeedbackConversation::setDelivery(const QString& messageId, FeedbackMessage::Delivery delivery) {
   std::lock_guard lock(mutex_);
   for (FeedbackMessage& message : messages_) {
-    if (message.author == FeedbackMessage::Author::User && message.id == messageId &&
-        message.delivery != FeedbackMessage::Delivery::Sent) {
-      message.delivery = FeedbackMessage::Delivery::Sent;
+    if (message.author == FeedbackMessage::Author::User && message.id == messageId) {
+      if (message.delivery == delivery) return;
+      message.delivery = delivery;
       saveLocked();
       return;
     }
   }
+}
+
+std::optional<FeedbackMessage::Delivery> FeedbackConversation::deliveryOf(const QString& messageId) const {
+  std::lock_guard lock(mutex_);
+  for (const FeedbackMessage& message : messages_)
+    if (message.author == FeedbackMessage::Author::User && message.id == messageId) return message.delivery;
+  return std::nullopt;
 }
 
 QList<FeedbackMessage> FeedbackConversation::mergeReplies(const QList<FeedbackMessage>& replies) {

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <mutex>
+#include <optional>
 
 #include "FeedbackMessage.h"
 
@@ -19,6 +20,7 @@ class FeedbackConversation {
   explicit FeedbackConversation(QString filePath);
 
   QList<FeedbackMessage> messages() const;
+  // The user's messages still waiting to go out (pending), in order.
   QList<FeedbackMessage> undeliveredMessages() const;
   // The highest service id among the replies held (0 when none): the service numbers
   // its entries in order, so every reply not yet held has a higher one.
@@ -26,7 +28,9 @@ class FeedbackConversation {
 
   // Appends a message of the user, not yet delivered, written at `now`.
   FeedbackMessage addUserMessage(const QString& text, const QDateTime& now);
-  void markDelivered(const QString& messageId);
+  void setDelivery(const QString& messageId, FeedbackMessage::Delivery delivery);
+  // Nothing for an id that names no message of the user.
+  std::optional<FeedbackMessage::Delivery> deliveryOf(const QString& messageId) const;
   // Appends the replies this conversation does not hold yet (by id) and returns them,
   // in the given order. Each reply is therefore returned by one call only.
   QList<FeedbackMessage> mergeReplies(const QList<FeedbackMessage>& replies);

@@ -35,33 +35,47 @@ void FeedbackKit::checkWithAppkey(const QString& appKey) {
 }
 
 void FeedbackKit::sendMessage(const QString& appKey, const QString& text, SendCompletion completion) {
-  conversation_.addUserMessage(text, platform::Environment::current().now());
-  queue_.addOperation([this, appKey, completion = std::move(completion)] {
-    const bool delivered = deliverUndelivered(appKey);
-    if (completion) platform::Dispatch::mainAsync([completion, delivered] { completion(delivered); });
+  if (text.trimmed().isEmpty()) {
+    if (completion) platform::Dispatch::mainAsync([completion] { completion(false); });
+    return;
+  }
+  const QString id = conversation_.addUserMessage(text, platform::Environment::current().now()).id;
+  queue_.addOperation([this, appKey, id, completion = std::move(completion)] {
+    deliverUndelivered(appKey);
+    if (!completion) return;
+    const bool delivered = conversation_.deliveryOf(id) == FeedbackMessage::Delivery::Sent;
+    platform::Dispatch::mainAsync([completion, delivered] { completion(delivered); });
   });
 }
 
 void FeedbackKit::updateReplies(const QString& appKey, RepliesCompletion completion) {
   queue_.addOperation([this, appKey, completion = std::move(completion)] {
+    deliverUndelivered(appKey);
     const std::optional<QList<FeedbackMessage>> newReplies = fetchNewReplies(appKey);
-    if (completion)
-      platform::Dispatch::mainAsync([completion, ok = newReplies.has_value(), replies = newReplies.value_or(QList<FeedbackMessage>())] {
-        completion(ok, replies);
-      });
+    if (!completion) return;
+    const bool ok = newReplies.has_value();
+    const QList<FeedbackMessage> replies = newReplies.value_or(QList<FeedbackMessage>());
+    platform::Dispatch::mainAsync([completion, ok, replies] { completion(ok, replies); });
   });
 }
 
 void FeedbackKit::waitUntilIdle() { queue_.waitUntilAllOperationsAreFinished(); }
 
-bool FeedbackKit::deliverUndelivered(const QString& appKey) {
+void FeedbackKit::deliverUndelivered(const QString& appKey) {
   const QString user = platform::Device::advertisingIdentifier();
   for (const FeedbackMessage& message : conversation_.undeliveredMessages()) {
-    // In order: a later message must not arrive before an earlier one.
-    if (!FeedbackService::postMessage(appKey, user, message.text)) return false;
-    conversation_.markDelivered(message.id);
+    switch (FeedbackService::postMessage(appKey, user, message.text)) {
+      case FeedbackService::PostOutcome::Delivered:
+        conversation_.setDelivery(message.id, FeedbackMessage::Delivery::Sent);
+        break;
+      case FeedbackService::PostOutcome::Refused:
+        conversation_.setDelivery(message.id, FeedbackMessage::Delivery::Refused);
+        break;
+      case FeedbackService::PostOutcome::Failed:
+        // In order: a later message must not arrive before an earlier one.
+        return;
+    }
   }
-  return true;
 }
 
 std::optional<QList<FeedbackMessage>> FeedbackKit::fetchNewReplies(const QString& appKey) {

@@ -29,11 +29,12 @@ class FeedbackKit {
   // Fetches the replies and posts kFeedbackCheckFinishedNotification. Undelivered
   // messages of the user go out first.
   void checkWithAppkey(const QString& appKey);
-  // Keeps the message in the conversation at once, then delivers it (and any earlier
-  // undelivered one). `completion` (may be empty) learns whether all went out.
+  // Keeps the message in the conversation at once, then delivers it after any earlier
+  // pending one. `completion` (may be empty) learns whether this message went out. A
+  // blank text is not a message: nothing is kept and the completion hears false.
   void sendMessage(const QString& appKey, const QString& text, SendCompletion completion);
-  // For the conversation screen: fetches the replies into the conversation without
-  // posting the notification.
+  // For the conversation screen: like the check (undelivered messages first), but the
+  // new replies go to `completion` (may be empty) instead of a notification.
   void updateReplies(const QString& appKey, RepliesCompletion completion);
 
   const FeedbackConversation& conversation() const { return conversation_; }
@@ -42,7 +43,8 @@ class FeedbackKit {
 
  private:
   FeedbackKit();
-  bool deliverUndelivered(const QString& appKey);  // REQUIRES: on queue_
+  // Sends the pending messages in order, up to the first that fails. REQUIRES: on queue_
+  void deliverUndelivered(const QString& appKey);
   // Fetches and merges; nothing when the exchange failed. REQUIRES: on queue_
   std::optional<QList<FeedbackMessage>> fetchNewReplies(const QString& appKey);
 

@@ -9,9 +9,10 @@ namespace kits {
 // the maker's support.
 struct FeedbackMessage {
   enum class Author { User, Support };
-  // User messages only: whether the service has it. Nothing is dropped on a failure;
-  // an undelivered message goes out with the next exchange.
-  enum class Delivery { Sent, Pending };
+  // User messages only: whether the service has it. Nothing is dropped on a failure: a
+  // pending message goes out with the next exchange; a refused one (the service will not
+  // take it) stays in the conversation, marked, and is not sent again.
+  enum class Delivery { Sent, Pending, Refused };
 
   QString id;  // user messages: made here; replies: the service's id
   Author author = Author::User;

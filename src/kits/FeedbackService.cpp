@@ -58,7 +58,8 @@ std::optional<FeedbackMessage> replyOf(const nlohmann::json& entry) {
 
 }  // namespace
 
-bool FeedbackService::postMessage(const QString& appKey, const QString& user, const QString& text) {
+FeedbackService::PostOutcome FeedbackService::postMessage(const QString& appKey, const QString& user,
+                                                          const QString& text) {
   platform::HttpRequest request;
   request.method = QStringLiteral("POST");
   request.url = messagesUrl();
@@ -66,7 +67,9 @@ bool FeedbackService::postMessage(const QString& appKey, const QString& user, co
   request.body = QByteArray::fromStdString(body.dump());
   request.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json; charset=utf-8")));
   request.timeoutSeconds = kTimeoutSeconds;
-  return successfulAnswer(platform::Http::sendSynchronous(request), "sending a message").has_value();
+  const platform::HttpResponse response = platform::Http::sendSynchronous(request);
+  if (successfulAnswer(response, "sending a message")) return PostOutcome::Delivered;
+  return response.ok() && response.status >= 400 && response.status < 500 ? PostOutcome::Refused : PostOutcome::Failed;
 }
 
 std::optional<QList<FeedbackMessage>> FeedbackService::fetchReplies(const QString& appKey, const QString& user,

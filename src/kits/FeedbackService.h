@@ -15,8 +15,12 @@ namespace kits {
 // Blocking; call off the main thread.
 class FeedbackService {
  public:
-  // True when the service took the message.
-  static bool postMessage(const QString& appKey, const QString& user, const QString& text);
+  enum class PostOutcome {
+    Delivered,
+    Refused,  // the service answered and will not take it (bad text, wrong key): no retry helps
+    Failed,   // not reached, or a fault of the service: worth another try
+  };
+  static PostOutcome postMessage(const QString& appKey, const QString& user, const QString& text);
   // The replies to the user with an id above `afterId`, in the service's order; nothing
   // when the exchange failed or the answer is not the expected form.
   static std::optional<QList<FeedbackMessage>> fetchReplies(const QString& appKey, const QString& user, qint64 afterId);

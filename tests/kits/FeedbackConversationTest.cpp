@@ -39,18 +39,22 @@ TEST_F(FeedbackConversationTest, MessagesAndRepliesSurviveARestart) {
     const FeedbackMessage written = conversation.addUserMessage(QStringLiteral("收不到提醒 & 怎么办?"), moment);
     userMessageId = written.id;
     EXPECT_EQ(written.time, QStringLiteral("2015/03/08 09:30:05"));
-    conversation.markDelivered(written.id);
+    conversation.setDelivery(written.id, FeedbackMessage::Delivery::Sent);
     conversation.addUserMessage(QStringLiteral("还在吗"), moment);
+    const FeedbackMessage refused = conversation.addUserMessage(QStringLiteral("太长"), moment);
+    conversation.setDelivery(refused.id, FeedbackMessage::Delivery::Refused);
     conversation.mergeReplies({reply("7", "请检查呼叫转移设置")});
   }
   FeedbackConversation reopened(file);
   const QList<FeedbackMessage> messages = reopened.messages();
-  ASSERT_EQ(messages.size(), 3);
+  ASSERT_EQ(messages.size(), 4);
   EXPECT_EQ(messages.at(0).id, userMessageId);
   EXPECT_EQ(messages.at(0).text, QStringLiteral("收不到提醒 & 怎么办?"));
   EXPECT_EQ(messages.at(0).delivery, FeedbackMessage::Delivery::Sent);
   EXPECT_EQ(messages.at(1).delivery, FeedbackMessage::Delivery::Pending);
-  EXPECT_EQ(messages.at(2), reply("7", "请检查呼叫转移设置"));
+  EXPECT_EQ(messages.at(2).delivery, FeedbackMessage::Delivery::Refused);
+  EXPECT_EQ(messages.at(3), reply("7", "请检查呼叫转移设置"));
+  EXPECT_EQ(reopened.lastReplyId(), 7);
   ASSERT_EQ(reopened.undeliveredMessages().size(), 1);
   EXPECT_EQ(reopened.undeliveredMessages().at(0).text, QStringLiteral("还在吗"));
 }

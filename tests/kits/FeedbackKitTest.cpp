@@ -97,6 +97,23 @@ TEST_F(FeedbackKitTest, AMessageWrittenOfflineIsKeptAndGoesOutWithTheNextExchang
   EXPECT_TRUE(kit.conversation().undeliveredMessages().isEmpty());
 }
 
+TEST_F(FeedbackKitTest, AMessageTheServiceRefusesIsMarkedAndHoldsNothingUp) {
+  EXPECT_FALSE(send(QString(4001, u'长')));
+  EXPECT_TRUE(send(QStringLiteral("短一点")));
+  check();
+  EXPECT_EQ(received(), QStringList{user + QStringLiteral(":短一点")}) << "the refused one is not sent again";
+  const QList<FeedbackMessage> messages = kit.conversation().messages();
+  ASSERT_EQ(messages.size(), 2);
+  EXPECT_EQ(messages.at(0).delivery, FeedbackMessage::Delivery::Refused);
+  EXPECT_EQ(messages.at(1).delivery, FeedbackMessage::Delivery::Sent);
+}
+
+TEST_F(FeedbackKitTest, ABlankTextIsNoMessage) {
+  EXPECT_FALSE(send(QStringLiteral(" \n ")));
+  EXPECT_TRUE(kit.conversation().messages().isEmpty());
+  EXPECT_TRUE(received().isEmpty());
+}
+
 TEST_F(FeedbackKitTest, EachReplyIsReportedByOneCheckOnly) {
   reply(user, QStringLiteral("请检查呼叫转移设置"));
   reply(QStringLiteral("SOMEONE-ELSE"), QStringLiteral("不是给你的"));

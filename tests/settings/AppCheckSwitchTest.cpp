@@ -98,8 +98,9 @@ class AppCheckSwitchTest : public ::testing::Test {
 
   static bool launch(const QString& switchDate = kCutOff) { return AppCheckSwitch().isOpen(switchDate, kAppId); }
 
-  services::ReferenceServicesFixture fixture;
+  // The services' threads read the installed environment too: it must outlive them.
   ObservedEnvironment environment;
+  services::ReferenceServicesFixture fixture;
 };
 
 TEST_F(AppCheckSwitchTest, FirstLaunchOfAVersionAsksSynchronouslyWithinFiveSeconds) {
