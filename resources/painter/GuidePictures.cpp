@@ -250,7 +250,7 @@ void introduction(QPainter& p, const QSizeF& size) {
   Page page{p, size, size.height() <= 480};
   background(page);
   header(page, QStringLiteral("1"), palette::kBlue, QStringLiteral("开启来电提醒"),
-         QStringLiteral("关机、没信号时打来的电话，Nivora 帮您记下来"));
+         QStringLiteral("手机关机、没信号时的来电\nNivora 帮您记下来"));
   serviceFlow(page);
   notice(page, QStringLiteral("只需设置一次"),
          QStringLiteral("下一步将在通讯录中添加联系人「Nivora」，请允许访问通讯录。"));
@@ -279,7 +279,7 @@ void accessRefused(QPainter& p, const QSizeF& size) {
   page.y += page.s(6, 2);
   steps(page, {QStringLiteral("打开手机的拨号键盘"), QStringLiteral("输入上面的号码，按拨号键拨出"),
                QStringLiteral("提示设置成功即已开启")});
-  footnote(page, QStringLiteral("也可在系统「设置 › 隐私 › 通讯录」中允许 Nivora 访问"));
+  footnote(page, QStringLiteral("也可在系统设置中允许 Nivora 访问通讯录"));
 }
 
 }  // namespace

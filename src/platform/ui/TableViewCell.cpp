@@ -135,7 +135,7 @@ void TableViewCell::layoutContent() {
     if (!editing_) accessoryWidth = size.width() + kMargin;
   }
   editingControl_->setHidden(!(editing_ && showsControl_));
-  editingControl_->setFrame(QRectF(indent - EditingDeleteControl::kWidth, 0, EditingDeleteControl::kWidth, h));
+  editingControl_->setFrame(QRectF(indent - EditingDeleteControl::kWidth - reveal_, 0, EditingDeleteControl::kWidth, h));
   contentView_->setFrame(QRectF(indent - reveal_, 0, std::max(0.0, w - indent - accessoryWidth), h));
   deleteButton_->setHidden(reveal_ <= 0);
   deleteButton_->setFrame(QRectF(w - reveal_, 0, reveal_, h));

@@ -13,6 +13,7 @@ namespace {
 
 QPointer<Window> screenWindow;
 QPointer<Window> currentKeyWindow;
+quint64 windowsShown = 0;
 
 }  // namespace
 
@@ -59,6 +60,7 @@ void Window::makeKeyAndVisible() {
 }
 
 void Window::setVisible(bool visible) {
+  if (visible) shownOrder_ = ++windowsShown;
   View::setVisible(visible);
   if (!isScreen() && screenWindow) screenWindow->restack();
   rootAppearance(visible);
@@ -121,7 +123,9 @@ bool Window::eventFilter(QObject* watched, QEvent* event) {
 void Window::restack() {
   if (root_ && root_->isViewLoaded() && root_->view()->parentWidget() == this) root_->view()->lower();
   QList<Window*> layers = findChildren<Window*>(Qt::FindDirectChildrenOnly);
-  std::stable_sort(layers.begin(), layers.end(), [](Window* a, Window* b) { return a->level_ < b->level_; });
+  std::sort(layers.begin(), layers.end(), [](Window* a, Window* b) {
+    return a->level_ != b->level_ ? a->level_ < b->level_ : a->shownOrder_ < b->shownOrder_;
+  });
   for (Window* layer : layers) {
     if (layer->level_ < kLevelStatusBar) layer->raise();
   }

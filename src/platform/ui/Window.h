@@ -57,6 +57,8 @@ class Window : public View {
   void rootAppearance(bool appearing);
 
   double level_ = kLevelNormal;
+  // Among windows of one level, the one shown last lies on top.
+  quint64 shownOrder_ = 0;
   QPointer<ViewController> root_;
   StatusBarView* statusBarView_ = nullptr;
   bool rootShown_ = false;

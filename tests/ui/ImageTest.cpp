@@ -1,0 +1,71 @@
+#include <QFile>
+
+#include "platform/Device.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/SystemVersion.h"
+#include "resources/Bundle.h"
+#include "ui/KitTest.h"
+
+namespace {
+
+TEST(ImageTest, NamedImageIsTheDoubleResolutionFileAtItsSizeInPoints) {
+  const QImage back = ui::Image::named(QStringLiteral("btn_back.png"));
+  ASSERT_FALSE(back.isNull());
+  EXPECT_EQ(back.devicePixelRatio(), 2);
+  EXPECT_EQ(back.deviceIndependentSize(), QSizeF(20, 34));
+  EXPECT_EQ(back.size(), QSize(40, 68));
+}
+
+TEST(ImageTest, BannerImagesAreFoundInTheirFolderByPath) {
+  const QString path = resources::Bundle::resourcePath() + QStringLiteral("/push-images.bundle/tstopbj.png");
+  EXPECT_FALSE(ui::Image::withContentsOfFile(path).isNull());
+  EXPECT_FALSE(ui::Image::named(QStringLiteral("push-images.bundle/tstopt.png")).isNull());
+}
+
+TEST(ImageTest, MissingImageIsNull) {
+  EXPECT_TRUE(ui::Image::named(QStringLiteral("no_such_image.png")).isNull());
+  EXPECT_TRUE(ui::Image::named(QString()).isNull());
+  EXPECT_EQ(resources::Bundle::pathForResource(QStringLiteral("no_such_file"), QStringLiteral("txt")), QString());
+}
+
+struct ScreenCase {
+  QSize screen;
+  bool tall;
+  const char* guideImage;
+};
+
+class ScreenClassTest : public ::testing::TestWithParam<ScreenCase> {};
+
+TEST_P(ScreenClassTest, TallScreensUseTheTallImages) {
+  platform::Device::setMainScreenSize(GetParam().screen);
+  EXPECT_EQ(ui::Screen::isTall(), GetParam().tall);
+  EXPECT_EQ(ui::Screen::bounds(), QRectF(QPointF(0, 0), GetParam().screen));
+  const QString name = ui::Screen::imageName(QStringLiteral("bg_ydy_1"));
+  EXPECT_EQ(name, QString::fromLatin1(GetParam().guideImage));
+  EXPECT_EQ(ui::Image::named(name).deviceIndependentSize(), QSizeF(GetParam().screen));
+}
+
+INSTANTIATE_TEST_SUITE_P(Handsets, ScreenClassTest,
+                         ::testing::Values(ScreenCase{QSize(320, 568), true, "bg_ydy_1.png"},
+                                           ScreenCase{QSize(320, 480), false, "bg_ydy_1_960.png"}));
+
+struct VersionCase {
+  const char* text;
+  bool atLeastSeven;
+  bool atLeastEight;
+};
+
+class SystemVersionTest : public ::testing::TestWithParam<VersionCase> {};
+
+TEST_P(SystemVersionTest, VersionTextIsReadAsANumber) {
+  platform::Device::setSystemVersion(QString::fromLatin1(GetParam().text));
+  EXPECT_EQ(ui::SystemVersion::atLeast(7), GetParam().atLeastSeven);
+  EXPECT_EQ(ui::SystemVersion::atLeast(8), GetParam().atLeastEight);
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, SystemVersionTest,
+                         ::testing::Values(VersionCase{"6.1.3", false, false}, VersionCase{"7.0", true, false},
+                                           VersionCase{"7.1.2", true, false}, VersionCase{"8.0", true, true}));
+
+}  // namespace

@@ -1,0 +1,26 @@
+#include "ui/KitTest.h"
+
+#include <QCoreApplication>
+#include <QTest>
+
+#include "platform/Device.h"
+#include "platform/ui/Animation.h"
+
+void KitTest::SetUp() {
+  ui::Animation::setEnabled(false);
+  platform::Device::setMainScreenSize(QSize(320, 568));
+  platform::Device::setSystemVersion(QStringLiteral("8.0"));
+  window = new ui::Window;
+  window->makeKeyAndVisible();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+}
+
+void KitTest::TearDown() {
+  delete window;
+  settle();
+}
+
+void KitTest::settle() {
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}

@@ -1,0 +1,131 @@
+#include <QPointer>
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "ui/KitTest.h"
+#include "ui/Touch.h"
+
+using ui::View;
+
+namespace {
+
+struct AutoresizingCase {
+  int mask;
+  QRectF before;
+  QRectF after;  // the subview's frame once its 320 x 568 superview is 480 x 600
+};
+
+class AutoresizingTest : public ::testing::TestWithParam<AutoresizingCase> {};
+
+TEST_P(AutoresizingTest, SharesTheGrowthAmongTheFlexibleParts) {
+  View parent(QRectF(0, 0, 320, 568));
+  auto* child = new View(GetParam().before);
+  child->setAutoresizingMask(GetParam().mask);
+  parent.addSubview(child);
+  parent.setFrame(QRectF(0, 0, 480, 600));
+  EXPECT_EQ(child->frame(), GetParam().after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Masks, AutoresizingTest,
+    ::testing::Values(AutoresizingCase{0, QRectF(10, 20, 100, 50), QRectF(10, 20, 100, 50)},
+                      AutoresizingCase{View::FlexibleWidth | View::FlexibleHeight, QRectF(0, 0, 320, 568), QRectF(0, 0, 480, 600)},
+                      AutoresizingCase{View::FlexibleLeftMargin, QRectF(300, 0, 20, 20), QRectF(460, 0, 20, 20)},
+                      AutoresizingCase{View::FlexibleBottomMargin | View::FlexibleWidth, QRectF(0, 0, 320, 44), QRectF(0, 0, 480, 44)},
+                      // All six: the growth is shared in proportion to margins and size.
+                      AutoresizingCase{63, QRectF(320, 0, 320, 568), QRectF(480, 0, 480, 600)},
+                      AutoresizingCase{63, QRectF(80, 100, 160, 368), QRectF(120, 100 + 32 * 100.0 / 568, 240, 368 + 32 * 368.0 / 568)}));
+
+class ViewTest : public KitTest {};
+
+TEST_F(ViewTest, ViewWithTagSearchesItselfThenDepthFirst) {
+  View root(QRectF(0, 0, 100, 100));
+  root.setTag(7);
+  auto* branch = new View(QRectF(0, 0, 10, 10));
+  auto* deep = new View(QRectF(0, 0, 5, 5));
+  deep->setTag(300);
+  branch->addSubview(deep);
+  auto* later = new View(QRectF(0, 0, 10, 10));
+  later->setTag(300);
+  root.addSubview(branch);
+  root.addSubview(later);
+  EXPECT_EQ(root.viewWithTag(7), &root);
+  EXPECT_EQ(root.viewWithTag(300), deep);
+  EXPECT_EQ(root.viewWithTag(999), nullptr);
+}
+
+TEST_F(ViewTest, RemovedViewIsReleasedUnlessAddedAgain) {
+  View root(QRectF(0, 0, 100, 100));
+  View other(QRectF(0, 0, 100, 100));
+  QPointer<View> dropped = new View(QRectF(0, 0, 10, 10));
+  QPointer<View> moved = new View(QRectF(0, 0, 10, 10));
+  root.addSubview(dropped);
+  root.addSubview(moved);
+  dropped->removeFromSuperview();
+  moved->removeFromSuperview();
+  other.addSubview(moved);
+  settle();
+  EXPECT_TRUE(dropped.isNull());
+  ASSERT_FALSE(moved.isNull());
+  EXPECT_EQ(moved->superview(), &other);
+}
+
+TEST_F(ViewTest, HiddenFlagSurvivesMovingBetweenSuperviews) {
+  View root(QRectF(0, 0, 100, 100));
+  auto* child = new View(QRectF(0, 0, 10, 10));
+  child->setHidden(true);
+  root.addSubview(child);
+  EXPECT_TRUE(child->hidden());
+  EXPECT_TRUE(child->isHidden());
+}
+
+// Touches pass through a view that takes none (or is all but transparent) to the button below.
+struct PassThroughCase {
+  const char* name;
+  std::function<void(View*)> apply;
+  bool buttonGetsTap;
+};
+
+class PassThroughTest : public KitTest, public ::testing::WithParamInterface<PassThroughCase> {};
+
+TEST_P(PassThroughTest, CoverDecidesWhetherTheButtonBelowIsTapped) {
+  auto* button = new ui::Button(QRectF(20, 100, 200, 60));
+  int taps = 0;
+  button->addAction(ui::Control::Event::TouchUpInside, [&](ui::Control*) { ++taps; });
+  window->addSubview(button);
+  auto* cover = new ui::Button(QRectF(0, 80, 320, 120));
+  window->addSubview(cover);
+  GetParam().apply(cover);
+  touch::tap(button);
+  EXPECT_EQ(taps, GetParam().buttonGetsTap ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Covers, PassThroughTest,
+                         ::testing::Values(PassThroughCase{"Opaque", [](View*) {}, false},
+                                           PassThroughCase{"NoInteraction", [](View* v) { v->setUserInteractionEnabled(false); }, true},
+                                           PassThroughCase{"Transparent", [](View* v) { v->setAlpha(0.005); }, true},
+                                           PassThroughCase{"Faint", [](View* v) { v->setAlpha(0.2); }, false},
+                                           PassThroughCase{"Hidden", [](View* v) { v->setHidden(true); }, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ViewTest, LabelsTakeNoTouchesSoTheirSuperviewGetsThem) {
+  auto* button = new ui::Button(QRectF(20, 100, 200, 60));
+  int taps = 0;
+  button->addAction(ui::Control::Event::TouchUpInside, [&](ui::Control*) { ++taps; });
+  auto* label = new ui::Label(QRectF(10, 10, 100, 30));
+  label->setText(QStringLiteral("标题"));
+  button->addSubview(label);
+  window->addSubview(button);
+  touch::tap(label);
+  EXPECT_EQ(taps, 1);
+}
+
+TEST_F(ViewTest, ConvertsPointsAcrossTheHierarchy) {
+  auto* outer = new View(QRectF(10, 20, 200, 200));
+  auto* inner = new View(QRectF(5.5, 7, 50, 50));
+  outer->addSubview(inner);
+  window->addSubview(outer);
+  EXPECT_EQ(inner->convertPointTo(QPointF(1, 1), window), QPointF(16.5, 28));
+}
+
+}  // namespace
