@@ -12,4 +12,6 @@ Answer jsonAnswer(const nlohmann::json& value, int status) {
 
 Answer textAnswer(std::string text, int status) { return {status, "text/plain; charset=utf-8", std::move(text)}; }
 
+Answer codeAnswer(int code) { return jsonAnswer(code); }
+
 }  // namespace services

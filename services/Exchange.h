@@ -15,7 +15,6 @@ struct Exchange {
   std::string rawQuery;  // exactly as sent: the app inserts its values unescaped
   std::string body;
   std::multimap<std::string, std::string> query;  // percent-decoded, for the services' own endpoints
-  std::string remoteAddress;
   QString base;  // "http://host:port" as the client addressed the services; replaces "{base}"
   std::vector<std::string> captures;  // groups of the route's path pattern
 
@@ -37,5 +36,7 @@ std::string dumpJson(const nlohmann::json& value, int indent = -1);
 
 Answer jsonAnswer(const nlohmann::json& value, int status = 200);
 Answer textAnswer(std::string text, int status = 200);
+// A bare JSON number, as the maker's services answer their result codes.
+Answer codeAnswer(int code);
 
 }  // namespace services

@@ -13,7 +13,4 @@ void addRecordServiceRoutes(Router& router, ServiceState& state);
 void addPlatformApiRoutes(Router& router, ServiceState& state);
 void addAdServiceRoutes(Router& router, ServiceState& state, const GeneratedImages& images);
 
-// A bare JSON number, as the services answer their codes.
-Answer codeAnswer(int code);
-
 }  // namespace services

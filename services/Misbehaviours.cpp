@@ -97,7 +97,6 @@ std::optional<Misbehaviour> Misbehaviours::take(const std::string& path) {
   for (auto it = planned_.begin(); it != planned_.end(); ++it) {
     if (!path.starts_with(it->pathPrefix)) continue;
     Misbehaviour used = *it;
-    used.count = 1;
     if (--it->count == 0) planned_.erase(it);
     return used;
   }

@@ -8,14 +8,10 @@ namespace {
 
 using nlohmann::json;
 
-QString appIdOf(const ServiceState& state) {
-  return state.read([](const ServiceData& d) { return d.appId; });
-}
-
 // -10000 is the one error answer the switch's caller knows.
 Answer configParam(ServiceState& state, Exchange& exchange) {
   const auto p = readMakerParameters(exchange, {"appid", "version", "mid"});
-  if (!p || p->value("appid") != appIdOf(state)) return codeAnswer(codes::NoData);
+  if (!p || p->value("appid") != state.appId()) return codeAnswer(codes::NoData);
   const bool open = state.read([&](const ServiceData& d) {
     const auto found = d.switchByVersion.find(p->value("version"));
     return found != d.switchByVersion.end() && found->second;
@@ -32,7 +28,7 @@ Answer hitAndDownLoad(ServiceState& state, Exchange& exchange) {
   if (!p || advertised.isEmpty()) return codeAnswer(codes::BadRequest);
   for (QChar c : advertised)
     if (!c.isDigit()) return codeAnswer(codes::BadRequest);
-  if (p->value("appid") != appIdOf(state)) return codeAnswer(codes::UnknownApplication);
+  if (p->value("appid") != state.appId()) return codeAnswer(codes::UnknownApplication);
   return codeAnswer(codes::Success);
 }
 

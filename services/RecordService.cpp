@@ -19,7 +19,7 @@ Answer registerPhoneNum(ServiceState& state, Exchange& exchange) {
   const auto p = readMakerParameters(exchange, {"appid", "version", "appleAdId", "deviceToken", "PhoneNum"},
                                      {"deviceToken", "PhoneNum"});
   if (!p) return codeAnswer(codes::BadRequest);
-  if (p->value("appid") != state.read([](const ServiceData& d) { return d.appId; }))
+  if (p->value("appid") != state.appId())
     return codeAnswer(codes::UnknownApplication);
   const QString number = p->value("PhoneNum");
   if (!PhoneNumber::isMobileNumber(number)) return codeAnswer(codes::NotMobileNumber);
@@ -41,7 +41,7 @@ Answer missedCallsPage(ServiceState& state, Exchange& exchange) {
   const int page = std::stoi(exchange.captures.at(0));
   const int size = std::stoi(exchange.captures.at(1));
   if (page < 1 || size < 1 || size > 100) return refusal(codes::BadRequest);
-  if (p->value("clientId") != state.read([](const ServiceData& d) { return d.appId; }))
+  if (p->value("clientId") != state.appId())
     return refusal(codes::UnknownApplication);
   const QString user = p->value("key");
   if (!PhoneNumber::isMobileNumber(user)) return refusal(codes::NotMobileNumber);
@@ -64,14 +64,12 @@ Answer missedCallsPage(ServiceState& state, Exchange& exchange) {
 Answer downloadLink(ServiceState& state, Exchange& exchange) {
   const auto p = readMakerParameters(exchange, {"clientid", "link", "idfa", "mac"});
   if (!p || p->value("link").isEmpty()) return codeAnswer(codes::BadRequest);
-  if (p->value("clientid") != state.read([](const ServiceData& d) { return d.appId; }))
+  if (p->value("clientid") != state.appId())
     return codeAnswer(codes::UnknownApplication);
   return codeAnswer(codes::Success);
 }
 
 }  // namespace
-
-Answer codeAnswer(int code) { return jsonAnswer(code); }
 
 void addRecordServiceRoutes(Router& router, ServiceState& state) {
   router.add("GET", "/missedcalls/RegisterPhoneNum\\.html", "registerPhoneNum",

@@ -58,9 +58,12 @@ struct ReferenceServices::Impl {
   explicit Impl(ServiceData start) : state(start), startingState([start] { return start; }) {}
 
   void serve(const httplib::Request& request, httplib::Response& response);
+  // Answers a request of the services (not the admin API), recorded in the request log and
+  // subject to planned misbehaviour; `applied` names the misbehaviour used, if any.
+  Answer serveRecorded(const httplib::Request& request, Exchange& exchange, std::string& applied);
   Answer misbehave(const Misbehaviour& misbehaviour, Exchange& exchange);
-  // True when stop() began before `seconds` passed.
-  bool waitUnlessStopping(double seconds);
+  // Returns after `seconds`, or as soon as stop() begins.
+  void waitUnlessStopping(double seconds);
 
   ServiceState state;
   Misbehaviours misbehaviours;
@@ -84,9 +87,9 @@ struct ReferenceServices::Impl {
   bool stopping = false;  // guarded by stopMutex
 };
 
-bool ReferenceServices::Impl::waitUnlessStopping(double seconds) {
+void ReferenceServices::Impl::waitUnlessStopping(double seconds) {
   std::unique_lock lock(stopMutex);
-  return stopChanged.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return stopping; });
+  stopChanged.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return stopping; });
 }
 
 Answer ReferenceServices::Impl::misbehave(const Misbehaviour& misbehaviour, Exchange& exchange) {
@@ -117,37 +120,14 @@ void ReferenceServices::Impl::serve(const httplib::Request& request, httplib::Re
   exchange.rawQuery = queryAt == std::string::npos ? std::string() : target.substr(queryAt + 1);
   exchange.body = request.body;
   exchange.query = request.params;
-  exchange.remoteAddress = request.remote_addr;
   exchange.base = baseFor(request, baseUrlOf(boundHost, boundPort));
 
-  Answer answer;
   std::string applied;
-  if (exchange.path.starts_with("/admin/")) {
-    // Not recorded and never misbehaving: the admin API is how tests look and steer.
-    answer = isLoopback(request.remote_addr) ? adminRouter.route(exchange)
-                                             : jsonAnswer({{"error", "the admin API answers loopback clients only"}}, 403);
-  } else {
-    RecordedRequest arrival;
-    arrival.time = platform::Environment::current().now();
-    arrival.remoteAddress = request.remote_addr;
-    arrival.method = exchange.method;
-    arrival.path = exchange.path;
-    arrival.query = exchange.rawQuery;
-    arrival.body = exchange.body;
-    const qint64 seq = requests.arrive(std::move(arrival));
-    const std::optional<Misbehaviour> misbehaviour = misbehaviours.take(exchange.path);
-    if (misbehaviour) applied = Misbehaviour::modeName(misbehaviour->mode);
-    answer = misbehaviour ? misbehave(*misbehaviour, exchange) : router.route(exchange);
-    RecordedRequest outcome;
-    outcome.endpoint = exchange.endpoint;
-    outcome.parameters = exchange.parameters;
-    outcome.decoded = exchange.decoded;
-    outcome.status = misbehaviour && misbehaviour->mode == Misbehaviour::Mode::Drop ? 0 : answer.status;
-    outcome.misbehaviour = applied;
-    requests.answer(seq, outcome);
-    // After logging, so a client that sees the drop also finds it in the log.
-    if (misbehaviour && misbehaviour->mode == Misbehaviour::Mode::Drop) LenientHttpServer::dropCurrentConnection();
-  }
+  // The admin API is how tests look and steer: not recorded, never misbehaving.
+  const Answer answer =
+      !exchange.path.starts_with("/admin/") ? serveRecorded(request, exchange, applied)
+      : isLoopback(request.remote_addr)     ? adminRouter.route(exchange)
+                                            : jsonAnswer({{"error", "the admin API answers loopback clients only"}}, 403);
   response.status = answer.status;
   response.set_content(answer.body, answer.contentType);
   if (logger) {
@@ -158,6 +138,33 @@ void ReferenceServices::Impl::serve(const httplib::Request& request, httplib::Re
     if (!applied.empty()) line += QStringLiteral(" [misbehaviour: %1]").arg(QString::fromStdString(applied));
     logger(line);
   }
+}
+
+Answer ReferenceServices::Impl::serveRecorded(const httplib::Request& request, Exchange& exchange, std::string& applied) {
+  RecordedRequest arrival;
+  arrival.time = platform::Environment::current().now();
+  arrival.remoteAddress = request.remote_addr;
+  arrival.method = exchange.method;
+  arrival.path = exchange.path;
+  arrival.query = exchange.rawQuery;
+  arrival.body = exchange.body;
+  const qint64 seq = requests.arrive(std::move(arrival));
+
+  const std::optional<Misbehaviour> misbehaviour = misbehaviours.take(exchange.path);
+  const bool drop = misbehaviour && misbehaviour->mode == Misbehaviour::Mode::Drop;
+  if (misbehaviour) applied = Misbehaviour::modeName(misbehaviour->mode);
+  const Answer answer = misbehaviour ? misbehave(*misbehaviour, exchange) : router.route(exchange);
+
+  RecordedRequest outcome;
+  outcome.endpoint = exchange.endpoint;
+  outcome.parameters = exchange.parameters;
+  outcome.decoded = exchange.decoded;
+  outcome.status = drop ? 0 : answer.status;
+  outcome.misbehaviour = applied;
+  requests.answer(seq, outcome);
+  // After logging, so a client that sees the drop also finds it in the log.
+  if (drop) LenientHttpServer::dropCurrentConnection();
+  return answer;
 }
 
 ReferenceServices::ReferenceServices(ServiceData start) : impl_(std::make_unique<Impl>(std::move(start))) {

@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "ResultCodes.h"
+
 // The whole state of the reference services. Plain data: ServiceState guards it.
 namespace services {
 
@@ -43,7 +45,7 @@ struct ServiceData {
 
   // Answers stored as the services send them; strings may hold "{base}", replaced per request.
   nlohmann::json launchAds = nlohmann::json::array();  // empty: no ad (-10000)
-  nlohmann::json messages = -10001;                    // {"Main", "Supply"} or a sentinel number
+  nlohmann::json messages = codes::NoMessage;          // {"Main", "Supply"} or a sentinel number
 
   std::vector<FeedbackEntry> feedback;  // in id order
   qint64 nextFeedbackId = 1;
