@@ -1,0 +1,142 @@
+#include "ShowImageViewController.h"
+
+#include <QPointer>
+#include <any>
+
+#include "account/AddressBookPeration.h"
+#include "app/AppDelegate.h"
+#include "platform/AddressBook.h"
+#include "platform/Dispatch.h"
+#include "platform/NotificationCenter.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "toolClass/ColorImage.h"
+
+namespace {
+
+const QString kAuthorizationNotification = QStringLiteral("AssressBookAuthorizationSuccess");
+const QString kFromRegistration = QStringLiteral("logIn");
+const QString kFromSettings = QStringLiteral("setting");
+constexpr int kPageCount = 2;
+// Every autoresizing direction: the pages follow the view to the handset's size.
+constexpr int kFlexibleAll = 63;
+
+// The notification's object: a bool from the address-book component; a number also counts.
+bool grantedFlag(const std::any& object) {
+  if (const bool* flag = std::any_cast<bool>(&object)) return *flag;
+  if (const int* number = std::any_cast<int>(&object)) return *number != 0;
+  return false;
+}
+
+// The layout the guide is designed in (320 x 568): the button sits on the plain strip that
+// the pictures leave at their bottom, and keeps its distance from the bottom edge.
+ui::View* makeGuideView(ui::Button** button) {
+  auto* view = new ui::View(QRectF(0, 0, 320, 568));
+  view->setBackgroundColor(Qt::white);
+  view->setAutoresizingMask(ui::View::FlexibleWidth | ui::View::FlexibleHeight);
+
+  auto* next = new ui::Button(QRectF(20, 506, 280, 44));
+  next->setTag(ShowImageViewController::kFirstStepTag);
+  next->setAutoresizingMask(ui::View::FlexibleTopMargin);
+  next->setBackgroundImage(ColorImage::ImageCreateWithColor(QColor(26, 111, 238)));
+  next->setBackgroundImage(ColorImage::ImageCreateWithColor(QColor(18, 88, 206)), ui::Button::State::Highlighted);
+  next->setCornerRadius(6);
+  next->setClipsToBounds(true);
+  next->setTitle(QStringLiteral("下一步"));
+  next->setTitleColor(Qt::white);
+  next->setTitleFont(ui::Font::boldSystem(18));
+  view->addSubview(next);
+  *button = next;
+  return view;
+}
+
+}  // namespace
+
+ShowImageViewController::ShowImageViewController(QObject* parent) : ui::ViewController(parent) {}
+
+ShowImageViewController::~ShowImageViewController() {
+  platform::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void ShowImageViewController::loadView() {
+  setView(makeGuideView(&nextButton_));
+  nextButton_->addAction(ui::Control::Event::TouchUpInside,
+                         [this](ui::Control* sender) { nextButtonClick(static_cast<ui::Button*>(sender)); });
+}
+
+void ShowImageViewController::viewDidLoad() {
+  for (int i = 0; i < kPageCount; ++i) {
+    auto* page = new ui::ImageView(QRectF(i * 320, 0, 320, 568));
+    page->setTag(kFirstPageTag + i);
+    page->setAutoresizesSubviews(true);
+    page->setAutoresizingMask(kFlexibleAll);
+    view()->addSubview(page);
+  }
+  static_cast<ui::ImageView*>(view()->viewWithTag(kFirstPageTag))
+      ->setImage(ui::Image::named(ui::Screen::imageName(QStringLiteral("bg_ydy_2"))));
+}
+
+void ShowImageViewController::viewWillAppear(bool animated) {
+  if (navigationController()) navigationController()->setNavigationBarHidden(true, animated);
+  view()->bringSubviewToFront(nextButton_);
+  platform::NotificationCenter& center = platform::NotificationCenter::defaultCenter();
+  center.removeObserver(this, kAuthorizationNotification);
+  center.addObserver(this, kAuthorizationNotification,
+                     [this](const platform::Notification& notification) { AuthorizationSuccess(notification); });
+}
+
+void ShowImageViewController::viewDidDisappear(bool) {
+  platform::NotificationCenter::defaultCenter().removeObserver(this, kAuthorizationNotification);
+}
+
+void ShowImageViewController::AuthorizationSuccess(const platform::Notification& notification) {
+  const bool granted = grantedFlag(notification.object);
+  platform::Dispatch::mainSync([this, granted] { loadSecondImage(granted); });
+}
+
+void ShowImageViewController::loadSecondImage(bool granted) {
+  ui::View* first = view()->viewWithTag(kFirstPageTag);
+  auto* second = static_cast<ui::ImageView*>(view()->viewWithTag(kSecondPageTag));
+  const QRectF page = first->frame();
+  const double width = page.width();
+  const double height = page.height();
+  second->setFrame(QRectF(width, page.y(), width, height));
+  second->setImage(ui::Image::named(ui::Screen::imageName(granted ? QStringLiteral("bg_ydy_1") : QStringLiteral("bg_ydy_3"))));
+  nextButton_->setEnabled(false);
+  nextButton_->setTitle(QStringLiteral("我已设置完成"));
+  QPointer<ui::Button> button(nextButton_);
+  ui::Animation::animate(
+      kSlideSeconds,
+      [&] {
+        first->setFrame(QRectF(-width, 0, width, height));
+        second->setFrame(QRectF(0, page.y(), width, height));
+      },
+      [button](bool) {
+        if (button) button->setEnabled(true);
+      });
+}
+
+void ShowImageViewController::nextButtonClick(ui::Button* button) {
+  if (button->tag() == kFirstStepTag) {
+    button->setTag(kSecondStepTag);
+    if (superViewName_ == kFromSettings) {
+      const bool granted =
+          platform::AddressBook::authorizationStatus() == platform::AddressBookAuthorizationStatus::Authorized;
+      platform::Dispatch::mainSync([this, granted] { loadSecondImage(granted); });
+    } else if (superViewName_ == kFromRegistration) {
+      // Its access request ends in "AssressBookAuthorizationSuccess", which brings the second page.
+      AddressBookPeration::sharedInspector();
+    }
+  } else if (button->tag() == kSecondStepTag) {
+    if (superViewName_ == kFromSettings) {
+      navigationController()->popViewControllerAnimated(false);
+    } else if (superViewName_ == kFromRegistration) {
+      AppDelegate::appDelegate()->goToDesignationViewController(QStringLiteral("TabBar"));
+    }
+  }
+}

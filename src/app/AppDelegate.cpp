@@ -1,0 +1,144 @@
+#include "AppDelegate.h"
+
+#include "Application.h"
+#include "BuildSettings.h"
+#include "account/AddressBookPeration.h"
+#include "app/config/ServiceEndpoints.h"
+#include "kits/FeedbackKit.h"
+#include "kits/PushNotificationClient.h"
+#include "kits/SocialShareKit.h"
+#include "kits/UsageAnalytics.h"
+#include "platform/Device.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/Window.h"
+#include "records/PersistentStoreStack.h"
+#include "settings/AppCheckSwitch.h"
+
+namespace {
+
+// The cut-off date after which an unreachable remote switch counts as open.
+const QString kSwitchDate = QStringLiteral("2014-11-30");
+const QString kChannel = QStringLiteral("App Store");
+// A registered number has at least this many characters.
+constexpr int kRegisteredNumberLength = 11;
+
+QString analyticsAppKey() { return QString::fromLatin1(build_settings::AnalyticsAppKey); }
+
+}  // namespace
+
+AppDelegate::AppDelegate(QObject* parent) : QObject(parent) {}
+
+AppDelegate::~AppDelegate() {
+  Application::sharedApplication().resignDelegate(this);
+  platform::NotificationCenter::defaultCenter().removeObserver(this);
+  delete window_;
+  delete tabBarController_.data();
+  delete logInViewNav_.data();
+}
+
+AppDelegate* AppDelegate::appDelegate() {
+  return dynamic_cast<AppDelegate*>(Application::sharedApplication().delegate());
+}
+
+bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions) {
+  Application::sharedApplication().cancelAllLocalNotifications();
+  platform::NotificationCenter::defaultCenter().addObserver(
+      this, kits::kFeedbackCheckFinishedNotification,
+      [this](const platform::Notification& notification) { umCheck(notification); });
+  window_ = new ui::Window(ui::Screen::bounds());
+  isOpen_ = AppCheckSwitch().isOpen(kSwitchDate, ServiceEndpoints::storeAppId());
+  initShare();
+
+  platform::UserDefaults& defaults = platform::UserDefaults::standardUserDefaults();
+  defaults.registerDefaults({{QStringLiteral("loginphonenumber"), QString()}});
+  defaults.registerDefaults({{QStringLiteral("firstLogin"), true}});
+  defaults.registerDefaults({{QStringLiteral("LastUpdated"), QString()}});
+  defaults.registerDefaults({{QStringLiteral("deviceToken"), QString()}});
+
+  lunchAD_ = false;
+  logInPhone_ = defaults.stringForKey(QStringLiteral("loginphonenumber"));
+  if (logInPhone_.size() >= kRegisteredNumberLength) {
+    lunchAD_ = true;
+    AddressBookPeration::sharedInspector();
+    goToDesignationViewController(QStringLiteral("TabBar"));
+  } else {
+    goToDesignationViewController(QStringLiteral("LogIn"));
+  }
+
+  kits::PushNotificationClient& push = kits::PushNotificationClient::sharedInstance();
+  push.startWithAppkey(analyticsAppKey(), launchOptions);
+  registerForRemoteNotifications();
+  push.setChannel(kChannel);
+  push.setLogEnabled(false);
+
+  window_->makeKeyAndVisible();
+
+  kits::UsageAnalytics& analytics = kits::UsageAnalytics::sharedInstance();
+  analytics.startWithAppkey(analyticsAppKey(), kits::UsageAnalytics::Batch, kChannel);
+  analytics.setAppVersion(ServiceEndpoints::shortVersion());
+  analytics.setLogEnabled(false);
+  return true;
+}
+
+void AppDelegate::registerForRemoteNotifications() {
+  const int types = UIUserNotificationTypeBadge | UIUserNotificationTypeSound | UIUserNotificationTypeAlert;
+  kits::PushNotificationClient& push = kits::PushNotificationClient::sharedInstance();
+  if (platform::Device::systemVersionNumber() < 8.0) {
+    push.registerForRemoteNotificationTypes(types);
+    return;
+  }
+  UIMutableUserNotificationAction accept;
+  accept.identifier = QStringLiteral("action1_identifier");
+  accept.title = QStringLiteral("Accept");
+  accept.activationMode = UIUserNotificationActivationModeForeground;
+
+  UIMutableUserNotificationAction reject;
+  reject.identifier = QStringLiteral("action2_identifier");
+  reject.title = QStringLiteral("Reject");
+  reject.activationMode = UIUserNotificationActivationModeBackground;
+  reject.authenticationRequired = true;
+  reject.destructive = true;
+
+  UIMutableUserNotificationCategory category;
+  category.identifier = QStringLiteral("category1");
+  category.setActions({accept, reject}, UIUserNotificationActionContextDefault);
+
+  push.registerRemoteNotificationAndUserNotificationSettings(
+      UIUserNotificationSettings::settingsForTypes(types, {category}));
+}
+
+void AppDelegate::initShare() {
+  kits::SocialShareKit& share = kits::SocialShareKit::sharedInstance();
+  share.setLogEnabled(false);
+  share.setAppKey(analyticsAppKey());
+  share.setWXAppId(QString::fromLatin1(build_settings::WeChatAppId), QString::fromLatin1(build_settings::WeChatAppSecret),
+                   QString::fromLatin1(build_settings::WeChatShareUrl));
+  share.setQQWithAppId(QString::fromLatin1(build_settings::QQAppId), QString::fromLatin1(build_settings::QQAppKey),
+                       QString::fromLatin1(build_settings::QQShareUrl));
+}
+
+void AppDelegate::applicationDidBecomeActive() {
+  kits::FeedbackKit::sharedInstance().checkWithAppkey(analyticsAppKey());
+}
+
+void AppDelegate::applicationWillTerminate() { saveContext(); }
+
+QString AppDelegate::applicationDocumentsDirectory() const {
+  return PersistentStoreStack::shared().applicationDocumentsDirectory();
+}
+
+const platform::ObjectModel* AppDelegate::managedObjectModel() { return PersistentStoreStack::shared().managedObjectModel(); }
+
+platform::ObjectStoreCoordinator* AppDelegate::persistentStoreCoordinator() {
+  return PersistentStoreStack::shared().persistentStoreCoordinator();
+}
+
+platform::ObjectContext* AppDelegate::managedObjectContext() {
+  return PersistentStoreStack::shared().managedObjectContext();
+}
+
+void AppDelegate::saveContext() { PersistentStoreStack::shared().saveContext(); }

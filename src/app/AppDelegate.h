@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include "ApplicationDelegate.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TabBarController.h"
+
+namespace platform {
+class ObjectContext;
+class ObjectModel;
+class ObjectStoreCoordinator;
+struct Notification;
+}  // namespace platform
+namespace ui {
+class Window;
+}  // namespace ui
+
+// Persisted setting: feedback replies the user has not seen yet (integer, default 0).
+inline const QString keyFeedbackReplyCount = QStringLiteral("keyFeedbackReplyCount");
+
+// The session owner, alive for the whole run: the window, the two root containers (the
+// registration flow and the main tabs), the remote switch's answer, whether the launch ad
+// may run, and the record store's stack. Any screen reaches it through appDelegate().
+// REQUIRES: main thread, for every member.
+class AppDelegate : public QObject, public ApplicationDelegate {
+  Q_OBJECT
+
+ public:
+  explicit AppDelegate(QObject* parent = nullptr);
+  ~AppDelegate() override;
+
+  // The delegate of the shared application object.
+  static AppDelegate* appDelegate();
+
+  ui::Window* window() const { return window_; }
+  // The registered number as read at launch; registration and log-out change only the
+  // persisted "loginphonenumber".
+  QString logInPhone() const { return logInPhone_; }
+  ui::TabBarController* tabBarController() const { return tabBarController_; }
+  ui::NavigationController* logInViewNav() const { return logInViewNav_; }
+  bool lunchAD() const { return lunchAD_; }
+  // The remote switch's answer, fixed for the run.
+  bool isOpen() const { return isOpen_; }
+
+  // The record store's stack (PersistentStoreStack), created on first use.
+  QString applicationDocumentsDirectory() const;
+  const platform::ObjectModel* managedObjectModel();
+  platform::ObjectStoreCoordinator* persistentStoreCoordinator();
+  platform::ObjectContext* managedObjectContext();
+  void saveContext();
+
+  bool didFinishLaunchingWithOptions(const QVariantMap& launchOptions) override;
+  void applicationDidBecomeActive() override;
+  void applicationWillTerminate() override;
+  void didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray& deviceToken) override;
+  void didReceiveLocalNotification(const LocalNotification& notification) override;
+  void didReceiveRemoteNotification(const QVariantMap& userInfo) override;
+
+  // "LogIn": the registration flow becomes the window's root; "TabBar": the main tabs,
+  // with the records tab selected and the registration flow back at its first screen; any
+  // other name switches nothing. Both containers are built at the first call.
+  void goToDesignationViewController(const QString& name);
+
+  // Configures the social-sharing kit, once per run.
+  void initShare();
+  // Opens the share sheet over the window's root screen.
+  void shareCallManager();
+  // The feedback kit's reply check has ended: counts the new replies for the about screen.
+  void umCheck(const platform::Notification& notification);
+
+ private:
+  void buildLogInFlow(const QString& barBackground);
+  void buildTabs(const QString& barBackground);
+  void registerForRemoteNotifications();
+
+  ui::Window* window_ = nullptr;
+  QString logInPhone_;
+  QPointer<ui::TabBarController> tabBarController_;
+  QPointer<ui::NavigationController> logInViewNav_;
+  bool lunchAD_ = false;
+  bool isOpen_ = false;
+};

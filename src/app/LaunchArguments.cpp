@@ -1,0 +1,58 @@
+#include "LaunchArguments.h"
+
+#include <QCommandLineParser>
+
+namespace {
+
+const QStringList kScreens{QStringLiteral("320x568"), QStringLiteral("320x480")};
+
+}  // namespace
+
+std::optional<LaunchArguments> LaunchArguments::parse(const QStringList& arguments, QString* error) {
+  QCommandLineParser parser;
+  const QCommandLineOption home(QStringLiteral("home"), QString(), QStringLiteral("DIR"));
+  const QCommandLineOption screen(QStringLiteral("screen"), QString(), QStringLiteral("SIZE"));
+  const QCommandLineOption systemVersion(QStringLiteral("system-version"), QString(), QStringLiteral("TEXT"));
+  const QCommandLineOption screenshots(QStringLiteral("screenshots"), QString(), QStringLiteral("DIR"));
+  parser.addOptions({home, screen, systemVersion, screenshots});
+  if (!parser.parse(arguments)) {
+    *error = parser.errorText();
+    return std::nullopt;
+  }
+  if (!parser.positionalArguments().isEmpty()) {
+    *error = QStringLiteral("unexpected argument: %1").arg(parser.positionalArguments().first());
+    return std::nullopt;
+  }
+  LaunchArguments result;
+  result.home = parser.value(home);
+  if (parser.isSet(screen)) {
+    const QString size = parser.value(screen);
+    if (!kScreens.contains(size)) {
+      *error = QStringLiteral("--screen must be 320x568 or 320x480, not \"%1\"").arg(size);
+      return std::nullopt;
+    }
+    result.screenSize = QSize(320, size.section(u'x', 1).toInt());
+  }
+  result.systemVersion = parser.value(systemVersion);
+  if (parser.isSet(systemVersion) && result.systemVersion.trimmed().isEmpty()) {
+    *error = QStringLiteral("--system-version needs a version text such as 7.1");
+    return std::nullopt;
+  }
+  result.screenshotDirectory = parser.value(screenshots);
+  for (const QCommandLineOption* option : {&home, &screenshots}) {
+    if (parser.isSet(*option) && parser.value(*option).isEmpty()) {
+      *error = QStringLiteral("--%1 needs a directory").arg(option->names().first());
+      return std::nullopt;
+    }
+  }
+  return result;
+}
+
+QString LaunchArguments::usage() {
+  return QStringLiteral(
+      "usage: nivora [--home DIR] [--screen 320x568|320x480] [--system-version TEXT] [--screenshots DIR]\n"
+      "  --home DIR             installation home (settings, documents, caches, address book)\n"
+      "  --screen SIZE          handset screen in points (default 320x568)\n"
+      "  --system-version TEXT  handset system version (default 8.0)\n"
+      "  --screenshots DIR      go through every screen and state, write one PNG each into DIR, exit\n");
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The options of the nivora program:
+//   --home DIR              the installation home (NIVORA_HOME)
+//   --screen 320x568|320x480
+//   --system-version TEXT   the handset's system version text, e.g. 7.1
+//   --screenshots DIR       drive every screen and state, write one PNG each, then exit
+struct LaunchArguments {
+  QString home;
+  std::optional<QSize> screenSize;
+  QString systemVersion;
+  QString screenshotDirectory;
+
+  // Reads the program's arguments (the first is the program); nothing, with *error, when
+  // an option is unknown, lacks its value or has a value that is not allowed.
+  static std::optional<LaunchArguments> parse(const QStringList& arguments, QString* error);
+  static QString usage();
+};

@@ -1,0 +1,177 @@
+// The screenshot tour's table: the states of the application in the order a user meets
+// them on a first start against the demo scenario. A subsystem adds its states by adding
+// rows here (the reach functions may live with its screens); later rows start where the
+// rows before them left the app: on the settings tab, after the guide's refused page.
+#include "AddressBookAccessPrompt.h"
+#include "AppDelegate.h"
+#include "ScreenshotTour.h"
+#include "account/AddressBookPeration.h"
+#include "account/screens/LogInViewController.h"
+#include "account/screens/ShowImageViewController.h"
+#include "platform/AddressBookDatabase.h"
+#include "records/screens/RecordViewController.h"
+#include "platform/Http.h"
+#include "platform/UserDefaults.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/TabBarController.h"
+#include "toolClass/CustomUITextField.h"
+
+namespace {
+
+// The demo scenario's registered number, typed the way people write it.
+const QString kDemoNumberAsTyped = QStringLiteral("+86 139-1234-5678");
+// Longer than the text overlays stay.
+constexpr double kOverlaySeconds = 1.5;
+
+LogInViewController* registrationScreen(ScreenshotTour& tour) {
+  return qobject_cast<LogInViewController*>(tour.topViewController());
+}
+
+ShowImageViewController* guideScreen(ScreenshotTour& tour) {
+  return qobject_cast<ShowImageViewController*>(tour.topViewController());
+}
+
+bool registerTyped(ScreenshotTour& tour, const QString& typed, const QString& expectedMessage) {
+  LogInViewController* screen = registrationScreen(tour);
+  if (!screen) return tour.fail(QStringLiteral("the registration screen is not shown"));
+  tour.waitUntil([screen] { return !screen->HUD(); }, kOverlaySeconds);
+  screen->LogInPhoneNumber()->setText(typed);
+  ScreenshotTour::tap(screen->loginButton());
+  if (!screen->HUD() || screen->HUD()->labelText() != expectedMessage) {
+    return tour.fail(QStringLiteral("expected the message \"%1\"").arg(expectedMessage));
+  }
+  return true;
+}
+
+bool secondPageShown(ShowImageViewController* guide) {
+  return guide->nextButton()->tag() == ShowImageViewController::kSecondStepTag && guide->nextButton()->isEnabled();
+}
+
+bool reachRegistration(ScreenshotTour& tour) {
+  if (!registrationScreen(tour)) return tour.fail(QStringLiteral("a first start must show the registration screen"));
+  return true;
+}
+
+bool reachInvalidNumber(ScreenshotTour& tour) { return registerTyped(tour, QStringLiteral("139 1234"), QStringLiteral("手机号码有误")); }
+
+bool reachOffline(ScreenshotTour& tour) {
+  platform::Http::setOfflineForTesting(true);
+  const bool reached = registerTyped(tour, kDemoNumberAsTyped, QStringLiteral("请检查网络"));
+  platform::Http::setOfflineForTesting(false);
+  return reached;
+}
+
+bool reachGuide(ScreenshotTour& tour) {
+  LogInViewController* screen = registrationScreen(tour);
+  if (!screen) return tour.fail(QStringLiteral("the registration screen is not shown"));
+  tour.waitUntil([screen] { return !screen->HUD(); }, kOverlaySeconds);
+  screen->LogInPhoneNumber()->setText(kDemoNumberAsTyped);
+  ScreenshotTour::tap(screen->loginButton());
+  if (!guideScreen(tour)) {
+    return tour.fail(QStringLiteral("registration did not succeed (is nivora-services running with the demo scenario?)"));
+  }
+  return true;
+}
+
+// The system's question exists only while it waits for the answer, so it is pictured from
+// inside the wait, then answered "好".
+bool reachAccessPrompt(ScreenshotTour& tour) {
+  ShowImageViewController* guide = guideScreen(tour);
+  if (!guide) return tour.fail(QStringLiteral("the guide is not shown"));
+  bool asked = false;
+  AddressBookAccessPrompt::setShownHandler([&tour, &asked](ui::AlertView* dialog) {
+    asked = tour.capture();
+    ScreenshotTour::tap(dialog->buttonAtIndex(1));
+  });
+  ScreenshotTour::tap(guide->nextButton());
+  const bool answered = tour.waitUntil([&asked] { return asked; });
+  AddressBookAccessPrompt::setShownHandler({});
+  if (!answered) return tour.fail(QStringLiteral("the address book did not ask for access (asked before?)"));
+  return true;
+}
+
+bool reachGuideGranted(ScreenshotTour& tour) {
+  ShowImageViewController* guide = guideScreen(tour);
+  if (!guide || !tour.waitUntil([guide] { return secondPageShown(guide); })) {
+    return tour.fail(QStringLiteral("the guide's second page did not come"));
+  }
+  return true;
+}
+
+bool serviceContactLoaded() {
+  return AddressBookPeration::sharedInspector().allPeopleForName()->contains(QStringLiteral("Nivora"));
+}
+
+bool reachRecords(ScreenshotTour& tour) {
+  ShowImageViewController* guide = guideScreen(tour);
+  if (!guide) return tour.fail(QStringLiteral("the guide is not shown"));
+  // Names in the list come from the contacts, which load in the background.
+  if (!tour.waitUntil(serviceContactLoaded)) return tour.fail(QStringLiteral("the contacts did not load"));
+  ScreenshotTour::tap(guide->nextButton());
+  if (!tour.waitUntil([] {
+        return !platform::UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("LastUpdated")).isEmpty();
+      })) {
+    return tour.fail(QStringLiteral("the missed calls did not download"));
+  }
+  tour.pause(0.3);
+  return true;
+}
+
+RecordViewController* recordsScreen(ScreenshotTour& tour) {
+  return qobject_cast<RecordViewController*>(tour.topViewController());
+}
+
+// The edit button of the navigation bar, tapped once to enter edit mode and once to leave.
+bool reachRecordsEditMode(ScreenshotTour& tour) {
+  RecordViewController* records = recordsScreen(tour);
+  if (!records) return tour.fail(QStringLiteral("the records screen is not shown"));
+  records->editTableView(records->editButtonItem());
+  if (!records->isEditing()) return tour.fail(QStringLiteral("the records screen did not enter edit mode"));
+  return true;
+}
+
+void leaveRecordsEditMode(ScreenshotTour& tour) {
+  if (RecordViewController* records = recordsScreen(tour)) records->editTableView(records->editButtonItem());
+}
+
+// Access turned off in the handset's privacy settings, then the guide opened from the
+// settings tab: its second page tells how to dial the codes by hand.
+bool reachGuideRefused(ScreenshotTour& tour) {
+  platform::AddressBookDatabase::shared().setAuthorizationStatus(platform::AddressBookAuthorizationStatus::Denied);
+  ui::TabBarController* tabs = tour.app()->tabBarController();
+  tabs->setSelectedIndex(1);
+  auto* settings = qobject_cast<ui::NavigationController*>(tabs->selectedViewController());
+  auto* guide = new ShowImageViewController;
+  guide->setSuperViewName(QStringLiteral("setting"));
+  guide->setHidesBottomBarWhenPushed(true);
+  settings->pushViewController(guide, false);
+  tour.pause(0.1);
+  ScreenshotTour::tap(guide->nextButton());
+  if (!secondPageShown(guide)) return tour.fail(QStringLiteral("the guide's second page did not come"));
+  return true;
+}
+
+void leaveGuideRefused(ScreenshotTour& tour) {
+  if (ShowImageViewController* guide = guideScreen(tour)) ScreenshotTour::tap(guide->nextButton());
+  platform::AddressBookDatabase::shared().setAuthorizationStatus(platform::AddressBookAuthorizationStatus::Authorized);
+  tour.pause(0.1);
+}
+
+}  // namespace
+
+QList<ScreenshotStep> screenshotSteps() {
+  return {
+      {QStringLiteral("registration"), reachRegistration},
+      {QStringLiteral("registration-invalid-number"), reachInvalidNumber},
+      {QStringLiteral("registration-offline"), reachOffline},
+      {QStringLiteral("guide"), reachGuide},
+      {QStringLiteral("access-prompt"), reachAccessPrompt},
+      {QStringLiteral("guide-access-granted"), reachGuideGranted},
+      {QStringLiteral("records"), reachRecords},
+      {QStringLiteral("records-edit-mode"), reachRecordsEditMode, leaveRecordsEditMode},
+      {QStringLiteral("guide-access-refused"), reachGuideRefused, leaveGuideRefused},
+  };
+}

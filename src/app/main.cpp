@@ -1,0 +1,73 @@
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include "AddressBookAccessPrompt.h"
+#include "AppDelegate.h"
+#include "Application.h"
+#include "LaunchArguments.h"
+#include "ScreenshotTour.h"
+#include "platform/AddressBookDatabase.h"
+#include "platform/Device.h"
+#include "platform/Paths.h"
+
+namespace {
+
+QStringList argumentList(int argc, char** argv) {
+  QStringList list;
+  for (int i = 0; i < argc; ++i) list << QString::fromLocal8Bit(argv[i]);
+  return list;
+}
+
+void useHome(const QString& home) { qputenv("NIVORA_HOME", QDir(home).absolutePath().toLocal8Bit()); }
+
+// The tour starts on a fresh installation that holds the address book of the given one
+// (the demo installation's sample contacts), so names show in the pictures.
+bool prepareTourHome(const QString& tourHome, const QString& contactsFrom) {
+  QString source;
+  if (!contactsFrom.isEmpty()) {
+    useHome(contactsFrom);
+    source = platform::AddressBookDatabase::contactsFilePath();
+  }
+  useHome(tourHome);
+  if (source.isEmpty() || !QFile::exists(source)) return true;
+  return QFile::copy(source, platform::AddressBookDatabase::contactsFilePath());
+}
+
+int runScreenshotTour(const QString& directory, const QString& contactsFrom) {
+  QTemporaryDir tourHome;
+  if (!tourHome.isValid() || !prepareTourHome(tourHome.path(), contactsFrom)) {
+    std::fprintf(stderr, "nivora: cannot prepare a fresh installation for the screenshots\n");
+    return 1;
+  }
+  AddressBookAccessPrompt::install();
+  return ScreenshotTour(directory).run(screenshotSteps());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QString error;
+  const std::optional<LaunchArguments> arguments = LaunchArguments::parse(argumentList(argc, argv), &error);
+  if (!arguments) {
+    std::fprintf(stderr, "nivora: %s\n%s", qPrintable(error), qPrintable(LaunchArguments::usage()));
+    return 2;
+  }
+  // Before anything reads the installation home.
+  if (!arguments->home.isEmpty()) useHome(arguments->home);
+  const bool tour = !arguments->screenshotDirectory.isEmpty();
+  // Pictures need no display.
+  if (tour && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+
+  QApplication application(argc, argv);
+  if (arguments->screenSize) platform::Device::setMainScreenSize(*arguments->screenSize);
+  if (!arguments->systemVersion.isEmpty()) platform::Device::setSystemVersion(arguments->systemVersion);
+  if (tour) return runScreenshotTour(arguments->screenshotDirectory, arguments->home);
+
+  AddressBookAccessPrompt::install();
+  AppDelegate delegate;
+  Application::sharedApplication().launch(&delegate);
+  return application.exec();
+}
