@@ -1,6 +1,7 @@
 #include "AnalyticsTracker.h"
 
 #include <QCoreApplication>
+#include <cstdlib>
 #include <exception>
 
 #include "app/config/ServiceEndpoints.h"
