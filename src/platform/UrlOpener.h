@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QUrl>
+#include <functional>
+
+namespace platform {
+
+// Opens addresses with the programs the system has for them: "tel:" with the dialer,
+// "sms:" with the messages program, links with the browser. The application installs one
+// handler per scheme at start-up (on the desktop, QDesktopServices::openUrl, which needs
+// QtGui and so is not linked here); a scheme without a handler opens nothing. Every
+// address a handler took is recorded, so tests see what was opened.
+//
+// A "tel:" address opens only a plain phone number: ASCII digits, "+" and the separators
+// space, "-", "(" and ")", with at least one digit, and nothing after it (no query, no
+// fragment). The numbers come from outside (the record service sends them), and "*" and
+// "#" would have the dialer run network control codes such as a call-forwarding change.
+//
+// Safe from any thread; handlers run on the calling thread, outside the lock.
+class UrlOpener {
+ public:
+  // True when the handler took the address.
+  using Handler = std::function<bool(const QUrl& url)>;
+
+  // Scheme names are case-insensitive. An empty handler removes the scheme's handler.
+  static void setHandler(const QString& scheme, Handler handler);
+  static bool hasHandler(const QString& scheme);
+
+  // Whether a handler exists for the address's scheme and the address is of a form the
+  // opener hands on.
+  static bool canOpenURL(const QUrl& url);
+  // Hands the address to its scheme's handler; true when the handler took it. Nothing is
+  // handed on (false) for a scheme without a handler or a refused "tel:" form.
+  static bool openURL(const QUrl& url);
+
+  // The number part of a "tel:" address passes the rule above.
+  static bool isDialableNumber(const QString& number);
+
+  // Every address a handler took, oldest first.
+  static QList<QUrl> openedURLs();
+};
+
+}  // namespace platform

@@ -1,0 +1,19 @@
+#include "RecordRowText.h"
+
+#include "account/PhoneNumber.h"
+#include "records/toolObject.h"
+
+QString recordCallerTitle(const std::optional<QString>& mainCallKey, const AddressBookPeration::PhoneTable& allPeopleForPhone) {
+  if (!mainCallKey || mainCallKey->isEmpty() || *mainCallKey == QStringLiteral("(null)")) {
+    return QStringLiteral("主叫号码未显示");
+  }
+  const QString& number = *mainCallKey;
+  auto found = allPeopleForPhone.constFind(number);
+  if (found == allPeopleForPhone.constEnd()) found = allPeopleForPhone.constFind(PhoneNumber::normalizedPhoneNumber(number));
+  return found == allPeopleForPhone.constEnd() ? number : found->name;
+}
+
+QString recordCallTimeTitle(const std::optional<QString>& callTimeKey) {
+  if (!callTimeKey) return QString();
+  return toolObject::sharedToolObject().dateConversion(*callTimeKey).value_or(QString());
+}

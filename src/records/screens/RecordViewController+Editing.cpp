@@ -1,0 +1,81 @@
+#include <algorithm>
+
+#include "RecirdTableViewCell.h"
+#include "RecordViewController.h"
+#include "platform/UserDefaults.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/TableView.h"
+#include "records/NivoraCoerData.h"
+#include "records/RecordList.h"
+
+namespace {
+
+const QString kEditTitle = QStringLiteral("编辑");
+const QString kDoneTitle = QStringLiteral("完成");
+
+}  // namespace
+
+void RecordViewController::setEditButton(bool editing) {
+  if (!editButton_) return;
+  editButton_->setTitle(editing ? kDoneTitle : kEditTitle);
+  editButton_->setStyle(editing ? ui::BarButtonItem::Style::Done : ui::BarButtonItem::Style::Plain);
+}
+
+void RecordViewController::leaveEditMode() {
+  // The kit's table leaves a swipe-revealed delete button open when it is told to leave
+  // an edit mode it is not in; reloading closes it (and reports the swipe's end).
+  const QList<ui::TableViewCell*> cells = tableView()->visibleCells();
+  if (std::any_of(cells.begin(), cells.end(), [](ui::TableViewCell* cell) { return cell->showsDeleteConfirmation(); })) {
+    tableView()->reloadData();
+  }
+  slidingDelete_ = false;
+  setEditing(false, true);
+  setEditButton(false);
+}
+
+void RecordViewController::editTableView(ui::BarButtonItem* sender) {
+  if (sender->title() == kEditTitle) {
+    setEditButton(true);
+    setEditing(true, true);
+  } else {
+    leaveEditMode();
+  }
+}
+
+bool RecordViewController::canEditRowAtIndexPath(ui::TableView*, const ui::IndexPath&) { return true; }
+
+ui::EditingStyle RecordViewController::editingStyleForRowAtIndexPath(ui::TableView*, const ui::IndexPath&) {
+  return ui::EditingStyle::Delete;
+}
+
+void RecordViewController::willBeginEditingRowAtIndexPath(ui::TableView*, const ui::IndexPath&) {
+  slidingDelete_ = true;
+  setEditButton(true);
+}
+
+void RecordViewController::didEndEditingRowAtIndexPath(ui::TableView*, const ui::IndexPath&) {
+  slidingDelete_ = false;
+  setEditButton(false);
+}
+
+void RecordViewController::commitEditingStyle(ui::TableView* tableView, ui::EditingStyle style, const ui::IndexPath& indexPath) {
+  if (style != ui::EditingStyle::Delete) return;
+  if (indexPath.row < 0 || size_t(indexPath.row) >= listViewArray_.size()) return;
+  const QString owner = platform::UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("loginphonenumber"));
+  const auto* cell = qobject_cast<RecirdTableViewCell*>(tableView->cellForRowAtIndexPath(indexPath));
+  const platform::ObjectRef record = cell && cell->object() ? cell->object() : listViewArray_[size_t(indexPath.row)];
+
+  const bool deleted = NivoraCoerData::sharedCoerData().deleteEntity(
+      RecordList::entityName, owner, RecordList::mainCallKey, record->valueForKey(RecordList::mainCallKey).value_or(QString()),
+      RecordList::callTimeKey, record->valueForKey(RecordList::callTimeKey).value_or(QString()));
+  if (deleted) {
+    if (listViewArray_.size() == 1) {
+      listViewArray_.clear();
+      tableView->reloadData();
+    } else {
+      listViewArray_.erase(listViewArray_.begin() + indexPath.row);
+      tableView->deleteRowsAtIndexPaths({indexPath}, ui::RowAnimation::Automatic);
+    }
+  }
+  if (slidingDelete_) leaveEditMode();
+}

@@ -1,0 +1,145 @@
+#include "RecordViewController.h"
+
+#include "RecirdTableViewCell.h"
+#include "RecordDownloadState.h"
+#include "RecordRowText.h"
+#include "account/AddressBookPeration.h"
+#include "platform/Dispatch.h"
+#include "platform/UserDefaults.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/RefreshControl.h"
+#include "platform/ui/SystemVersion.h"
+#include "platform/ui/TableView.h"
+#include "records/NivoraCoerData.h"
+#include "records/RecordList.h"
+
+namespace {
+
+const QString kLoginPhoneNumberKey = QStringLiteral("loginphonenumber");
+const QString kLastUpdatedKey = QStringLiteral("LastUpdated");
+constexpr int kHairlineTag = 1000;
+const QColor kHairlineColour(200, 199, 204);
+
+}  // namespace
+
+RecordViewController::RecordViewController(QObject* parent)
+    : ui::TableViewController(parent), state_(std::make_shared<RecordDownloadState>()) {}
+
+RecordViewController::~RecordViewController() = default;
+
+QString RecordViewController::oldPhoneNumber() const { return state_->oldPhoneNumber(); }
+
+int RecordViewController::pageNumber() const { return state_->pageNumber.load(); }
+
+bool RecordViewController::canLoadData() const { return state_->canLoadData.load(); }
+
+void RecordViewController::viewDidLoad() {
+  auto* titleView = new ui::Label(QRectF(0, 0, 150, 40));
+  titleView->setBackgroundColor(Qt::transparent);
+  titleView->setTextAlignment(ui::TextAlignment::Center);
+  titleView->setText(QStringLiteral("来电提醒"));
+  titleView->setTextColor(Qt::white);
+  titleView->setFont(ui::Font::boldSystem(19));
+  navigationItem()->setTitleView(titleView);
+
+  platform::UserDefaults& defaults = platform::UserDefaults::standardUserDefaults();
+  auto* refresh = new ui::RefreshControl;
+  const QString lastUpdated = defaults.stringForKey(kLastUpdatedKey);
+  refresh->setAttributedTitle(lastUpdated.isEmpty() ? QStringLiteral("下拉刷新") : lastUpdated);
+  refresh->setTintColor(Qt::black);
+  refresh->addAction(ui::Control::Event::ValueChanged,
+                     [this](ui::Control* sender) { refreshView(static_cast<ui::RefreshControl*>(sender)); });
+  setRefreshControl(refresh);
+
+  state_->canLoadData.store(true);
+  state_->setOldPhoneNumber(defaults.stringForKey(kLoginPhoneNumberKey));
+  reloadListFromStore();
+  startLoadData(QStringLiteral("first"));
+
+  tableView()->registerCellClass<RecirdTableViewCell>(RecirdTableViewCell::reuseIdentifier);
+
+  editButton_ = new ui::BarButtonItem(QStringLiteral("编辑"), ui::BarButtonItem::Style::Plain,
+                                      [this](ui::BarButtonItem* sender) { editTableView(sender); });
+  if (ui::SystemVersion::atLeast(7)) editButton_->setTintColor(Qt::white);
+  navigationItem()->setRightBarButtonItem(editButton_);
+}
+
+void RecordViewController::viewWillAppear(bool) {
+  const QString registered = platform::UserDefaults::standardUserDefaults().stringForKey(kLoginPhoneNumberKey);
+  if (registered != state_->oldPhoneNumber()) {
+    listViewArray_.clear();
+    tableView()->reloadData();
+    state_->setOldPhoneNumber(registered);
+    startLoadData(QStringLiteral("first"));
+  }
+  if (slidingDelete_ || tableView()->isEditing()) leaveEditMode();
+}
+
+void RecordViewController::viewDidAppear(bool) {
+  removeHUD();
+  refreshControl()->endRefreshing();
+}
+
+void RecordViewController::reloadListFromStore() {
+  std::optional<std::vector<platform::ObjectRef>> live = NivoraCoerData::sharedCoerData().searchAllCollectionWithEntity(
+      RecordList::entityName, state_->oldPhoneNumber(), RecordList::inserNum, false);
+  listViewArray_ = live ? std::move(*live) : std::vector<platform::ObjectRef>();
+}
+
+void RecordViewController::refreshView(ui::RefreshControl* sender) {
+  if (!sender->isRefreshing()) return;
+  sender->setAttributedTitle(QStringLiteral("正在刷新中"));
+  startLoadData(QStringLiteral("first"));
+}
+
+void RecordViewController::scrollViewDidEndDecelerating(ui::ScrollView*) {
+  ui::TableView* table = tableView();
+  const double offsetY = table->contentOffset().y();
+  const double contentHeight = table->contentSize().height();
+  const double frameHeight = table->frame().height();
+  if (offsetY == contentHeight - frameHeight || contentHeight < frameHeight) startLoadData(QStringLiteral("more"));
+}
+
+int RecordViewController::numberOfRowsInSection(ui::TableView*, int) { return int(listViewArray_.size()); }
+
+double RecordViewController::heightForRowAtIndexPath(ui::TableView*, const ui::IndexPath&) {
+  return RecirdTableViewCell::kHeight;
+}
+
+ui::TableViewCell* RecordViewController::cellForRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath) {
+  if (indexPath.row < 0 || size_t(indexPath.row) >= listViewArray_.size()) return nullptr;
+  auto* cell = static_cast<RecirdTableViewCell*>(tableView->dequeueReusableCell(RecirdTableViewCell::reuseIdentifier));
+  cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::None);
+  cell->setRecirdDelegate(this);
+  const platform::ObjectRef& record = listViewArray_[size_t(indexPath.row)];
+  cell->setObject(record);
+
+  const auto people = AddressBookPeration::sharedInspector().allPeopleForPhone();
+  cell->titleFirst()->setText(recordCallerTitle(record->valueForKey(RecordList::mainCallKey), *people));
+  cell->titleSecond()->setText(recordCallTimeTitle(record->valueForKey(RecordList::callTimeKey)));
+
+  // The list's top rule: only the first row shows it.
+  ui::View* hairline = cell->contentView()->viewWithTag(kHairlineTag);
+  if (indexPath.row == 0) {
+    if (!hairline) {
+      auto* line = new ui::ImageView(QRectF(0, 0, tableView->frame().width(), 0.5));
+      line->setBackgroundColor(kHairlineColour);
+      line->setTag(kHairlineTag);
+      cell->contentView()->addSubview(line);
+      hairline = line;
+    }
+    hairline->setHidden(false);
+  } else if (hairline) {
+    hairline->setHidden(true);
+  }
+  return cell;
+}
+
+void RecordViewController::didSelectRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath) {
+  refreshControl()->endRefreshing();
+  tableView->deselectRowAtIndexPath(indexPath, true);
+}

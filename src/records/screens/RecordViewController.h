@@ -1,0 +1,120 @@
+#pragma once
+
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "MessageComposeViewController.h"
+#include "RecirdTableViewCellDelegate.h"
+#include "platform/ManagedObject.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/ProgressHUDDelegate.h"
+#include "platform/ui/TableViewController.h"
+
+namespace ui {
+class RefreshControl;
+}  // namespace ui
+
+struct RecordDownloadState;
+
+// The records screen: the registered number's missed calls, newest first, one row each
+// with the caller's name from the address book (else the number) and the call time text.
+// Pull to refresh asks for page 1, scrolling to the end for the next page; each answer is
+// merged into the record store and the list re-read from it. Rows are deleted by a swipe
+// or in edit mode (the record stays as a tombstone); a row calls back or writes a text.
+// Short messages show in an overlay over the application's window for 1.2 seconds.
+//
+// Threads: everything runs on the main thread except requestLoadData (a background thread)
+// and the receipt of an answer (a private queue per request); the state they share is in
+// RecordDownloadState. REQUIRES: main thread unless an operation says otherwise.
+class RecordViewController : public ui::TableViewController,
+                             public RecirdTableViewCellDelegate,
+                             public ui::ProgressHUDDelegate,
+                             public MessageComposeViewControllerDelegate {
+  Q_OBJECT
+
+ public:
+  // The record service's page request; the app's value, never changed at run time.
+  static constexpr double kRequestTimeoutSeconds = 5;
+
+  explicit RecordViewController(QObject* parent = nullptr);
+  ~RecordViewController() override;
+
+  // Download. requestLoadData: kind "first" (page 1) or "more" (the next page).
+  // REQUIRES: a background thread.
+  void requestLoadData(const QString& kind);
+  // Sends the page request for the number; the completion runs on the main thread with
+  // true when the service answered with success (the page is merged by then).
+  // Callable from any thread.
+  void requestLoadDataPage(int page, const QString& andPhoneNumber, std::function<void(bool success)> withCompletion);
+  void handleData(bool success);
+  void addRefreshControlTitle(const QString& text);
+
+  // Actions and handlers.
+  void refreshView(ui::RefreshControl* sender);
+  void editTableView(ui::BarButtonItem* sender);
+  void OnlyWords(const QString& text);
+  void hudWasHidden(ui::ProgressHUD* hud) override;
+  void buttonPhoneClick(RecirdTableViewCell* cell) override;
+  void buttonSMSClick(RecirdTableViewCell* cell) override;
+  // Callable from any thread; the composer is always shown on the main thread.
+  void sendsms(const QString& number);
+  void displaySMS(const QString& number);
+  void messageComposeViewController(MessageComposeViewController* controller,
+                                    MessageComposeResult didFinishWithResult) override;
+
+  // Table.
+  int numberOfRowsInSection(ui::TableView* tableView, int section) override;
+  double heightForRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath) override;
+  ui::TableViewCell* cellForRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath) override;
+  bool canEditRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath) override;
+  ui::EditingStyle editingStyleForRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath) override;
+  void commitEditingStyle(ui::TableView* tableView, ui::EditingStyle style, const ui::IndexPath& indexPath) override;
+  void willBeginEditingRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath) override;
+  void didEndEditingRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath) override;
+  void didSelectRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath) override;
+  void scrollViewDidEndDecelerating(ui::ScrollView* scrollView) override;
+
+  // State.
+  const std::vector<platform::ObjectRef>& listViewArray() const { return listViewArray_; }
+  QString oldPhoneNumber() const;
+  int pageNumber() const;
+  bool canLoadData() const;  // callable from any thread
+  bool slidingDelete() const { return slidingDelete_; }
+  ui::ProgressHUD* HUD() const { return HUD_; }
+  ui::BarButtonItem* editButtonItem() const { return editButton_; }
+
+ signals:
+  // handleData has brought the screen up to date after a request.
+  void dataHandled(bool success);
+
+ protected:
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  void viewDidAppear(bool animated) override;
+
+ private:
+  using Completion = std::function<void(bool success)>;
+  // The bodies of requestLoadData and requestLoadDataPage. They reach the screen only
+  // through `screen`, and only on the main thread.
+  static void loadData(const std::shared_ptr<RecordDownloadState>& state, QPointer<RecordViewController> screen,
+                       const QString& kind);
+  static void loadPage(const std::shared_ptr<RecordDownloadState>& state, QPointer<RecordViewController> screen,
+                       int page, const QString& number, Completion completion);
+  // requestLoadData on a new background thread.
+  void startLoadData(const QString& kind);
+  void reloadListFromStore();
+
+  void setEditButton(bool editing);
+  // Leaves edit mode and closes a row's swipe-revealed delete button.
+  void leaveEditMode();
+  void removeHUD();
+
+  std::shared_ptr<RecordDownloadState> state_;
+  std::vector<platform::ObjectRef> listViewArray_;
+  bool slidingDelete_ = false;
+  QPointer<ui::ProgressHUD> HUD_;
+  QPointer<ui::BarButtonItem> editButton_;
+};

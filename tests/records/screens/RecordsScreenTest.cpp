@@ -1,0 +1,178 @@
+#include "records/screens/RecordsScreenTest.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimeZone>
+#include <QWindow>
+
+#include "platform/DelayedPerform.h"
+#include "platform/Device.h"
+#include "platform/UrlOpener.h"
+#include "platform/UserDefaults.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/RefreshControl.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/Window.h"
+#include "records/NivoraCoerData.h"
+#include "records/screens/RecirdTableViewCell.h"
+#include "services/ServiceTime.h"
+#include "ui/Touch.h"
+
+namespace records_screens_test {
+
+QDateTime TestEnvironment::now() const { return QDateTime(QDate(2014, 10, 20), QTime(12, 0), QTimeZone(8 * 3600)); }
+
+platform::HttpResponse TestEnvironment::transfer(const platform::HttpRequest& request) {
+  lastTimeoutSeconds.store(request.timeoutSeconds);
+  platform::HttpRequest sent = request;
+  if (const double shortened = shortenedTimeoutSeconds.load(); shortened > 0) sent.timeoutSeconds = shortened;
+  return ForwardingEnvironment::transfer(sent);
+}
+
+void RecordsScreenTest::SetUp() {
+  // Before any thread of the services or of the app reads them.
+  platform::Environment::install(&environment_);
+  fixture_ = std::make_unique<services::ReferenceServicesFixture>();
+
+  platform::ManualTime::enable();
+  ui::Animation::setEnabled(false);
+  platform::Device::setMainScreenSize(QSize(320, 568));
+  platform::Device::setSystemVersion(QStringLiteral("8.0"));
+  platform::UserDefaults::standardUserDefaults().setObject(kOwner, QStringLiteral("loginphonenumber"));
+  platform::UrlOpener::setHandler(QStringLiteral("tel"), [](const QUrl&) { return true; });
+  platform::UrlOpener::setHandler(QStringLiteral("sms"), [](const QUrl&) { return true; });
+
+  window_ = new ui::Window;
+  window_->makeKeyAndVisible();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
+}
+
+void RecordsScreenTest::TearDown() {
+  delete navigation_;
+  delete window_;
+  settle();
+  platform::ManualTime::disable();
+  platform::Http::setOfflineForTesting(false);
+  fixture_.reset();
+  platform::Environment::install(nullptr);
+}
+
+void RecordsScreenTest::settle() {
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void RecordsScreenTest::addServiceCalls(const std::vector<std::pair<QString, QString>>& calls) {
+  for (const auto& [caller, time] : calls) {
+    const std::optional<QDateTime> moment = services::service_time::parseCallTime(time);
+    ASSERT_TRUE(moment.has_value()) << time.toStdString();
+    services().state().addMissedCall(kOwner, {caller, *moment});
+  }
+}
+
+void RecordsScreenTest::addServiceCalls(int count) {
+  std::vector<std::pair<QString, QString>> calls;
+  const QDateTime newest = environment_.now().addSecs(-60);
+  for (int i = 0; i < count; ++i) {
+    calls.emplace_back(QStringLiteral("1380000%1").arg(i, 4, 10, QLatin1Char('0')),
+                       services::service_time::callTimeText(newest.addSecs(-60 * i)));
+  }
+  addServiceCalls(calls);
+}
+
+void RecordsScreenTest::storeRecords(const std::vector<std::pair<QString, QString>>& calls) {
+  nlohmann::json items = nlohmann::json::array();
+  for (const auto& [caller, time] : calls) items.push_back({{"MainCall", caller.toStdString()}, {"CallTime", time.toStdString()}});
+  NivoraCoerData::sharedCoerData().InsertMyRecord(items, kOwner);
+}
+
+void RecordsScreenTest::misbehave(const nlohmann::json& plan) {
+  QString error;
+  std::optional<services::Misbehaviour> misbehaviour = services::Misbehaviour::fromJson(plan, &error);
+  ASSERT_TRUE(misbehaviour.has_value()) << error.toStdString();
+  services().misbehaviours().add(*misbehaviour);
+}
+
+void RecordsScreenTest::showScreen() {
+  screen_ = new RecordViewController;
+  QObject::connect(screen_, &RecordViewController::dataHandled, [this](bool success) { handled_.append(success); });
+  navigation_ = new ui::NavigationController(screen_);
+  navigation_->navigationBar()->setBackgroundImage(ui::Image::named(QStringLiteral("top_128.png")));
+  window_->setRootViewController(navigation_);
+  ASSERT_TRUE(waitForDownloads(1));
+}
+
+bool RecordsScreenTest::waitForDownloads(int count) {
+  const bool done = QTest::qWaitFor([&] { return handled_.size() >= count; }, 10000);
+  settle();
+  return done && handled_.size() == count;
+}
+
+std::vector<int> RecordsScreenTest::requestedPages() {
+  static const QRegularExpression page(QStringLiteral("^/missedcalls/(\\d+)-20\\.html$"));
+  std::vector<int> pages;
+  for (const services::RecordedRequest& request : services().requests().list("/missedcalls/")) {
+    const QRegularExpressionMatch match = page.match(QString::fromStdString(request.path));
+    if (match.hasMatch()) pages.push_back(match.captured(1).toInt());
+  }
+  return pages;
+}
+
+void RecordsScreenTest::pullToRefresh() {
+  // One move carries the list past the threshold: the kit's control starts refreshing
+  // again on every later move past it once a quick answer has ended the first refresh.
+  QWindow* screen = window_->windowHandle();
+  const QPoint start = table()->mapTo(window_, QPoint(160, 100));
+  QTest::mousePress(screen, Qt::LeftButton, Qt::NoModifier, start);
+  QTest::mouseMove(screen, start + QPoint(0, 12), 16);
+  QTest::mouseMove(screen, start + QPoint(0, 12 + 2 * int(ui::RefreshControl::kThreshold) + 20), 16);
+  QTest::mouseRelease(screen, Qt::LeftButton, Qt::NoModifier, start + QPoint(0, 12 + 2 * int(ui::RefreshControl::kThreshold) + 20), 300);
+}
+
+void RecordsScreenTest::flickToEnd() {
+  const QPointF top = table()->bounds().topLeft();
+  touch::drag(table(), top + QPointF(160, 450), top + QPointF(160, 50), 5, 10);
+}
+
+void RecordsScreenTest::swipeRowLeft(int row) {
+  const QRectF rect = table()->rectForRow({0, row});
+  touch::drag(table(), QPointF(200, rect.center().y()), QPointF(40, rect.center().y()), 10, 16);
+}
+
+ui::TableView* RecordsScreenTest::table() { return screen_->tableView(); }
+
+RecirdTableViewCell* RecordsScreenTest::cellAt(int row) {
+  return qobject_cast<RecirdTableViewCell*>(table()->cellForRowAtIndexPath({0, row}));
+}
+
+QStringList RecordsScreenTest::firstLines() {
+  QStringList lines;
+  for (int row = 0; row < table()->numberOfRowsInSection(0); ++row) {
+    RecirdTableViewCell* cell = cellAt(row);
+    lines << (cell ? cell->titleFirst()->text() : QStringLiteral("<not in sight>"));
+  }
+  return lines;
+}
+
+QString RecordsScreenTest::shownMessage() {
+  QStringList shown;
+  for (ui::ProgressHUD* hud : window_->findChildren<ui::ProgressHUD*>()) {
+    if (hud->parentWidget() == window_ && hud->isShowing()) shown << hud->labelText();
+  }
+  return shown.join(u'|');
+}
+
+QString RecordsScreenTest::refreshTitle() { return screen_->refreshControl()->attributedTitle(); }
+
+QString RecordsScreenTest::editButtonTitle() { return screen_->editButtonItem()->title(); }
+
+bool RecordsScreenTest::editButtonIsDone() { return screen_->editButtonItem()->style() == ui::BarButtonItem::Style::Done; }
+
+}  // namespace records_screens_test
