@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVarLengthArray>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -14,8 +15,17 @@ struct EntityDescription;
 // or absent. REQUIRES: used only on the thread of its context.
 class ManagedObject {
  public:
+  // Only a context makes objects (the key's constructor is private to it).
+  class Key {
+    friend class ObjectContext;
+    Key() = default;
+  };
+  ManagedObject(Key, ObjectContext* context, const EntityDescription* entity, int entityIndex)
+      : context_(context), entity_(entity), entityIndex_(entityIndex) {}
   ~ManagedObject();
   ManagedObject(const ManagedObject&) = delete;
+  // Kept inline: a listing makes one object per row, and most entities are small.
+  using Values = QVarLengthArray<std::optional<QString>, 6>;
   ManagedObject& operator=(const ManagedObject&) = delete;
 
   const QString& entityName() const;
@@ -32,8 +42,6 @@ class ManagedObject {
  private:
   friend class ObjectContext;
   enum class State { Inserted, Saved, Deleted, Detached };
-  ManagedObject(ObjectContext* context, const EntityDescription* entity, int entityIndex)
-      : context_(context), entity_(entity), entityIndex_(entityIndex) {}
 
   ObjectContext* context_;  // null once the context is gone or the object was removed
   const EntityDescription* entity_;
@@ -42,7 +50,7 @@ class ManagedObject {
   qint64 primaryKey_ = 0;      // 0 until saved
   quint64 insertionOrder_ = 0; // orders unsaved objects among themselves
   bool updated_ = false;       // saved object with unsaved changes
-  std::vector<std::optional<QString>> values_;
+  Values values_;
   std::vector<bool> changed_;  // per attribute, while updated_
 };
 

@@ -15,7 +15,7 @@ namespace {
 
 using ResolvedPredicate = std::vector<std::pair<size_t, QString>>;
 
-bool matches(const std::vector<std::optional<QString>>& values, const ResolvedPredicate& predicate) {
+bool matches(const ManagedObject::Values& values, const ResolvedPredicate& predicate) {
   for (const auto& [index, value] : predicate)
     if (values[index] != value) return false;
   return true;
@@ -59,8 +59,8 @@ ObjectContext::~ObjectContext() {
   std::for_each(inserted_.begin(), inserted_.end(), detach);
   std::for_each(updated_.begin(), updated_.end(), detach);
   std::for_each(deleted_.begin(), deleted_.end(), detach);
-  for (auto& byKey : registered_)
-    for (auto& [key, weak] : byKey)
+  for (const auto& byKey : registered_)
+    for (const std::weak_ptr<ManagedObject>& weak : byKey)
       if (ObjectRef object = weak.lock()) object->context_ = nullptr;
 }
 
@@ -77,8 +77,8 @@ ObjectStoreConnection* ObjectContext::connection(ObjectStoreError* error) const 
 
 ObjectRef ObjectContext::registeredObject(int entityIndex, qint64 primaryKey) const {
   const auto& byKey = registered_[static_cast<size_t>(entityIndex)];
-  const auto it = byKey.find(primaryKey);
-  return it == byKey.end() ? nullptr : it->second.lock();
+  const auto it = byKey.constFind(primaryKey);
+  return it == byKey.constEnd() ? nullptr : it->lock();
 }
 
 ObjectRef ObjectContext::insertNewObjectForEntityForName(const QString& entityName) {
@@ -86,8 +86,8 @@ ObjectRef ObjectContext::insertNewObjectForEntityForName(const QString& entityNa
   const int entityIndex = coordinator_->model().entityIndex(entityName);
   if (entityIndex < 0) return nullptr;
   const EntityDescription& entity = coordinator_->model().entities().at(entityIndex);
-  ObjectRef object(new ManagedObject(this, &entity, entityIndex));
-  object->values_.resize(static_cast<size_t>(entity.attributes.size()));
+  ObjectRef object = std::make_shared<ManagedObject>(ManagedObject::Key(), this, &entity, entityIndex);
+  object->values_.resize(entity.attributes.size());
   object->insertionOrder_ = nextInsertionOrder_++;
   inserted_.push_back(object);
   return object;
@@ -142,10 +142,15 @@ std::optional<std::vector<ObjectRef>> ObjectContext::executeFetchRequest(const F
   std::vector<ObjectRef> result;
   std::unordered_set<const ManagedObject*> changedSeen;
   const size_t attributeCount = static_cast<size_t>(entity.attributes.size());
+  // A row matched the predicate, so its compared attributes hold exactly the bound texts.
+  std::vector<const QString*> boundValue(attributeCount, nullptr);
+  for (const auto& [index, value] : predicate) boundValue[index] = &value;
   auto& byKey = registered_[static_cast<size_t>(entityIndex)];
+  // With no object of the entity alive (the usual case for a fresh listing), every row is new.
+  const bool anyRegistered = !byKey.isEmpty();
   while (statement.next()) {
     const qint64 key = statement.columnInt64(0);
-    if (ObjectRef existing = registeredObject(entityIndex, key)) {
+    if (ObjectRef existing = anyRegistered ? registeredObject(entityIndex, key) : nullptr) {
       if (existing->state_ == ManagedObject::State::Deleted) continue;
       if (existing->updated_) {
         changedSeen.insert(existing.get());
@@ -154,13 +159,16 @@ std::optional<std::vector<ObjectRef>> ObjectContext::executeFetchRequest(const F
       result.push_back(std::move(existing));
       continue;
     }
-    ObjectRef object(new ManagedObject(this, &entity, entityIndex));
+    ObjectRef object = std::make_shared<ManagedObject>(ManagedObject::Key(), this, &entity, entityIndex);
     object->state_ = ManagedObject::State::Saved;
     object->primaryKey_ = key;
-    object->values_.resize(attributeCount);
-    for (size_t i = 0; i < attributeCount; ++i)
-      if (!statement.columnIsNull(static_cast<int>(i + 1))) object->values_[i] = statement.columnText(static_cast<int>(i + 1));
-    byKey[key] = object;
+    object->values_.resize(static_cast<qsizetype>(attributeCount));
+    for (size_t i = 0; i < attributeCount; ++i) {
+      if (const QString* bound = boundValue[i]) object->values_[static_cast<qsizetype>(i)] = *bound;  // shares the text
+      else if (!statement.columnIsNull(static_cast<int>(i + 1)))
+        object->values_[static_cast<qsizetype>(i)] = statement.columnText(static_cast<int>(i + 1));
+    }
+    byKey.insert(key, object);
     result.push_back(std::move(object));
   }
   if (statement.failed()) {
@@ -236,7 +244,7 @@ void ObjectContext::refreshObject(const ObjectRef& object, bool mergeChanges) {
   if (!statement.isValid()) return;
   statement.bindInt64(1, object->primaryKey_);
   if (!statement.next()) return;  // gone from the store: keep what the context has
-  for (size_t i = 0; i < object->values_.size(); ++i) {
+  for (qsizetype i = 0; i < object->values_.size(); ++i) {
     if (mergeChanges && object->updated_ && object->changed_[i]) continue;
     const int column = static_cast<int>(i);
     object->values_[i] = statement.columnIsNull(column) ? std::nullopt : std::optional(statement.columnText(column));
@@ -270,7 +278,7 @@ bool ObjectContext::writeChanges(ObjectStoreConnection& store, std::vector<qint6
     if (!run(statement, QStringLiteral("delete from %1").arg(entity.name))) return false;
   }
   auto bindValues = [](ObjectStoreConnection::Statement& statement, const ManagedObject& object) {
-    for (size_t i = 0; i < object.values_.size(); ++i) {
+    for (qsizetype i = 0; i < object.values_.size(); ++i) {
       const int parameter = static_cast<int>(i + 1);
       if (object.values_[i]) statement.bindText(parameter, *object.values_[i]);
       else statement.bindNull(parameter);
@@ -321,7 +329,7 @@ bool ObjectContext::save(ObjectStoreError* error) {
     return false;
   }
   for (const ObjectRef& object : deleted_) {
-    registered_[static_cast<size_t>(object->entityIndex_)].erase(object->primaryKey_);
+    registered_[static_cast<size_t>(object->entityIndex_)].remove(object->primaryKey_);
     object->state_ = ManagedObject::State::Detached;
     object->context_ = nullptr;
   }
@@ -333,7 +341,7 @@ bool ObjectContext::save(ObjectStoreError* error) {
     ManagedObject& object = *inserted_[i];
     object.state_ = ManagedObject::State::Saved;
     object.primaryKey_ = newKeys[i];
-    registered_[static_cast<size_t>(object.entityIndex_)][object.primaryKey_] = inserted_[i];
+    registered_[static_cast<size_t>(object.entityIndex_)].insert(object.primaryKey_, inserted_[i]);
   }
   deleted_.clear();
   updated_.clear();
@@ -345,16 +353,16 @@ void ObjectContext::objectDestroyed(int entityIndex, qint64 primaryKey) {
   auto& byKey = registered_[static_cast<size_t>(entityIndex)];
   const auto it = byKey.find(primaryKey);
   // The entry may already name a newer object for the same row; only drop an expired one.
-  if (it != byKey.end() && it->second.expired()) byKey.erase(it);
+  if (it != byKey.end() && it->expired()) byKey.erase(it);
 }
 
 void ObjectContext::objectUpdated(ManagedObject* object) {
   if (object->updated_) return;
   object->updated_ = true;
   const auto& byKey = registered_[static_cast<size_t>(object->entityIndex_)];
-  const auto it = byKey.find(object->primaryKey_);
-  if (it != byKey.end())
-    if (ObjectRef strong = it->second.lock()) updated_.push_back(std::move(strong));
+  const auto it = byKey.constFind(object->primaryKey_);
+  if (it != byKey.constEnd())
+    if (ObjectRef strong = it->lock()) updated_.push_back(std::move(strong));
 }
 
 }  // namespace platform

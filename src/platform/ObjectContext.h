@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 #include "FetchRequest.h"
@@ -56,7 +56,7 @@ class ObjectContext {
   ObjectStoreCoordinator* coordinator_;
   const void* thread_;
   // Per entity, saved objects alive somewhere, by primary key (one object per row).
-  std::vector<std::unordered_map<qint64, std::weak_ptr<ManagedObject>>> registered_;
+  std::vector<QHash<qint64, std::weak_ptr<ManagedObject>>> registered_;
   std::vector<ObjectRef> inserted_;
   std::vector<ObjectRef> updated_;
   std::vector<ObjectRef> deleted_;

@@ -28,7 +28,7 @@ bool ObjectStoreCoordinator::addSQLiteStore(const QString& path, ObjectStoreErro
   if (!connection) return false;
   // Write-ahead logging: a commit appends to the log instead of rewriting pages, and
   // readers in other processes never block the app's writes.
-  if (!connection->execute(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"), error)) {
+  if (!connection->execute(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"), error)) {
     error->code = ObjectStoreCannotOpen;
     return false;
   }

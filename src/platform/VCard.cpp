@@ -407,7 +407,8 @@ std::vector<AddressBookPerson> read(const QByteArray& text) {
   for (const QByteArray& logical : logicalLines(text)) {
     const std::optional<Line> line = parseLine(logical);
     if (!line) continue;
-    const bool cardBoundary = line->value.trimmed().toUpper() == "VCARD";
+    const bool cardBoundary =
+        (line->name == "BEGIN" || line->name == "END") && line->value.trimmed().compare("VCARD", Qt::CaseInsensitive) == 0;
     if (line->name == "BEGIN" && cardBoundary) {
       if (card) {
         ++nesting;

@@ -1,0 +1,108 @@
+// The address book at 10,000 contacts (two numbers each, mostly Chinese names): opening
+// a handle (reading the vCard file), and a whole load of the three look-up tables by the
+// address-book component, with a handle given (as the change callback does) and without.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include "account/AddressBookPeration.h"
+#include "platform/AddressBook.h"
+#include "platform/Environment.h"
+#include "platform/NotificationCenter.h"
+#include "platform/VCard.h"
+
+namespace {
+
+constexpr int kContacts = 10000;
+
+void writeBook() {
+  std::vector<platform::AddressBookPerson> people;
+  const QString family = QStringLiteral("王李张刘陈杨黄赵吴周");
+  for (int i = 0; i < kContacts; ++i) {
+    platform::AddressBookPerson person;
+    person.recordID = i + 1;
+    person.lastName = family.at(i % family.size());
+    person.firstName = QStringLiteral("联系人%1").arg(i);
+    person.phones = {{platform::AddressBookLabel::mobile, QStringLiteral("+86 139-%1").arg(10000000 + i), {}},
+                     {platform::AddressBookLabel::work, QStringLiteral("(023) 6%1").arg(1000000 + i), {}}};
+    people.push_back(person);
+  }
+  const QString path = platform::AddressBookDatabase::contactsFilePath();
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QSaveFile file(path);
+  file.open(QIODevice::WriteOnly);
+  file.write(platform::vcard::write(people));
+  file.commit();
+}
+
+// Moves three seconds on at every reading, so no load is held back by the 2-second throttle.
+class SteppingClock : public platform::ForwardingEnvironment {
+ public:
+  SteppingClock() : ForwardingEnvironment(platform::Environment::current()) {}
+  QDateTime now() const override { return QDateTime::fromSecsSinceEpoch(1413777600 + 3 * ++steps_, Qt::UTC); }
+
+ private:
+  mutable std::atomic<qint64> steps_{0};
+};
+
+AddressBookPeration& loadedComponent() {
+  static AddressBookPeration* component = [] {
+    platform::AddressBook::setAccessPromptHandler([] { return true; });
+    bool loaded = false;
+    int observer = 0;
+    platform::NotificationCenter::defaultCenter().addObserver(
+        &observer, "LoadOverContactAddressBookPeration", [&](const platform::Notification&) { loaded = true; });
+    AddressBookPeration* created = &AddressBookPeration::sharedInspector();
+    while (!loaded) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    platform::NotificationCenter::defaultCenter().removeObserver(&observer);
+    return created;
+  }();
+  return *component;
+}
+
+void BM_OpenAddressBook10kContacts(benchmark::State& state) {
+  loadedComponent();
+  std::size_t people = 0;
+  for (auto _ : state) people = platform::AddressBook::create()->allPeople().size();
+  state.counters["contacts"] = static_cast<double>(people);
+}
+BENCHMARK(BM_OpenAddressBook10kContacts)->Unit(benchmark::kMillisecond);
+
+void loadContacts(benchmark::State& state, bool ownHandle) {
+  AddressBookPeration& component = loadedComponent();
+  const std::unique_ptr<platform::AddressBook> handle = platform::AddressBook::create();
+  for (auto _ : state) {
+    component.LoadContacts(ownHandle ? nullptr : handle.get());
+    state.PauseTiming();
+    QCoreApplication::processEvents();  // the load's notification, posted to the main thread
+    state.ResumeTiming();
+  }
+  state.counters["numbers"] = static_cast<double>(component.allPeopleForPhone()->size());
+}
+
+void BM_LoadContacts10kWithHandle(benchmark::State& state) { loadContacts(state, false); }
+BENCHMARK(BM_LoadContacts10kWithHandle)->Unit(benchmark::kMillisecond);
+
+void BM_LoadContacts10kOpeningItsOwnHandle(benchmark::State& state) { loadContacts(state, true); }
+BENCHMARK(BM_LoadContacts10kOpeningItsOwnHandle)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QTemporaryDir home;
+  qputenv("NIVORA_HOME", home.path().toLocal8Bit());
+  QCoreApplication app(argc, argv);
+  SteppingClock clock;
+  platform::Environment::install(&clock);
+  writeBook();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  platform::Environment::install(nullptr);
+  return 0;
+}
