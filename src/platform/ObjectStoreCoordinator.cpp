@@ -27,7 +27,10 @@ bool ObjectStoreCoordinator::addSQLiteStore(const QString& path, ObjectStoreErro
   std::unique_ptr<ObjectStoreConnection> connection = ObjectStoreConnection::open(path, error);
   if (!connection) return false;
   // Write-ahead logging: a commit appends to the log instead of rewriting pages, and
-  // readers in other processes never block the app's writes.
+  // readers in other processes never block the app's writes. With normal sync a commit
+  // does not wait for the disk (the log is synced at checkpoints): a power cut can lose
+  // the last commits but never damages the store, and the record store commits once per
+  // merged call, on the main thread.
   if (!connection->execute(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"), error)) {
     error->code = ObjectStoreCannotOpen;
     return false;
