@@ -11,5 +11,7 @@ extern const Subcommand scrambleCommand;
 extern const Subcommand unscrambleCommand;
 extern const Subcommand callTimeCommand;
 extern const Subcommand durationCommand;
+extern const Subcommand recordsCommand;
+extern const Subcommand contactsImportCommand;
 
 }  // namespace tool

@@ -1,0 +1,141 @@
+// nivora-tool records and nivora-tool contacts import, run as programs on a real store
+// file and a real address book in the test's installation home.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include "support/TestHome.h"
+
+namespace {
+
+struct ToolRun {
+  QByteArray out;
+  QByteArray err;
+  int exitCode = -1;
+};
+
+ToolRun runTool(const QStringList& arguments) {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("NIVORA_HOME"), testing_support::testHome());
+  environment.insert(QStringLiteral("NIVORA_DEVICE_DIR"), testing_support::testHome() + QStringLiteral("/device"));
+  QProcess process;
+  process.setProcessEnvironment(environment);
+  process.start(QStringLiteral(NIVORA_TOOL_PATH), arguments);
+  ToolRun run;
+  if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) return run;
+  run.out = process.readAllStandardOutput();
+  run.err = process.readAllStandardError();
+  run.exitCode = process.exitCode();
+  return run;
+}
+
+QString storePath() { return testing_support::testHome() + QStringLiteral("/Documents/Nivora.sqlite"); }
+
+// Writes to the store file as another program would, through the sqlite3 shell.
+void runSql(const QString& sql) {
+  QDir().mkpath(QFileInfo(storePath()).absolutePath());
+  ASSERT_EQ(QProcess::execute(QStringLiteral("sqlite3"), {storePath(), sql}), 0) << sql.toStdString();
+}
+
+QString platformFixture(const char* name) {
+  return QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/../platform/fixtures/") + name;
+}
+
+QString writeFile(const char* name, const QByteArray& content) {
+  const QString path = testing_support::testHome() + u'/' + QString::fromUtf8(name);
+  QFile file(path);
+  EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(content);
+  return path;
+}
+
+// A store as the app leaves it: the tool creates it like the app's first listing does,
+// then the calls arrive.
+void storeCalls() {
+  ASSERT_EQ(runTool({"records", "--number", "13912345678"}).out, QByteArray("caller,name,callTime,timeText\n"));
+  runSql(
+      "INSERT INTO RecordList (mainCallKey, callTimeKey, inserNum, userPhoneNum, deleteAgo) VALUES "
+      "('+86 138-0000-0001', '2014/10/19 23:59:59', '20141019235959', '13912345678', 'YES'),"
+      "('=HYPERLINK(\"http://x\")', '2014/10/20 13:05:09', '20141020130509', '13912345678', 'YES'),"
+      "('023,6543', '2014/10/18 08:00:00', '20141018080000', '13912345678', 'YES'),"
+      "('13800000009', '2014/10/21 08:00:00', '20141021080000', '13912345678', 'NO'),"
+      "('13800000001', '2014/10/22 08:00:00', '20141022080000', '18612345678', 'YES')");
+  const QString contacts = writeFile("contacts.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:李娜\r\nTEL:13800000001\r\nEND:VCARD\r\n");
+  ASSERT_EQ(runTool({"contacts", "import", contacts}).exitCode, 0);
+}
+
+}  // namespace
+
+TEST(RecordsCommand, ExportsTheLiveRecordsNewestFirstAsCsvWithNamesAndTexts) {
+  storeCalls();
+  const ToolRun run = runTool({"records", "--number", "13912345678", "--format", "csv"});
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_EQ(QString::fromUtf8(run.out).toStdString(),
+            "caller,name,callTime,timeText\n"
+            "\"'=HYPERLINK(\"\"http://x\"\")\",,2014/10/20 13:05:09,2014/10/20 13:05:09\n"
+            "+86 138-0000-0001,李娜,2014/10/19 23:59:59,2014/10/19 23:59:59\n"
+            "\"023,6543\",,2014/10/18 08:00:00,2014/10/18 08:00:00\n");
+}
+
+TEST(RecordsCommand, ExportsJson) {
+  storeCalls();
+  const ToolRun run = runTool({"records", "--format", "json", "--number", "18612345678"});
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_EQ(QString::fromUtf8(run.out).toStdString(),
+            "[\n  {\n    \"callTime\": \"2014/10/22 08:00:00\",\n    \"caller\": \"13800000001\",\n"
+            "    \"name\": \"李娜\",\n    \"timeText\": \"2014/10/22 08:00:00\"\n  }\n]\n");
+  EXPECT_EQ(runTool({"records", "--format", "json", "--number", "10000"}).out, QByteArray("[]\n"));
+}
+
+TEST(RecordsCommand, RefusesArgumentsItDoesNotKnowBeforeTouchingTheStore) {
+  const QStringList cases[] = {{"records"},  // no number registered in a fresh installation
+                               {"records", "--number", "139", "--format", "xml"},
+                               {"records", "--number"},
+                               {"records", "--limit", "5"},
+                               {"records", "13912345678"}};
+  for (const QStringList& arguments : cases) {
+    const ToolRun run = runTool(arguments);
+    EXPECT_EQ(run.exitCode, 2) << arguments.join(u' ').toStdString();
+    EXPECT_EQ(run.out, QByteArray()) << arguments.join(u' ').toStdString();
+    EXPECT_TRUE(run.err.startsWith("nivora-tool: ")) << run.err.toStdString();
+  }
+  EXPECT_FALSE(QFile::exists(storePath()));
+}
+
+TEST(RecordsCommand, AStoreOfAnotherKindIsReportedNotOpened) {
+  runSql("CREATE TABLE Other (x TEXT)");
+  const ToolRun run = runTool({"records", "--number", "13912345678"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.out, QByteArray());
+  EXPECT_TRUE(run.err.contains("cannot read the record store")) << run.err.toStdString();
+}
+
+TEST(ContactsImportCommand, AddsEveryContactOfTheExportsWithNewIds) {
+  const ToolRun first = runTool({"contacts", "import", platformFixture("apple-3.0.vcf"), platformFixture("gbk-2.1.vcf")});
+  EXPECT_EQ(first.exitCode, 0) << first.err.toStdString();
+  EXPECT_EQ(QString::fromUtf8(first.out).toStdString(), "1\t张伟\n2\tDr. John Q. Appleseed Jr.\n3\t王芳\n");
+  const ToolRun again = runTool({"contacts", "import", platformFixture("gbk-2.1.vcf")});
+  EXPECT_EQ(QString::fromUtf8(again.out).toStdString(), "4\t王芳\n");
+
+  QFile book(testing_support::testHome() + QStringLiteral("/Library/AddressBook/Contacts.vcf"));
+  ASSERT_TRUE(book.open(QIODevice::ReadOnly));
+  const QByteArray content = book.readAll();
+  EXPECT_EQ(content.count("BEGIN:VCARD"), 4);
+  EXPECT_TRUE(content.contains("item1.X-ABLabel:激活提醒功能"));
+}
+
+TEST(ContactsImportCommand, ChangesNothingWhenAnyFileCannotBeUsed) {
+  const QString notVCard = writeFile("notes.txt", "just some notes\n");
+  const QStringList cases[] = {{"contacts", "import"},
+                               {"contacts", "import", platformFixture("apple-3.0.vcf"), "/no/such/file.vcf"},
+                               {"contacts", "import", platformFixture("apple-3.0.vcf"), notVCard}};
+  for (const QStringList& arguments : cases) {
+    const ToolRun run = runTool(arguments);
+    EXPECT_EQ(run.exitCode, 2) << arguments.join(u' ').toStdString();
+    EXPECT_EQ(run.out, QByteArray());
+  }
+  EXPECT_FALSE(QFile::exists(testing_support::testHome() + QStringLiteral("/Library/AddressBook/Contacts.vcf")));
+}

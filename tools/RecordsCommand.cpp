@@ -1,0 +1,118 @@
+#include <nlohmann/json.hpp>
+
+#include <QHash>
+
+#include "Subcommands.h"
+#include "account/PhoneNumber.h"
+#include "platform/AddressBookDatabase.h"
+#include "platform/UserDefaults.h"
+#include "records/NivoraCoerData.h"
+#include "records/PersistentStoreStack.h"
+#include "records/RecordList.h"
+#include "records/toolObject.h"
+
+namespace tool {
+namespace {
+
+constexpr int exitStoreUnreadable = 1;
+
+struct Row {
+  QString caller;
+  std::optional<QString> name;
+  QString callTime;
+  QString timeText;
+};
+
+// Names by normalised number; of two contacts sharing a number the later one counts, as
+// on the records screen.
+QHash<QString, QString> namesByNumber() {
+  QHash<QString, QString> names;
+  for (const platform::AddressBookPerson& person : platform::AddressBookDatabase::shared().read().people)
+    for (const platform::AddressBookPhone& phone : person.phones)
+      if (!phone.value.isEmpty()) names.insert(PhoneNumber::normalizedPhoneNumber(phone.value), person.compositeName());
+  return names;
+}
+
+// A spreadsheet runs a cell that starts with "=", "+", "-" or "@" as a formula; the caller
+// comes from the service, so such a cell is written as text, unless it is a plain number
+// such as "+86 139-1234-5678".
+QString spreadsheetSafe(const QString& cell) {
+  if (cell.isEmpty() || !QStringLiteral("=+-@\t\r").contains(cell.front())) return cell;
+  for (QChar c : cell)
+    if (!c.isDigit() && !QStringLiteral("+-() ").contains(c)) return u'\'' + cell;
+  return cell;
+}
+
+QString csvField(const QString& value) {
+  const QString safe = spreadsheetSafe(value);
+  if (!safe.contains(u',') && !safe.contains(u'"') && !safe.contains(u'\n') && !safe.contains(u'\r')) return safe;
+  return u'"' + QString(safe).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
+}
+
+void writeCsv(const std::vector<Row>& rows, QTextStream& out) {
+  out << "caller,name,callTime,timeText\n";
+  for (const Row& row : rows)
+    out << csvField(row.caller) << ',' << csvField(row.name.value_or(QString())) << ',' << csvField(row.callTime) << ','
+        << csvField(row.timeText) << '\n';
+}
+
+void writeJson(const std::vector<Row>& rows, QTextStream& out) {
+  nlohmann::json list = nlohmann::json::array();
+  for (const Row& row : rows) {
+    list.push_back({{"caller", row.caller.toStdString()},
+                    {"name", row.name ? nlohmann::json(row.name->toStdString()) : nlohmann::json(nullptr)},
+                    {"callTime", row.callTime.toStdString()},
+                    {"timeText", row.timeText.toStdString()}});
+  }
+  out << QString::fromStdString(list.dump(2)) << '\n';
+}
+
+// The live records of a number (the registered one unless --number), newest first, as
+// CSV or JSON: caller, name from the address book where known, call time, the row's text.
+Outcome run(const QStringList& arguments, QTextStream& out) {
+  QString number = platform::UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("loginphonenumber"));
+  QString format = QStringLiteral("csv");
+  for (qsizetype i = 0; i < arguments.size(); i += 2) {
+    const QString& option = arguments.at(i);
+    if (option != QLatin1String("--number") && option != QLatin1String("--format"))
+      return Outcome::badArguments(QStringLiteral("unknown argument %1").arg(option));
+    if (i + 1 >= arguments.size()) return Outcome::badArguments(QStringLiteral("%1 needs a value").arg(option));
+    (option == QLatin1String("--number") ? number : format) = arguments.at(i + 1);
+  }
+  if (format != QLatin1String("csv") && format != QLatin1String("json"))
+    return Outcome::badArguments(QStringLiteral("--format is csv or json, not %1").arg(format));
+  if (number.isEmpty()) return Outcome::badArguments(QStringLiteral("no number is registered; give --number N"));
+
+  // A store the app cannot open ends the app; here it ends the command with the reason.
+  std::optional<platform::ObjectStoreError> failure;
+  PersistentStoreStack::setTerminationHook([&](const platform::ObjectStoreError& error) { failure = error; });
+  const auto records = NivoraCoerData::sharedCoerData().searchAllCollectionWithEntity(
+      RecordList::entityName, number, RecordList::inserNum, false);
+  PersistentStoreStack::setTerminationHook(nullptr);
+  if (failure || !records) {
+    const QString reason = failure ? failure->description() + u' ' + failure->userInfoDescription()
+                                   : QStringLiteral("the listing failed");
+    return Outcome{exitStoreUnreadable, QStringLiteral("cannot read the record store: %1").arg(reason)};
+  }
+
+  const QHash<QString, QString> names = namesByNumber();
+  std::vector<Row> rows;
+  for (const platform::ObjectRef& record : *records) {
+    Row row;
+    row.caller = record->valueForKey(RecordList::mainCallKey).value_or(QString());
+    const auto name = names.constFind(PhoneNumber::normalizedPhoneNumber(row.caller));
+    if (name != names.constEnd()) row.name = *name;
+    row.callTime = record->valueForKey(RecordList::callTimeKey).value_or(QString());
+    row.timeText = toolObject::sharedToolObject().dateConversion(row.callTime).value_or(QString());
+    rows.push_back(std::move(row));
+  }
+  if (format == QLatin1String("json")) writeJson(rows, out);
+  else writeCsv(rows, out);
+  return Outcome::done();
+}
+
+}  // namespace
+
+const Subcommand recordsCommand{"records", "[--number N] [--format csv|json]", &run};
+
+}  // namespace tool
