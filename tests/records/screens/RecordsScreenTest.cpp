@@ -1,11 +1,17 @@
 #include "records/screens/RecordsScreenTest.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimeZone>
 #include <QWindow>
 
+#include "account/AddressBookPeration.h"
+#include "platform/AddressBook.h"
+#include "platform/AddressBookDatabase.h"
 #include "platform/DelayedPerform.h"
 #include "platform/Device.h"
 #include "platform/UrlOpener.h"
@@ -91,6 +97,18 @@ void RecordsScreenTest::storeRecords(const std::vector<std::pair<QString, QStrin
   nlohmann::json items = nlohmann::json::array();
   for (const auto& [caller, time] : calls) items.push_back({{"MainCall", caller.toStdString()}, {"CallTime", time.toStdString()}});
   NivoraCoerData::sharedCoerData().InsertMyRecord(items, kOwner);
+}
+
+void RecordsScreenTest::loadAddressBook(const QByteArray& vcards) {
+  const QString path = platform::AddressBookDatabase::contactsFilePath();
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QSaveFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(vcards);
+  ASSERT_TRUE(file.commit());
+  platform::AddressBook::setAccessPromptHandler([] { return true; });
+  AddressBookPeration& component = AddressBookPeration::sharedInspector();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !component.allPeopleForPhone()->isEmpty(); }, 10000));
 }
 
 void RecordsScreenTest::misbehave(const nlohmann::json& plan) {

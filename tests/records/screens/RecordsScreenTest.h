@@ -11,6 +11,7 @@
 
 #include "platform/Environment.h"
 #include "platform/Http.h"
+#include "platform/ui/RefreshControl.h"
 #include "platform/ui/TableView.h"
 #include "records/screens/RecordViewController.h"
 #include "services/ReferenceServicesFixture.h"
@@ -58,6 +59,9 @@ class RecordsScreenTest : public ::testing::Test {
   void addServiceCalls(int count);
   // Stores records for kOwner directly, as an earlier run's downloads did.
   void storeRecords(const std::vector<std::pair<QString, QString>>& calls);
+  // The address book holds these contacts (vCard, at least one phone) and the user allows
+  // access; returns once the address-book component has built its tables. Before showScreen().
+  void loadAddressBook(const QByteArray& vcards);
   // Plans the services' answer to the next missed-call request (the admin form).
   void misbehave(const nlohmann::json& plan);
 
