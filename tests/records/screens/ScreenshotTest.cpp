@@ -1,0 +1,73 @@
+#include <QDir>
+#include <QFile>
+
+#include "platform/DelayedPerform.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/Window.h"
+#include "records/screens/MessageComposeViewController.h"
+#include "records/screens/RecirdTableViewCell.h"
+#include "records/screens/RecordsScreenTest.h"
+#include "services/Scenario.h"
+#include "ui/Touch.h"
+
+// Pictures of the records screen for people to look at: the demo scenario's calls with
+// the sample address book's names, in browsing and in edit mode, with a short message,
+// and the text-message composer.
+namespace records_screens_test {
+namespace {
+
+class ScreenshotTest : public RecordsScreenTest {
+ protected:
+  void showDemo() {
+    QFile contacts(QStringLiteral(NIVORA_DEMO_CONTACTS));
+    ASSERT_TRUE(contacts.open(QIODevice::ReadOnly));
+    loadAddressBook(contacts.readAll());
+    QString error;
+    const std::optional<QByteArray> demo = services::scenario::read(QStringLiteral("demo"), &error);
+    ASSERT_TRUE(demo.has_value()) << error.toStdString();
+    ASSERT_TRUE(services().loadScenario(*demo, &error)) << error.toStdString();
+    showScreen();
+    ASSERT_EQ(table()->numberOfRowsInSection(0), 20);
+    platform::ManualTime::advance(1);
+    settle();
+  }
+  void write(const QString& name) {
+    const QString dir = QStringLiteral(NIVORA_SCREENSHOT_DIR);
+    ASSERT_TRUE(QDir().mkpath(dir));
+    ASSERT_TRUE(ui::Snapshot::writePng(window_, dir + u'/' + name));
+  }
+};
+
+TEST_F(ScreenshotTest, RecordsFromTheDemoScenario) {
+  showDemo();
+  write(QStringLiteral("records.png"));
+}
+
+TEST_F(ScreenshotTest, RecordsInEditMode) {
+  showDemo();
+  touch::tap(navigation_->navigationBar()->rightButton());
+  ASSERT_TRUE(table()->isEditing());
+  write(QStringLiteral("records-edit.png"));
+}
+
+TEST_F(ScreenshotTest, RecordsWithASwipedRowAndAShortMessage) {
+  showDemo();
+  swipeRowLeft(1);
+  ASSERT_TRUE(cellAt(1)->showsDeleteConfirmation());
+  screen_->OnlyWords(QStringLiteral("请检查网络"));
+  write(QStringLiteral("records-swipe-message.png"));
+}
+
+TEST_F(ScreenshotTest, TextMessageComposer) {
+  showDemo();
+  touch::tap(cellAt(0)->smsButton());
+  settle();
+  ASSERT_NE(qobject_cast<MessageComposeViewController*>(screen_->presentedViewController()), nullptr);
+  write(QStringLiteral("records-composer.png"));
+}
+
+}  // namespace
+}  // namespace records_screens_test
