@@ -86,7 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "usage: nivora-tool normalize TEXT...\nusage: nivora-tool is-mobile TEXT...\n"
                     "usage: nivora-tool scramble [--udid HEX40] TEXT...\nusage: nivora-tool unscramble TEXT...\n"
                     "usage: nivora-tool calltime [--now \"yyyy/MM/dd HH:mm:ss\"] TEXT...\n"
-                    "usage: nivora-tool duration SECONDS...\n"}));
+                    "usage: nivora-tool duration SECONDS...\n"
+                    "usage: nivora-tool records [--number N] [--format csv|json]\n"
+                    "usage: nivora-tool contacts import FILE.vcf...\n"}));
 
 class BadArgumentsTest : public ::testing::TestWithParam<QStringList> {};
 
