@@ -25,9 +25,7 @@ TableView::TableView(const QRectF& frame) : ScrollView(frame) {
   setBackgroundColor(Qt::white);
 }
 
-TableView::~TableView() {
-  for (auto& cells : pool_) qDeleteAll(cells);
-}
+TableView::~TableView() = default;
 
 void TableView::setDelegate(TableViewDelegate* delegate) {
   delegate_ = delegate;
@@ -62,7 +60,7 @@ TableViewCell* TableView::dequeueReusableCell(const QString& reuseIdentifier) {
 }
 
 void TableView::recycle(TableViewCell* cell) {
-  cell->detachFromSuperview();
+  cell->setParked(true);
   if (cell->reuseIdentifier().isEmpty()) {
     cell->deleteLater();
     return;
@@ -170,6 +168,7 @@ void TableView::layoutVisibleRows() {
       continue;
     }
     visible_[indexPath] = cell;
+    cell->setParked(false);
     placeCell(cell, indexPath);
     if (cell->parentWidget() != this) addSubview(cell);
     cell->setDeleteTitle(deleteTitle_);

@@ -119,7 +119,7 @@ class TableView : public ScrollView {
 
   TableLayout layout_;
   std::map<IndexPath, TableViewCell*> visible_;
-  QHash<QString, std::vector<TableViewCell*>> pool_;
+  QHash<QString, std::vector<TableViewCell*>> pool_;  // parked children of the table
   QHash<QString, CellFactory> factories_;
   std::map<int, QPointer<View>> headers_;
   std::map<int, QPointer<View>> footers_;
@@ -128,7 +128,6 @@ class TableView : public ScrollView {
   // The row whose delete button shows, and whether a swipe (not edit mode) revealed it.
   std::optional<IndexPath> confirming_;
   bool confirmingBySwipe_ = false;
-  bool swipeInProgress_ = false;
   bool touchEndedConfirmation_ = false;
   QPointer<RefreshControl> refreshControl_;
   bool inLayout_ = false;

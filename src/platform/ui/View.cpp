@@ -201,6 +201,12 @@ void View::detachFromSuperview() {
   reparenting_ = false;
 }
 
+void View::setParked(bool parked) {
+  if (parked == parked_) return;
+  parked_ = parked;
+  QWidget::setVisible(!parked && !hidden_);
+}
+
 void View::removeFromSuperview() {
   if (!parentWidget()) return;
   detachFromSuperview();
@@ -217,7 +223,7 @@ QList<View*> View::subviews() const {
   for (QObject* child : children()) {
     // Other windows on the screen are layers of their own, not subviews.
     auto* view = qobject_cast<View*>(child);
-    if (view && !view->isWindow() && !qobject_cast<Window*>(view)) views.append(view);
+    if (view && !view->isWindow() && !view->parked_ && !qobject_cast<Window*>(view)) views.append(view);
   }
   return views;
 }

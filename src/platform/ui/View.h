@@ -97,6 +97,10 @@ class View : public QWidget {
 
   // Kit plumbing: takes the view out of its superview without releasing it.
   void detachFromSuperview();
+  // Kit plumbing: a view a container keeps for reuse stays its child, hidden, but is not one
+  // of its subviews meanwhile (taking it out of the hierarchy each time costs far more).
+  void setParked(bool parked);
+  bool isParked() const { return parked_; }
   // The view's exact top-left in `other`'s coordinates (both in one window).
   QPointF convertPointTo(const QPointF& point, const View* other) const;
 
@@ -137,6 +141,7 @@ class View : public QWidget {
   bool autoresizesSubviews_ = true;
   bool reparenting_ = false;
   bool ownedByController_ = false;
+  bool parked_ = false;
   PropertyAnimator frameAnimator_;
   PropertyAnimator alphaAnimator_;
 
