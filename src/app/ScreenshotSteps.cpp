@@ -17,6 +17,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TabBarController.h"
+#include "settings/screens/SettingsScreenshots.h"
 #include "toolClass/CustomUITextField.h"
 
 namespace {
@@ -173,5 +174,12 @@ QList<ScreenshotStep> screenshotSteps() {
       {QStringLiteral("records"), reachRecords},
       {QStringLiteral("records-edit-mode"), reachRecordsEditMode, leaveRecordsEditMode},
       {QStringLiteral("guide-access-refused"), reachGuideRefused, leaveGuideRefused},
+      {QStringLiteral("settings-switch-open"), SettingsScreenshots::reachSettingsSwitchOpen},
+      {QStringLiteral("about-feedback-badge"), SettingsScreenshots::reachAboutFeedbackBadge},
+      {QStringLiteral("share-sheet"), SettingsScreenshots::reachShareSheet, SettingsScreenshots::leaveShareSheet},
+      {QStringLiteral("agreement"), SettingsScreenshots::reachAgreement, SettingsScreenshots::leaveAgreement},
+      {QStringLiteral("feedback"), SettingsScreenshots::reachFeedback, SettingsScreenshots::leaveFeedback},
+      {QStringLiteral("settings-switch-closed"), SettingsScreenshots::reachSettingsSwitchClosed,
+       SettingsScreenshots::leaveSettingsSwitchClosed},
   };
 }
