@@ -4,6 +4,7 @@
 
 #include "app/AppDelegate.h"
 #include "kits/FeedbackKit.h"
+#include "platform/Device.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/Button.h"
@@ -13,9 +14,11 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 #include "settings/screens/FeedbackViewController.h"
 #include "settings/screens/RespecTableViewCell.h"
 #include "settings/screens/RespectViewController.h"
+#include "settings/screens/SettingViewController.h"
 #include "settings/screens/SettingsAppTest.h"
 #include "ui/Touch.h"
 
@@ -36,6 +39,10 @@ class AboutScreenTest : public SettingsAppTest {
     services.services().state().change([&](services::ServiceData& d) {
       d.feedback.push_back({d.nextFeedbackId++, QString(), true, text, QDateTime::currentDateTime()});
     });
+  }
+  ui::ViewController* settingsScreenShown() {
+    tapTab(1);
+    return settingsScreen();
   }
   static ui::Label* badgeOf(ui::ViewController* screen, const QString& title) {
     auto* cell = static_cast<RespecTableViewCell*>(cellTitled(screen, title));
@@ -65,6 +72,10 @@ TEST_P(AboutRowsTest, OffersSharingOnlyWhileTheSwitchIsOpen) {
   ASSERT_EQ(app->isOpen(), GetParam().switchOpen);
   EXPECT_EQ(rowTitles(screen, 0), GetParam().firstSection);
   EXPECT_EQ(rowTitles(screen, 1), QStringList({"当前版本"}));
+  // Rows of 50 under headers of 25, sections closed by footers of 10.
+  const double firstSection = 25 + 50.0 * GetParam().firstSection.size() + 10;
+  EXPECT_EQ(screen->RespectListView()->rectForRow({0, 0}), QRectF(0, 25, 320, 50));
+  EXPECT_EQ(screen->RespectListView()->rectForRow({1, 0}), QRectF(0, firstSection + 25, 320, 50));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -92,12 +103,33 @@ TEST_F(AboutScreenTest, TheVersionRowShowsTheShortVersionAndCannotBeSelected) {
   }
 }
 
-TEST_F(AboutScreenTest, TheBarIsTheApplicationsAndTheStatusBarLight) {
+struct LookCase {
+  const char* name;
+  const char* systemVersion;
+  const char* barImage;
+  ui::StatusBar::Style statusBar;
+  ui::TableViewCell::SelectionStyle selection;
+};
+
+class AboutLookTest : public AboutScreenTest, public ::testing::WithParamInterface<LookCase> {};
+
+TEST_P(AboutLookTest, FollowsTheSystemVersion) {
+  platform::Device::setSystemVersion(QString::fromLatin1(GetParam().systemVersion));
   RespectViewController* screen = openAbout();
   EXPECT_EQ(screen->navigationController()->navigationBar()->backgroundImage(),
-            ui::Image::named(QStringLiteral("top_128.png")));
-  EXPECT_EQ(ui::StatusBar::style(), ui::StatusBar::Style::LightContent);
+            ui::Image::named(QString::fromLatin1(GetParam().barImage)));
+  EXPECT_EQ(ui::StatusBar::style(), GetParam().statusBar);
+  EXPECT_FALSE(ui::StatusBar::hidden());
+  EXPECT_EQ(cellTitled(screen, kFeedbackRow)->selectionStyle(), GetParam().selection);
+  EXPECT_EQ(cellTitled(settingsScreenShown(), QStringLiteral("退出登录"))->selectionStyle(), GetParam().selection);
 }
+
+INSTANTIATE_TEST_SUITE_P(Versions, AboutLookTest,
+                         ::testing::Values(LookCase{"Six", "6.1", "top.png", ui::StatusBar::Style::Default,
+                                                    ui::TableViewCell::SelectionStyle::Gray},
+                                           LookCase{"Seven", "7.0", "top_128.png", ui::StatusBar::Style::LightContent,
+                                                    ui::TableViewCell::SelectionStyle::Default}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct BadgeCase {
   const char* name;
