@@ -1,0 +1,145 @@
+#include "app/e2e/AppTest.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTest>
+
+#include "account/screens/LogInViewController.h"
+#include "app/AddressBookAccessPrompt.h"
+#include "app/Application.h"
+#include "kits/FeedbackKit.h"
+#include "platform/AddressBook.h"
+#include "platform/AddressBookDatabase.h"
+#include "platform/DelayedPerform.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Device.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/Window.h"
+#include "toolClass/CustomUITextField.h"
+#include "ui/Touch.h"
+
+namespace {
+
+const QByteArray kScenario = R"({
+  "missedCalls": [
+    {"user": "13912345678", "caller": "13800138000", "minutesAgo": 5},
+    {"user": "13912345678", "caller": "+8613698765432", "minutesAgo": 60},
+    {"user": "13912345678", "caller": "", "minutesAgo": 120},
+    {"user": "13700000000", "caller": "13611112222", "minutesAgo": 7}
+  ],
+  "switch": {"{version}": true}
+})";
+
+const QByteArray kContacts =
+    "BEGIN:VCARD\r\nVERSION:3.0\r\nN:李;雷;;;\r\nFN:李雷\r\nTEL;TYPE=CELL:138-0013-8000\r\nEND:VCARD\r\n";
+
+}  // namespace
+
+AppTest::AppTest() {
+  QString error;
+  if (!services.services().loadScenario(kScenario, &error)) ADD_FAILURE() << error.toStdString();
+}
+
+void AppTest::SetUp() {
+  ui::Animation::setEnabled(false);
+  platform::Device::setMainScreenSize(QSize(320, 568));
+  platform::Device::setSystemVersion(QStringLiteral("8.0"));
+  const QString contactsPath = platform::AddressBookDatabase::contactsFilePath();
+  QDir().mkpath(QFileInfo(contactsPath).path());
+  QFile contacts(contactsPath);
+  ASSERT_TRUE(contacts.open(QIODevice::WriteOnly));
+  contacts.write(kContacts);
+  contacts.close();
+  platform::ManualTime::enable();
+  platform::NotificationCenter::defaultCenter().addObserver(
+      this, QStringLiteral("LoadOverContactAddressBookPeration"), [this](const platform::Notification&) { ++contactLoads_; });
+  AddressBookAccessPrompt::install();
+  AddressBookAccessPrompt::setShownHandler([this](ui::AlertView* dialog) {
+    ++accessPrompts;
+    touch::tap(dialog->buttonAtIndex(allowAccess ? 1 : dialog->cancelButtonIndex()));
+  });
+}
+
+void AppTest::TearDown() {
+  waitForBackgroundWork();
+  AddressBookAccessPrompt::setShownHandler({});
+  platform::NotificationCenter::defaultCenter().removeObserver(this);
+  app.reset();
+  settle();
+  platform::ManualTime::disable();
+}
+
+void AppTest::waitForBackgroundWork() {
+  // A granted access loads the contacts on a thread of their own, until a load has found
+  // the service contact (created by the first load if missing).
+  if (platform::AddressBook::authorizationStatus() == platform::AddressBookAuthorizationStatus::Authorized &&
+      accessPrompts > 0) {
+    EXPECT_TRUE(waitUntil([this] { return contactLoads_ > 0; })) << "the contacts never finished loading";
+  }
+  kits::FeedbackKit::sharedInstance().waitUntilIdle();
+  // Requests in flight (the records download) end with their answer handed to the main thread.
+  EXPECT_TRUE(waitUntil([this] {
+    for (const services::RecordedRequest& request : services.services().requests().list()) {
+      if (!request.answered) return false;
+    }
+    return true;
+  }));
+  QTest::qWait(100);
+}
+
+void AppTest::waitForMessageToHide() {
+  platform::ManualTime::advance(1.2);
+  settle();
+}
+
+void AppTest::launch() {
+  app = std::make_unique<AppDelegate>();
+  Application::sharedApplication().launch(app.get());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(app->window()));
+  settle();
+}
+
+void AppTest::settle() {
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+bool AppTest::waitUntil(const std::function<bool()>& condition, double seconds) {
+  const QDeadlineTimer deadline(qint64(seconds * 1000));
+  while (!condition()) {
+    if (deadline.hasExpired()) return false;
+    QTest::qWait(5);
+  }
+  return true;
+}
+
+ui::ViewController* AppTest::topViewController() const {
+  ui::ViewController* shown = app->window()->rootViewController();
+  if (auto* tabs = qobject_cast<ui::TabBarController*>(shown)) shown = tabs->selectedViewController();
+  if (auto* navigation = qobject_cast<ui::NavigationController*>(shown)) shown = navigation->topViewController();
+  return shown;
+}
+
+LogInViewController* AppTest::registrationScreen() const {
+  return qobject_cast<LogInViewController*>(topViewController());
+}
+
+void AppTest::registerTyped(const QString& typed) {
+  LogInViewController* screen = registrationScreen();
+  ASSERT_NE(screen, nullptr);
+  screen->LogInPhoneNumber()->setText(QString());
+  QTest::keyClicks(screen->LogInPhoneNumber()->editor(), typed);
+  touch::tap(screen->loginButton());
+}
+
+size_t AppTest::registrationRequests() {
+  return services.services().requests().list("/missedcalls/RegisterPhoneNum").size();
+}
