@@ -37,7 +37,8 @@ void RecordViewController::sendsms(const QString& number) {
 }
 
 void RecordViewController::displaySMS(const QString& number) {
-  auto* composer = new MessageComposeViewController;
+  // Owned by this screen should the presentation be refused (something else is presented).
+  auto* composer = new MessageComposeViewController(this);
   composer->setMessageComposeDelegate(this);
   if (ui::SystemVersion::atLeast(7)) composer->navigationBar()->setTintColor(Qt::black);
   composer->setRecipients({number});

@@ -1,3 +1,5 @@
+#include <QTest>
+
 #include "platform/DelayedPerform.h"
 #include "platform/UserDefaults.h"
 #include "records/NivoraCoerData.h"
@@ -127,6 +129,31 @@ TEST_F(RecordsScreenTest, ARegisteredNumberChangeEmptiesTheListAndLoadsTheNewNum
                                                                                    RecordList::inserNum, false);
   ASSERT_TRUE(kept.has_value());
   EXPECT_EQ(kept->size(), 3u);
+}
+
+TEST_F(RecordsScreenTest, AnAnswerForTheEarlierNumberIsStoredUnderItWhileTheListShowsTheCurrentOne) {
+  addServiceCalls({{"13600000000", "2014/10/20 09:00:00"}});
+  const QString other = QStringLiteral("13522223333");
+  const std::optional<QDateTime> time = services::service_time::parseCallTime(QStringLiteral("2014/10/20 10:00:00"));
+  services().state().addMissedCall(other, {QStringLiteral("13811112222"), *time});
+  misbehave({{"path", "/missedcalls/"}, {"mode", "delay"}, {"seconds", 1}});
+  showScreenAndGoOn();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return services().requests().list("/missedcalls/").size() == 1; }, 10000));
+
+  // The number changes while the first answer is on its way; both requests are out at once.
+  platform::UserDefaults::standardUserDefaults().setObject(other, QStringLiteral("loginphonenumber"));
+  navigation_->beginAppearanceTransition(false, false);
+  navigation_->endAppearanceTransition();
+  navigation_->beginAppearanceTransition(true, false);
+  navigation_->endAppearanceTransition();
+  ASSERT_TRUE(waitForDownloads(2));
+  EXPECT_EQ(handled_, QList<bool>({true, true}));
+  EXPECT_EQ(firstLines(), QStringList({"13811112222"}));
+  const auto earlier = NivoraCoerData::sharedCoerData().searchAllCollectionWithEntity(RecordList::entityName, kOwner,
+                                                                                      RecordList::inserNum, false);
+  ASSERT_TRUE(earlier.has_value());
+  ASSERT_EQ(earlier->size(), 1u);
+  EXPECT_EQ(earlier->front()->valueForKey(RecordList::mainCallKey), QStringLiteral("13600000000"));
 }
 
 }  // namespace

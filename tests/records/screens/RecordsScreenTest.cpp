@@ -119,12 +119,16 @@ void RecordsScreenTest::misbehave(const nlohmann::json& plan) {
 }
 
 void RecordsScreenTest::showScreen() {
+  showScreenAndGoOn();
+  ASSERT_TRUE(waitForDownloads(1));
+}
+
+void RecordsScreenTest::showScreenAndGoOn() {
   screen_ = new RecordViewController;
   QObject::connect(screen_, &RecordViewController::dataHandled, [this](bool success) { handled_.append(success); });
   navigation_ = new ui::NavigationController(screen_);
   navigation_->navigationBar()->setBackgroundImage(ui::Image::named(QStringLiteral("top_128.png")));
   window_->setRootViewController(navigation_);
-  ASSERT_TRUE(waitForDownloads(1));
 }
 
 bool RecordsScreenTest::waitForDownloads(int count) {

@@ -67,6 +67,8 @@ class RecordsScreenTest : public ::testing::Test {
 
   // Loads and shows the screen, then waits for the download it starts.
   void showScreen();
+  // The same without waiting.
+  void showScreenAndGoOn();
   // Waits until the screen has handled `count` downloads in all since it was shown.
   bool waitForDownloads(int count);
   // The pages the services were asked for, in order.
