@@ -8,6 +8,7 @@
 
 #include "AppDelegate.h"
 #include "Application.h"
+#include "kits/FeedbackKit.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/NavigationController.h"
@@ -39,6 +40,9 @@ int ScreenshotTour::run(const QList<ScreenshotStep>& steps) {
     if (step.leave) step.leave(*this);
   }
   app_.reset();
+  // Exchanges still under way end before the process does.
+  kits::FeedbackKit::sharedInstance().waitUntilIdle();
+  pause(0.5);
   return 0;
 }
 

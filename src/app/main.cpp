@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -33,11 +34,13 @@ bool prepareTourHome(const QString& tourHome, const QString& contactsFrom) {
   }
   useHome(tourHome);
   if (source.isEmpty() || !QFile::exists(source)) return true;
-  return QFile::copy(source, platform::AddressBookDatabase::contactsFilePath());
+  const QString target = platform::AddressBookDatabase::contactsFilePath();
+  return QDir().mkpath(QFileInfo(target).path()) && QFile::copy(source, target);
 }
 
 int runScreenshotTour(const QString& directory, const QString& contactsFrom) {
-  QTemporaryDir tourHome;
+  // Static: removed at exit, after the address book has stopped watching its files there.
+  static QTemporaryDir tourHome;
   if (!tourHome.isValid() || !prepareTourHome(tourHome.path(), contactsFrom)) {
     std::fprintf(stderr, "nivora: cannot prepare a fresh installation for the screenshots\n");
     return 1;

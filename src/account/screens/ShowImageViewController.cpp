@@ -1,5 +1,6 @@
 #include "ShowImageViewController.h"
 
+#include <QPainter>
 #include <QPointer>
 #include <any>
 
@@ -15,7 +16,6 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
-#include "toolClass/ColorImage.h"
 
 namespace {
 
@@ -33,6 +33,21 @@ bool grantedFlag(const std::any& object) {
   return false;
 }
 
+// The button's face: a rounded fill drawn smooth at the handset's density (a clipped view
+// would cut its corners into steps).
+QImage roundedFace(const QColor& color, const QSizeF& size) {
+  constexpr double kScale = 2;
+  QImage face((size * kScale).toSize(), QImage::Format_ARGB32_Premultiplied);
+  face.setDevicePixelRatio(kScale);
+  face.fill(Qt::transparent);
+  QPainter painter(&face);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(color);
+  painter.drawRoundedRect(QRectF(QPointF(0, 0), size), 6, 6);
+  return face;
+}
+
 // The layout the guide is designed in (320 x 568): the button sits on the plain strip that
 // the pictures leave at their bottom, and keeps its distance from the bottom edge.
 ui::View* makeGuideView(ui::Button** button) {
@@ -43,10 +58,8 @@ ui::View* makeGuideView(ui::Button** button) {
   auto* next = new ui::Button(QRectF(20, 506, 280, 44));
   next->setTag(ShowImageViewController::kFirstStepTag);
   next->setAutoresizingMask(ui::View::FlexibleTopMargin);
-  next->setBackgroundImage(ColorImage::ImageCreateWithColor(QColor(26, 111, 238)));
-  next->setBackgroundImage(ColorImage::ImageCreateWithColor(QColor(18, 88, 206)), ui::Button::State::Highlighted);
-  next->setCornerRadius(6);
-  next->setClipsToBounds(true);
+  next->setBackgroundImage(roundedFace(QColor(26, 111, 238), next->frame().size()));
+  next->setBackgroundImage(roundedFace(QColor(18, 88, 206), next->frame().size()), ui::Button::State::Highlighted);
   next->setTitle(QStringLiteral("下一步"));
   next->setTitleColor(Qt::white);
   next->setTitleFont(ui::Font::boldSystem(18));
