@@ -1,0 +1,53 @@
+// The nivora program's options.
+#include <gtest/gtest.h>
+
+#include "app/LaunchArguments.h"
+
+namespace {
+
+struct ArgumentsCase {
+  const char* name;
+  QStringList arguments;
+  bool accepted;
+  friend void PrintTo(const ArgumentsCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const ArgumentsCase kCases[] = {
+    {"Nothing", {}, true},
+    {"EveryOption",
+     {"--home", "/tmp/h", "--screen", "320x480", "--system-version", "7.1", "--screenshots", "/tmp/s"},
+     true},
+    {"OtherScreen", {"--screen", "320x500"}, false},
+    {"EmptyVersion", {"--system-version", " "}, false},
+    {"HomeWithoutValue", {"--home"}, false},
+    {"EmptyScreenshotDirectory", {"--screenshots", ""}, false},
+    {"UnknownOption", {"--fast"}, false},
+    {"StrayArgument", {"13912345678"}, false},
+};
+
+class LaunchArgumentsTest : public ::testing::TestWithParam<ArgumentsCase> {};
+
+TEST_P(LaunchArgumentsTest, AcceptsOnlyTheDocumentedOptions) {
+  QString error;
+  const std::optional<LaunchArguments> parsed =
+      LaunchArguments::parse(QStringList{QStringLiteral("nivora")} + GetParam().arguments, &error);
+  EXPECT_EQ(parsed.has_value(), GetParam().accepted) << error.toStdString();
+  EXPECT_EQ(error.isEmpty(), GetParam().accepted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, LaunchArgumentsTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LaunchArguments, ReadsTheValues) {
+  QString error;
+  const std::optional<LaunchArguments> parsed = LaunchArguments::parse(
+      {"nivora", "--home", "/tmp/h", "--screen", "320x480", "--system-version", "6.1", "--screenshots", "/tmp/s"},
+      &error);
+  ASSERT_TRUE(parsed.has_value());
+  EXPECT_EQ(parsed->home, QStringLiteral("/tmp/h"));
+  EXPECT_EQ(parsed->screenSize, std::optional<QSize>(QSize(320, 480)));
+  EXPECT_EQ(parsed->systemVersion, QStringLiteral("6.1"));
+  EXPECT_EQ(parsed->screenshotDirectory, QStringLiteral("/tmp/s"));
+}
+
+}  // namespace
