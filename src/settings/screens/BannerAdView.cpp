@@ -14,8 +14,6 @@ BannerAdView::BannerAdView(const QRectF& frame) : ui::Control(frame) {
   addAction(Event::TouchUpInside, [this](ui::Control*) { adTapped(); });
 }
 
-BannerAdView::~BannerAdView() = default;
-
 void BannerAdView::loadRequest() {
   if (loading_) return;
   loading_ = true;

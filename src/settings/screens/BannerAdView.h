@@ -24,7 +24,6 @@ class BannerAdView : public ui::Control {
   static constexpr double kHeight = 50;
 
   explicit BannerAdView(const QRectF& frame = QRectF(0, 0, kWidth, kHeight));
-  ~BannerAdView() override;
 
   QString adUnitID() const { return adUnitID_; }
   void setAdUnitID(const QString& adUnitID) { adUnitID_ = adUnitID; }

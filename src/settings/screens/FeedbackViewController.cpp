@@ -29,14 +29,13 @@ const QColor kSendColor(26, 111, 238);
 
 }  // namespace
 
-FeedbackViewController* FeedbackViewController::showFeedback(ui::ViewController* from, const QString& appKey) {
+void FeedbackViewController::showFeedback(ui::ViewController* from, const QString& appKey) {
   auto* conversation = new FeedbackViewController(appKey);
   auto* navigation = new ui::NavigationController(conversation);
   navigation->navigationBar()->setBackgroundImage(ui::Image::named(
       ui::SystemVersion::atLeast(7) ? QStringLiteral("top_128.png") : QStringLiteral("top.png")));
   navigation->navigationBar()->setTintColor(Qt::white);
   from->presentViewController(navigation, true);
-  return conversation;
 }
 
 FeedbackViewController::FeedbackViewController(const QString& appKey, QObject* parent)

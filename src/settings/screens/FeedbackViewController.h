@@ -25,7 +25,7 @@ class FeedbackViewController : public ui::ViewController, public ui::TableViewDa
   static constexpr double kInputBarHeight = 44;
 
   // Presents the conversation, in a navigation container of its own, over `from`.
-  static FeedbackViewController* showFeedback(ui::ViewController* from, const QString& appKey);
+  static void showFeedback(ui::ViewController* from, const QString& appKey);
 
   explicit FeedbackViewController(const QString& appKey, QObject* parent = nullptr);
 
