@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPointer>
+#include <algorithm>
 
 #include "AlertViewDelegate.h"
 #include "Animation.h"
@@ -80,7 +81,8 @@ void AlertView::addSubview(View* view) {
 QList<View*> AlertView::contentViews() const {
   QList<View*> views;
   for (View* view : subviews()) {
-    if (view != titleLabel_ && view != messageLabel_ && !buttons_.contains(static_cast<Button*>(view))) views.append(view);
+    const bool button = std::any_of(buttons_.begin(), buttons_.end(), [view](Button* b) { return b == view; });
+    if (view != titleLabel_ && view != messageLabel_ && !button) views.append(view);
   }
   return views;
 }
@@ -152,6 +154,7 @@ void AlertView::show() {
   shown_ = true;
   auto* backdrop = new Window(Screen::bounds());
   backdrop->setWindowLevel(Window::kLevelAlert);
+  backdrop->setDeletedWithScreen(true);
   backdrop->setBackgroundColor(QColor(0, 0, 0, 100));
   backdrop->addSubview(this);
   layoutAlert();

@@ -16,7 +16,7 @@ void TableViewController::loadView() {
   setView(table);
 }
 
-TableView* TableViewController::tableView() { return static_cast<TableView*>(view()); }
+TableView* TableViewController::tableView() { return qobject_cast<TableView*>(view()); }
 
 RefreshControl* TableViewController::refreshControl() { return tableView()->refreshControl(); }
 

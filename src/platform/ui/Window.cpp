@@ -38,12 +38,13 @@ Window::Window(const QRectF& frame) : View(frame) {
 
 Window::~Window() {
   if (root_ && root_->isViewLoaded()) root_->view()->detachFromSuperview();
-  if (screenWindow == this) {
-    // Other windows belong to whoever created them; they outlive the screen hidden.
-    for (Window* layer : findChildren<Window*>(Qt::FindDirectChildrenOnly)) {
-      layer->hide();
-      layer->detachFromSuperview();
-    }
+  if (screenWindow != this) return;
+  // Cleared first: the layers destroyed with the screen must not see it half destroyed.
+  screenWindow = nullptr;
+  for (Window* layer : findChildren<Window*>(Qt::FindDirectChildrenOnly)) {
+    if (layer->deletedWithScreen_) continue;
+    layer->hide();
+    layer->detachFromSuperview();
   }
 }
 

@@ -42,6 +42,9 @@ class Window : public View {
   QRectF rootViewFrame() const;
 
   void setVisible(bool visible) override;
+  // Kit plumbing: a layer the kit made for itself (an alert's) goes with the screen; other
+  // layers belong to whoever made them and outlive the screen, hidden.
+  void setDeletedWithScreen(bool deleted) { deletedWithScreen_ = deleted; }
   // Kit plumbing: StatusBar reports its changes here.
   void statusBarDidChange() override;
 
@@ -62,6 +65,7 @@ class Window : public View {
   QPointer<ViewController> root_;
   StatusBarView* statusBarView_ = nullptr;
   bool rootShown_ = false;
+  bool deletedWithScreen_ = false;
 };
 
 }  // namespace ui
