@@ -53,7 +53,7 @@ void RecordViewController::loadData(const std::shared_ptr<RecordDownloadState>& 
   } else {
     page = state->pageNumber.load();
   }
-  // REQUIRES (completion): main thread.
+  // The completion runs on the main thread.
   loadPage(state, screen, page, state->oldPhoneNumber(), [screen](bool success) {
     if (!screen) return;
     // The whole store for the number the screen shows now, whatever page arrived.

@@ -136,7 +136,9 @@ TEST_F(RecordsScreenTest, AnAnswerForTheEarlierNumberIsStoredUnderItWhileTheList
   const QString other = QStringLiteral("13522223333");
   const std::optional<QDateTime> time = services::service_time::parseCallTime(QStringLiteral("2014/10/20 10:00:00"));
   services().state().addMissedCall(other, {QStringLiteral("13811112222"), *time});
-  misbehave({{"path", "/missedcalls/"}, {"mode", "delay"}, {"seconds", 1}});
+  // Long enough for the second request to be out before the first answer comes back: a
+  // request started while an answer is being handled is dropped.
+  misbehave({{"path", "/missedcalls/"}, {"mode", "delay"}, {"seconds", 3}});
   showScreenAndGoOn();
   ASSERT_TRUE(QTest::qWaitFor([&] { return services().requests().list("/missedcalls/").size() == 1; }, 10000));
 
@@ -146,6 +148,7 @@ TEST_F(RecordsScreenTest, AnAnswerForTheEarlierNumberIsStoredUnderItWhileTheList
   navigation_->endAppearanceTransition();
   navigation_->beginAppearanceTransition(true, false);
   navigation_->endAppearanceTransition();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return services().requests().list("/missedcalls/").size() == 2; }, 10000));
   ASSERT_TRUE(waitForDownloads(2));
   EXPECT_EQ(handled_, QList<bool>({true, true}));
   EXPECT_EQ(firstLines(), QStringList({"13811112222"}));
