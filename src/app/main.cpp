@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -8,8 +9,10 @@
 #include "AddressBookAccessPrompt.h"
 #include "AppDelegate.h"
 #include "Application.h"
+#include "FirstFrameProbe.h"
 #include "LaunchArguments.h"
 #include "ScreenshotTour.h"
+#include "SystemUrlHandlers.h"
 #include "platform/AddressBookDatabase.h"
 #include "platform/Device.h"
 #include "platform/Paths.h"
@@ -52,6 +55,8 @@ int runScreenshotTour(const QString& directory, const QString& contactsFrom) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  QElapsedTimer sinceStart;
+  sinceStart.start();
   QString error;
   const std::optional<LaunchArguments> arguments = LaunchArguments::parse(argumentList(argc, argv), &error);
   if (!arguments) {
@@ -70,7 +75,10 @@ int main(int argc, char** argv) {
   if (tour) return runScreenshotTour(arguments->screenshotDirectory, arguments->home);
 
   AddressBookAccessPrompt::install();
+  installSystemUrlHandlers();
   AppDelegate delegate;
+  std::optional<FirstFrameProbe> probe;
+  if (arguments->exitAfterFirstFrame) probe.emplace(&delegate, sinceStart);
   Application::sharedApplication().launch(&delegate);
   return application.exec();
 }
