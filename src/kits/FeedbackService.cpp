@@ -1,5 +1,7 @@
 #include "FeedbackService.h"
 
+#include <QDateTime>
+#include <QTimeZone>
 #include <QUrl>
 
 #include "app/config/ServiceEndpoints.h"
@@ -12,6 +14,8 @@ namespace {
 
 constexpr double kTimeoutSeconds = 15;
 constexpr qint64 kSuccess = 10000;
+constexpr int kServiceSecondsAheadOfUtc = 8 * 3600;
+const QString kTimeFormat = QStringLiteral("yyyy/MM/dd HH:mm:ss");
 
 // The feedback endpoint belongs to the kit, not to the app's own requests, so it is
 // built here, on the record service's base. Query values are percent-encoded.
@@ -52,7 +56,7 @@ std::optional<FeedbackMessage> replyOf(const nlohmann::json& entry) {
   reply.author = FeedbackMessage::Author::Support;
   reply.text = QString::fromStdString(text->get<std::string>());
   const auto time = entry.find("time");
-  if (time != entry.end()) reply.time = platform::json::stringValue(*time).value_or(QString());
+  if (time != entry.end()) reply.time = FeedbackService::localReplyTime(platform::json::stringValue(*time).value_or(QString()));
   return reply;
 }
 
@@ -86,6 +90,16 @@ std::optional<QList<FeedbackMessage>> FeedbackService::fetchReplies(const QStrin
   for (const nlohmann::json& entry : *messages)
     if (const std::optional<FeedbackMessage> reply = replyOf(entry)) replies.append(*reply);
   return replies;
+}
+
+QString FeedbackService::localReplyTime(const QString& serviceTime) {
+  // Date and time read apart: a wall-clock time that the user's own zone skips (a summer
+  // time change) is still a valid time in UTC+8.
+  if (serviceTime.size() != kTimeFormat.size() || serviceTime.at(10) != u' ') return serviceTime;
+  const QDate date = QDate::fromString(serviceTime.left(10), QStringLiteral("yyyy/MM/dd"));
+  const QTime time = QTime::fromString(serviceTime.mid(11), QStringLiteral("HH:mm:ss"));
+  if (!date.isValid() || !time.isValid()) return serviceTime;
+  return QDateTime(date, time, QTimeZone(kServiceSecondsAheadOfUtc)).toLocalTime().toString(kTimeFormat);
 }
 
 }  // namespace kits

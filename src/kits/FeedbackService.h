@@ -24,6 +24,11 @@ class FeedbackService {
   // The replies to the user with an id above `afterId`, in the service's order; nothing
   // when the exchange failed or the answer is not the expected form.
   static std::optional<QList<FeedbackMessage>> fetchReplies(const QString& appKey, const QString& user, qint64 afterId);
+
+  // The service writes reply times as "yyyy/MM/dd HH:mm:ss" in UTC+8 whatever the user's
+  // zone; the conversation shows the user's own wall-clock time. A text of another form is
+  // kept as it came: a reply is worth more than its time.
+  static QString localReplyTime(const QString& serviceTime);
 };
 
 }  // namespace kits
