@@ -11,7 +11,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTimeZone>
 
 #include "platform/DelayedPerform.h"
 #include "platform/Dispatch.h"
@@ -22,35 +21,15 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
-#include "records/PersistentStoreStack.h"
-#include "records/RecordList.h"
 #include "records/screens/RecordViewController.h"
 #include "services/ReferenceServicesFixture.h"
+#include "support/StoredCalls.h"
 
 namespace {
 
 const QString kOwner = QStringLiteral("13912345678");
 constexpr int kStoredCalls = 100000;
-
-QString callTime(int n) {
-  static const QDateTime start(QDate(2013, 1, 1), QTime(8, 0), QTimeZone(8 * 3600));
-  return start.addSecs(n * 37).toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
-}
-QString caller(int n) { return QStringLiteral("138%1").arg(n % 500, 8, 10, QLatin1Char('0')); }
-
-void fillStore() {
-  platform::ObjectContext* context = PersistentStoreStack::shared().managedObjectContext();
-  for (int n = 0; n < kStoredCalls; ++n) {
-    const platform::ObjectRef record = context->insertNewObjectForEntityForName(RecordList::entityName);
-    const QString time = callTime(n);
-    record->setValue(caller(n), RecordList::mainCallKey);
-    record->setValue(time, RecordList::callTimeKey);
-    record->setValue(QString(time).remove(u'/').remove(u' ').remove(u':'), RecordList::inserNum);
-    record->setValue(kOwner, RecordList::userPhoneNum);
-    record->setValue(RecordList::live, RecordList::deleteAgo);
-  }
-  PersistentStoreStack::shared().saveContext();
-}
+constexpr int kSecondsApart = 37;
 
 // Kilobytes of a "VmHWM:" / "VmRSS:" line of /proc/self/status.
 double statusKilobytes(const QByteArray& field) {
@@ -175,7 +154,7 @@ int main(int argc, char** argv) {
     services.services().state().addMissedCall(kOwner, {QStringLiteral("13700000000"), QDateTime::currentDateTime().addSecs(-60 * n)});
   }
   platform::UserDefaults::standardUserDefaults().setObject(kOwner, QStringLiteral("loginphonenumber"));
-  fillStore();
+  bench::fillStore(kOwner, kStoredCalls, kSecondsApart);
   storeOnlyMegabytes = statusKilobytes("VmRSS:") / 1024;
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

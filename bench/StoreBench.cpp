@@ -5,51 +5,35 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <QDateTime>
 #include <QDir>
 #include <QTemporaryDir>
-#include <QTimeZone>
 
 #include "records/NivoraCoerData.h"
 #include "records/PersistentStoreStack.h"
 #include "records/RecordList.h"
+#include "support/StoredCalls.h"
 
 namespace {
 
 const QString kOwner = QStringLiteral("13912345678");
 constexpr int kStoredCalls = 100000;
 constexpr int kPageSize = 20;
-
-// The n-th call of the series: one caller among 500, one second after the call before.
-QString callTime(int n) {
-  static const QDateTime start(QDate(2013, 1, 1), QTime(8, 0), QTimeZone(8 * 3600));
-  return start.addSecs(n).toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
-}
-QString caller(int n) { return QStringLiteral("138%1").arg(n % 500, 8, 10, QLatin1Char('0')); }
+// One caller among 500, one second after the call before.
+constexpr int kSecondsApart = 1;
 
 nlohmann::json page(int first) {
   nlohmann::json items = nlohmann::json::array();
   for (int n = first; n < first + kPageSize; ++n)
-    items.push_back({{"MainCall", caller(n).toStdString()}, {"CallTime", callTime(n).toStdString()}});
+    items.push_back({{"MainCall", bench::caller(n).toStdString()}, {"CallTime", bench::callTime(n, kSecondsApart).toStdString()}});
   return items;
 }
 
-// Fills the app's store with calls 0 .. kStoredCalls-1 of the owner, in one save.
+// The whole series is stored once, for every benchmark of the program.
 void fillStore() {
   static bool filled = false;
   if (filled) return;
   filled = true;
-  platform::ObjectContext* context = PersistentStoreStack::shared().managedObjectContext();
-  for (int n = 0; n < kStoredCalls; ++n) {
-    const platform::ObjectRef record = context->insertNewObjectForEntityForName(RecordList::entityName);
-    const QString time = callTime(n);
-    record->setValue(caller(n), RecordList::mainCallKey);
-    record->setValue(time, RecordList::callTimeKey);
-    record->setValue(QString(time).remove(u'/').remove(u' ').remove(u':'), RecordList::inserNum);
-    record->setValue(kOwner, RecordList::userPhoneNum);
-    record->setValue(RecordList::live, RecordList::deleteAgo);
-  }
-  PersistentStoreStack::shared().saveContext();
+  bench::fillStore(kOwner, kStoredCalls, kSecondsApart);
 }
 
 void BM_MergePageHalfStoredInto100kRecords(benchmark::State& state) {
@@ -99,8 +83,8 @@ void BM_RawSqliteInsert20RowsInOneTransaction(benchmark::State& state) {
                      -1, &insert, nullptr);
   const QByteArray owner = kOwner.toUtf8();
   auto insertCall = [&](int n) {
-    const QByteArray who = caller(n).toUtf8();
-    const QByteArray time = callTime(n).toUtf8();
+    const QByteArray who = bench::caller(n).toUtf8();
+    const QByteArray time = bench::callTime(n, kSecondsApart).toUtf8();
     const QByteArray digits = QString::fromUtf8(time).remove(u'/').remove(u' ').remove(u':').toUtf8();
     sqlite3_bind_text(insert, 1, who.constData(), static_cast<int>(who.size()), SQLITE_TRANSIENT);
     sqlite3_bind_text(insert, 2, time.constData(), static_cast<int>(time.size()), SQLITE_TRANSIENT);

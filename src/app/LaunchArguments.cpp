@@ -14,7 +14,8 @@ std::optional<LaunchArguments> LaunchArguments::parse(const QStringList& argumen
   const QCommandLineOption screen(QStringLiteral("screen"), QString(), QStringLiteral("SIZE"));
   const QCommandLineOption systemVersion(QStringLiteral("system-version"), QString(), QStringLiteral("TEXT"));
   const QCommandLineOption screenshots(QStringLiteral("screenshots"), QString(), QStringLiteral("DIR"));
-  parser.addOptions({home, screen, systemVersion, screenshots});
+  const QCommandLineOption exitAfterFirstFrame(QStringLiteral("exit-after-first-frame"));
+  parser.addOptions({home, screen, systemVersion, screenshots, exitAfterFirstFrame});
   if (!parser.parse(arguments)) {
     *error = parser.errorText();
     return std::nullopt;
@@ -39,6 +40,7 @@ std::optional<LaunchArguments> LaunchArguments::parse(const QStringList& argumen
     return std::nullopt;
   }
   result.screenshotDirectory = parser.value(screenshots);
+  result.exitAfterFirstFrame = parser.isSet(exitAfterFirstFrame);
   for (const QCommandLineOption* option : {&home, &screenshots}) {
     if (parser.isSet(*option) && parser.value(*option).isEmpty()) {
       *error = QStringLiteral("--%1 needs a directory").arg(option->names().first());
@@ -51,8 +53,12 @@ std::optional<LaunchArguments> LaunchArguments::parse(const QStringList& argumen
 QString LaunchArguments::usage() {
   return QStringLiteral(
       "usage: nivora [--home DIR] [--screen 320x568|320x480] [--system-version TEXT] [--screenshots DIR]\n"
+      "              [--exit-after-first-frame]\n"
       "  --home DIR             installation home (settings, documents, caches, address book)\n"
       "  --screen SIZE          handset screen in points (default 320x568)\n"
       "  --system-version TEXT  handset system version (default 8.0)\n"
-      "  --screenshots DIR      go through every screen and state, write one PNG each into DIR, exit\n");
+      "  --screenshots DIR      go through every screen and state, write one PNG each into DIR, exit\n"
+      "  --exit-after-first-frame\n"
+      "                         once the records tab has drawn its first frame, print \"first frame after N ms\"\n"
+      "                         (N counted from the start of the program) and exit; for start-up measurements\n");
 }

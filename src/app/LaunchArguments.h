@@ -10,11 +10,14 @@
 //   --screen 320x568|320x480
 //   --system-version TEXT   the handset's system version text, e.g. 7.1
 //   --screenshots DIR       drive every screen and state, write one PNG each, then exit
+//   --exit-after-first-frame
+//                           start-up measurements: report the records tab's first frame, exit
 struct LaunchArguments {
   QString home;
   std::optional<QSize> screenSize;
   QString systemVersion;
   QString screenshotDirectory;
+  bool exitAfterFirstFrame = false;
 
   // Reads the program's arguments (the first is the program); nothing, with *error, when
   // an option is unknown, lacks its value or has a value that is not allowed.

@@ -15,8 +15,10 @@ struct ArgumentsCase {
 const ArgumentsCase kCases[] = {
     {"Nothing", {}, true},
     {"EveryOption",
-     {"--home", "/tmp/h", "--screen", "320x480", "--system-version", "7.1", "--screenshots", "/tmp/s"},
+     {"--home", "/tmp/h", "--screen", "320x480", "--system-version", "7.1", "--screenshots", "/tmp/s",
+      "--exit-after-first-frame"},
      true},
+    {"FirstFrameWithValue", {"--exit-after-first-frame=yes"}, false},
     {"OtherScreen", {"--screen", "320x500"}, false},
     {"EmptyVersion", {"--system-version", " "}, false},
     {"HomeWithoutValue", {"--home"}, false},
@@ -48,6 +50,8 @@ TEST(LaunchArguments, ReadsTheValues) {
   EXPECT_EQ(parsed->screenSize, std::optional<QSize>(QSize(320, 480)));
   EXPECT_EQ(parsed->systemVersion, QStringLiteral("6.1"));
   EXPECT_EQ(parsed->screenshotDirectory, QStringLiteral("/tmp/s"));
+  EXPECT_FALSE(parsed->exitAfterFirstFrame);
+  EXPECT_TRUE(LaunchArguments::parse({"nivora", "--exit-after-first-frame"}, &error)->exitAfterFirstFrame);
 }
 
 }  // namespace

@@ -1,0 +1,43 @@
+#include "FirstFrameProbe.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+#include <cstdio>
+
+#include "AppDelegate.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+FirstFrameProbe::FirstFrameProbe(const AppDelegate* app, QElapsedTimer sinceStart)
+    : app_(app), sinceStart_(sinceStart) {
+  QCoreApplication::instance()->installEventFilter(this);
+}
+
+bool FirstFrameProbe::isRecordsTabPainting(QObject* watched) const {
+  ui::TabBarController* tabs = app_->tabBarController();
+  if (!tabs || app_->window()->rootViewController() != tabs || tabs->selectedIndex() != 0) return false;
+  auto* navigation = qobject_cast<ui::NavigationController*>(tabs->viewControllers().value(0));
+  ui::ViewController* records = navigation ? navigation->topViewController() : nullptr;
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (!records || !records->isViewLoaded() || !widget) return false;
+  QWidget* view = records->view();
+  return widget == view || view->isAncestorOf(widget);
+}
+
+bool FirstFrameProbe::eventFilter(QObject* watched, QEvent* event) {
+  if (!seen_ && event->type() == QEvent::Paint && isRecordsTabPainting(watched)) {
+    seen_ = true;
+    // Queued: the frame is complete (every widget painted and flushed) when control is
+    // back in the event loop.
+    QTimer::singleShot(0, this, [this] {
+      std::printf("first frame after %lld ms\n", static_cast<long long>(sinceStart_.elapsed()));
+      std::fflush(stdout);
+      QCoreApplication::quit();
+    });
+  }
+  return QObject::eventFilter(watched, event);
+}

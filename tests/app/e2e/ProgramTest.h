@@ -1,0 +1,42 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+
+// The nivora program run as a person runs it, against nivora-services run as a program of
+// its own (the test process starts no threads before it starts them).
+class ProgramTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    services_.terminate();
+    services_.waitForFinished(10000);
+  }
+
+  // Starts the reference services with the demo scenario on a free port; their base URL,
+  // or "" when they did not start.
+  QString startServices() {
+    services_.start(QStringLiteral(NIVORA_SERVICES_PATH),
+                    {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--scenario"), QStringLiteral("demo")});
+    if (!services_.waitForReadyRead(30000)) return {};
+    const QString line = QString::fromUtf8(services_.readLine()).trimmed();
+    return line.startsWith(QLatin1String("listening on ")) ? line.mid(13) : QString();
+  }
+  QString servicesErrors() { return QString::fromUtf8(services_.readAllStandardError()); }
+
+  // Starts nivora with its endpoints on the services at the base URL.
+  static void startNivora(QProcess& nivora, const QString& base, const QStringList& arguments) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"NIVORA_RECORD_SERVICE_BASE", "NIVORA_API_SERVICE_BASE", "NIVORA_AD_SERVICE_BASE"}) {
+      environment.insert(QString::fromLatin1(name), base);
+    }
+    environment.insert(QStringLiteral("NIVORA_COLLECT_URL"), base + QStringLiteral("/collect"));
+    nivora.setProcessEnvironment(environment);
+    nivora.start(QStringLiteral(NIVORA_APP_PATH), arguments);
+  }
+
+ private:
+  QProcess services_;
+};
