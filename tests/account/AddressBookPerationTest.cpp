@@ -18,9 +18,7 @@
 #include "platform/Environment.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
-
-// Readable failure messages for Qt strings.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+#include "support/QtPrinters.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "EventLoop.h"
-#include "QtPrinters.h"
+#include "support/QtPrinters.h"
 #include "app/config/ServiceEndpoints.h"
 #include "platform/DelayedPerform.h"
 #include "platform/Device.h"

@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "QtPrinters.h"
+#include "support/QtPrinters.h"
 #include "support/TestHome.h"
 
 using kits::DeviceToken;

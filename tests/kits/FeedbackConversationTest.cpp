@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QTimeZone>
 
-#include "QtPrinters.h"
+#include "support/QtPrinters.h"
 #include "support/TestHome.h"
 
 using kits::FeedbackConversation;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "EventLoop.h"
-#include "QtPrinters.h"
+#include "support/QtPrinters.h"
 #include "platform/Device.h"
 #include "platform/Environment.h"
 #include "platform/Http.h"

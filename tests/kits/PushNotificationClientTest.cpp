@@ -6,7 +6,7 @@
 #include <QThread>
 
 #include "EventLoop.h"
-#include "QtPrinters.h"
+#include "support/QtPrinters.h"
 #include "kits/DeviceToken.h"
 
 using kits::PushNotificationClient;

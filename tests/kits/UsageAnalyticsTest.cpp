@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "QtPrinters.h"
+#include "support/QtPrinters.h"
 
 using kits::UsageAnalytics;
 

@@ -13,9 +13,7 @@
 
 #include "platform/Dispatch.h"
 #include "platform/VCard.h"
-
-// Readable failure messages for Qt strings.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+#include "support/QtPrinters.h"
 
 namespace {
 

@@ -8,11 +8,9 @@
 #include "platform/ObjectModel.h"
 #include "platform/ObjectStoreCoordinator.h"
 #include "support/TestHome.h"
+#include "support/QtPrinters.h"
 
 using namespace platform;
-
-// Readable failure messages for Qt strings.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace {
 

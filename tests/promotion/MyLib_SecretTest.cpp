@@ -7,9 +7,7 @@
 
 #include "platform/Device.h"
 #include "support/TestHome.h"
-
-// Readable failure messages for Qt strings.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+#include "support/QtPrinters.h"
 
 namespace {
 

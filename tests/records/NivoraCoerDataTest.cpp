@@ -7,9 +7,7 @@
 
 #include "records/PersistentStoreStack.h"
 #include "records/RecordList.h"
-
-// Readable failure messages for Qt strings.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+#include "support/QtPrinters.h"
 
 namespace {
 

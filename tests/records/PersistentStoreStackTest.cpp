@@ -10,9 +10,7 @@
 #include "records/NivoraCoerData.h"
 #include "records/RecordList.h"
 #include "support/TestHome.h"
-
-// Readable failure messages for Qt strings.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+#include "support/QtPrinters.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <QTimeZone>
 
-#include "kits/QtPrinters.h"
+#include "support/QtPrinters.h"
 #include "platform/Environment.h"
 #include "platform/Http.h"
 #include "platform/UserDefaults.h"

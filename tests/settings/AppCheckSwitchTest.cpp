@@ -6,7 +6,7 @@
 #include <mutex>
 
 #include "app/config/ServiceEndpoints.h"
-#include "kits/QtPrinters.h"
+#include "support/QtPrinters.h"
 #include "platform/Device.h"
 #include "platform/Environment.h"
 #include "platform/Http.h"

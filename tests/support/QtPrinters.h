@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QPointF>
 #include <QRect>
 #include <QRectF>
@@ -9,8 +10,9 @@
 #include <QStringList>
 #include <ostream>
 
-// Readable failure messages for the Qt values the kit's tests compare.
+// Readable failure messages for the Qt values tests compare.
 inline void PrintTo(const QString& value, std::ostream* out) { *out << '"' << value.toStdString() << '"'; }
+inline void PrintTo(const QByteArray& value, std::ostream* out) { *out << '"' << value.toStdString() << '"'; }
 inline void PrintTo(const QStringList& value, std::ostream* out) {
   *out << '[' << value.join(QStringLiteral(", ")).toStdString() << ']';
 }

@@ -2,23 +2,18 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 
-#include "support/TestHome.h"
+#include "tools/ToolRun.h"
 
 // Case names as ctest lists them: the command line.
 inline void PrintTo(const QStringList& arguments, std::ostream* out) { *out << arguments.join(u' ').toStdString(); }
 
 namespace {
 
+using tools_test::ToolRun;
+
 const char* const deviceA = "0123456789abcdef0123456789abcdef01234567";
 const char* const deviceB = "fedcba9876543210fedcba9876543210fedcba98";
-
-struct ToolRun {
-  QByteArray out;
-  QByteArray err;
-  int exitCode = -1;
-};
 
 // Runs the built program in a device of its own whose cross-application identifier is deviceB.
 ToolRun runTool(const QStringList& arguments) {
@@ -28,19 +23,7 @@ ToolRun runTool(const QStringList& arguments) {
   if (identifier.open(QIODevice::WriteOnly)) identifier.write(deviceB);
   identifier.close();
 
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert(QStringLiteral("NIVORA_HOME"), testing_support::testHome());
-  environment.insert(QStringLiteral("NIVORA_DEVICE_DIR"), deviceDir);
-  environment.insert(QStringLiteral("TZ"), QStringLiteral("America/Los_Angeles"));
-  QProcess process;
-  process.setProcessEnvironment(environment);
-  process.start(QStringLiteral(NIVORA_TOOL_PATH), arguments);
-  ToolRun run;
-  if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) return run;
-  run.out = process.readAllStandardOutput();
-  run.err = process.readAllStandardError();
-  run.exitCode = process.exitCode();
-  return run;
+  return tools_test::runTool(arguments, deviceDir, {{QStringLiteral("TZ"), QStringLiteral("America/Los_Angeles")}});
 }
 
 struct CommandCase {

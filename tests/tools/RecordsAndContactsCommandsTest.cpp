@@ -8,28 +8,14 @@
 #include <QProcess>
 
 #include "support/TestHome.h"
+#include "tools/ToolRun.h"
 
 namespace {
 
-struct ToolRun {
-  QByteArray out;
-  QByteArray err;
-  int exitCode = -1;
-};
+using tools_test::ToolRun;
 
 ToolRun runTool(const QStringList& arguments) {
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert(QStringLiteral("NIVORA_HOME"), testing_support::testHome());
-  environment.insert(QStringLiteral("NIVORA_DEVICE_DIR"), testing_support::testHome() + QStringLiteral("/device"));
-  QProcess process;
-  process.setProcessEnvironment(environment);
-  process.start(QStringLiteral(NIVORA_TOOL_PATH), arguments);
-  ToolRun run;
-  if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) return run;
-  run.out = process.readAllStandardOutput();
-  run.err = process.readAllStandardError();
-  run.exitCode = process.exitCode();
-  return run;
+  return tools_test::runTool(arguments, testing_support::testHome() + QStringLiteral("/device"));
 }
 
 QString storePath() { return testing_support::testHome() + QStringLiteral("/Documents/Nivora.sqlite"); }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/Window.h"
-#include "ui/QtPrinters.h"
+#include "support/QtPrinters.h"
 
 // A shown screen window on a 320 x 568 handset with system version 8.0, animations off.
 class KitTest : public ::testing::Test {

@@ -15,15 +15,13 @@
 #include "platform/ui/TableView.h"
 #include "records/screens/RecordViewController.h"
 #include "services/ReferenceServicesFixture.h"
+#include "support/QtPrinters.h"
 
 namespace ui {
 class NavigationController;
 class Window;
 }  // namespace ui
 class RecirdTableViewCell;
-
-// Readable failure messages for Qt strings.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace records_screens_test {
 
