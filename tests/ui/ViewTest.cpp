@@ -1,7 +1,10 @@
+#include <QPainterPath>
 #include <QPointer>
+#include <cmath>
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Snapshot.h"
 #include "ui/KitTest.h"
 #include "ui/Touch.h"
 
@@ -126,6 +129,46 @@ TEST_F(ViewTest, ConvertsPointsAcrossTheHierarchy) {
   outer->addSubview(inner);
   window->addSubview(outer);
   EXPECT_EQ(inner->convertPointTo(QPointF(1, 1), window), QPointF(16.5, 28));
+}
+
+// A badge or a bubble: a rounded view that clips, with a subview filling it. Its edge is
+// as smooth as the shape painted at twice the points (each pixel as red as the share of it
+// the shape covers), and the subview stays out of the corners.
+TEST_F(ViewTest, RoundedClippingKeepsASmoothEdgeAndClearCorners) {
+  constexpr double kScale = 2;
+  View root(QRectF(0, 0, 40, 40));
+  root.setBackgroundColor(Qt::white);
+  const QRectF shape(10, 10, 17, 17);
+  auto* badge = new View(shape);
+  badge->setBackgroundColor(Qt::red);
+  badge->setCornerRadius(8.5);
+  badge->setClipsToBounds(true);
+  auto* filling = new View(QRectF(0, 0, 17, 17));
+  filling->setBackgroundColor(Qt::blue);
+  badge->addSubview(filling);
+  root.addSubview(badge);
+  const QImage plain = ui::Snapshot::render(&root, kScale);
+  filling->setHidden(true);
+  const QImage image = ui::Snapshot::render(&root, kScale);
+
+  QPainterPath ideal;
+  ideal.addRoundedRect(shape, 8.5, 8.5);
+  double worst = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      int inside = 0;  // of 4 x 4 samples
+      for (int sy = 0; sy < 4; ++sy) {
+        for (int sx = 0; sx < 4; ++sx) {
+          inside += ideal.contains(QPointF((x + (sx + 0.5) / 4) / kScale, (y + (sy + 0.5) / 4) / kScale));
+        }
+      }
+      const double red = 1 - QColor(image.pixel(x, y)).greenF();
+      worst = std::max(worst, std::abs(red - inside / 16.0));
+    }
+  }
+  EXPECT_LT(worst, 0.3) << "the edge is cut in steps";
+  EXPECT_EQ(QColor(plain.pixel(int(10 * kScale), int(10 * kScale))), QColor(Qt::white)) << "a subview shows in the corner";
+  EXPECT_EQ(QColor(plain.pixel(int(18 * kScale), int(18 * kScale))), QColor(Qt::blue));
 }
 
 }  // namespace

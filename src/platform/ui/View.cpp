@@ -2,7 +2,6 @@
 
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
-#include <QPainterPath>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -162,9 +161,30 @@ void View::updateMask() {
     if (!mask().isEmpty()) clearMask();
     return;
   }
-  QPainterPath path;
-  path.addRoundedRect(QRectF(paintOffset_, frame_.size()), cornerRadius_, cornerRadius_);
-  setMask(QRegion(path.toFillPolygon().toPolygon()));
+  setMask(roundedMask(QRectF(paintOffset_, frame_.size()), cornerRadius_));
+}
+
+QRegion View::roundedMask(const QRectF& shape, double radius) {
+  // A widget mask has hard edges at the logical pixel grid: laid on the rounded shape itself
+  // it cuts the smoothed edge the background is painted with into steps. One point wider, it
+  // still keeps the subviews out of the corners and leaves the painted edge whole. Built row
+  // by row: a region made from the shape's polygon loses pixels where the polygon closes.
+  constexpr double kEdge = 1;
+  const QRectF outer = shape.adjusted(-kEdge, -kEdge, kEdge, kEdge);
+  const double r = std::min(radius, std::min(shape.width(), shape.height()) / 2) + kEdge;
+  const double topCentre = outer.top() + r;
+  const double bottomCentre = outer.bottom() - r;
+  QRegion region;
+  for (int row = int(std::floor(outer.top())); row < int(std::ceil(outer.bottom())); ++row) {
+    const double y = row + 0.5;
+    const double dy = y < topCentre ? topCentre - y : (y > bottomCentre ? y - bottomCentre : 0);
+    if (dy >= r) continue;
+    const double inset = r - std::sqrt(r * r - dy * dy);
+    const int left = int(std::floor(outer.left() + inset));
+    const int right = int(std::ceil(outer.right() - inset));
+    region += QRect(left, row, right - left, 1);
+  }
+  return region;
 }
 
 void View::addSubview(View* view) {

@@ -121,6 +121,7 @@ class View : public QWidget {
   void applyAlpha(double shown);
   void updateTouchTransparency();
   void updateMask();
+  static QRegion roundedMask(const QRectF& shape, double radius);
   void autoresizeSubviews(const QSizeF& oldSize, const QSizeF& newSize);
   QPointF paintOffset() const { return paintOffset_; }
 
