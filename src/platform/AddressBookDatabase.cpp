@@ -59,6 +59,14 @@ QByteArray AddressBookDatabase::readFileLocked(QByteArray* fingerprint) {
   return content;
 }
 
+std::vector<AddressBookPerson> AddressBookDatabase::parseLocked(const QByteArray& content, const QByteArray& fingerprint) {
+  if (parsedFingerprint_.isEmpty() || parsedFingerprint_ != fingerprint) {
+    parsedPeople_ = vcard::read(content);
+    parsedFingerprint_ = fingerprint;
+  }
+  return parsedPeople_;
+}
+
 AddressBookDatabase::State AddressBookDatabase::loadStateLocked() {
   State state;
   QFile file(stateFilePath());
@@ -105,7 +113,7 @@ AddressBookDatabase::Contents AddressBookDatabase::read() {
   std::lock_guard lock(mutex_);
   Contents contents;
   const QByteArray content = readFileLocked(&contents.fingerprint);
-  contents.people = vcard::read(content);
+  contents.people = parseLocked(content, contents.fingerprint);
   State state = loadStateLocked();
   if (assignMissingIdsLocked(contents.people, state)) {
     const QByteArray written = vcard::write(contents.people);
@@ -125,7 +133,8 @@ bool AddressBookDatabase::commit(const QSet<qint32>& removals, std::vector<Addre
                                  Contents* after, QString* error) {
   std::lock_guard lock(mutex_);
   QByteArray before;
-  std::vector<AddressBookPerson> people = vcard::read(readFileLocked(&before));
+  const QByteArray content = readFileLocked(&before);
+  std::vector<AddressBookPerson> people = parseLocked(content, before);
   State state = loadStateLocked();
   assignMissingIdsLocked(people, state);
   std::erase_if(people, [&](const AddressBookPerson& person) { return removals.contains(person.recordID); });

@@ -54,6 +54,9 @@ class AddressBookDatabase {
   QByteArray readFileLocked(QByteArray* fingerprint);
   State loadStateLocked();
   bool saveStateLocked(const State& state, QString* error);
+  // The cards of the content with that fingerprint; parsed once for as long as the file
+  // holds it (every handle reads the whole book, and launch creates several).
+  std::vector<AddressBookPerson> parseLocked(const QByteArray& content, const QByteArray& fingerprint);
   bool assignMissingIdsLocked(std::vector<AddressBookPerson>& people, State& state);
   bool writeFileLocked(const QByteArray& content, QString* error);
   void noteWrittenLocked(const QByteArray& before, const QByteArray& after);
@@ -61,6 +64,8 @@ class AddressBookDatabase {
   std::mutex mutex_;
   bool reportedKnown_ = false;  // guarded by mutex_
   QByteArray reported_;         // guarded by mutex_: fingerprint of the content observers know
+  QByteArray parsedFingerprint_;                // guarded by mutex_
+  std::vector<AddressBookPerson> parsedPeople_;  // guarded by mutex_: the cards of that content
 };
 
 }  // namespace platform
