@@ -123,6 +123,7 @@ void AppDelegate::initShare() {
 
 void AppDelegate::applicationDidBecomeActive() {
   kits::FeedbackKit::sharedInstance().checkWithAppkey(analyticsAppKey());
+  kits::SocialShareKit::sharedInstance().applicationDidBecomeActive();
 }
 
 void AppDelegate::applicationWillTerminate() { saveContext(); }

@@ -1,5 +1,7 @@
 #include "SocialShareKit.h"
 
+#include <utility>
+
 #include "KeyMask.h"
 #include "platform/Log.h"
 
@@ -28,6 +30,14 @@ void SocialShareKit::setQQWithAppId(const QString& appId, const QString& appKey,
   qq_ = {appId, appKey, url};
   if (logEnabled_)
     platform::log(QStringLiteral("SocialShareKit: QQ handler %1, key %2, link %3").arg(appId, maskedKey(appKey), url));
+}
+
+void SocialShareKit::noteHandOff(const QString& target) { pendingHandOff_ = target; }
+
+QString SocialShareKit::applicationDidBecomeActive() {
+  const QString ended = std::exchange(pendingHandOff_, QString());
+  if (!ended.isEmpty() && logEnabled_) platform::log(QStringLiteral("SocialShareKit: back from sharing to %1").arg(ended));
+  return ended;
 }
 
 }  // namespace kits

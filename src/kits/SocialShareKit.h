@@ -66,6 +66,14 @@ class SocialShareKit {
   // Filled by the app before each share.
   ShareExtendedConfiguration& extConfig() { return extConfig_; }
 
+  // The share sheet notes the target it handed the message to (another program now has
+  // it); the user's return to the app, passed on by the app's became-active event, ends
+  // that hand-off. A new hand-off replaces one still pending.
+  void noteHandOff(const QString& target);
+  QString pendingHandOff() const { return pendingHandOff_; }
+  // The target whose hand-off this return ended; "" when none was pending.
+  QString applicationDidBecomeActive();
+
  private:
   SocialShareKit() = default;
 
@@ -74,6 +82,7 @@ class SocialShareKit {
   ShareHandlerConfiguration wechat_;
   ShareHandlerConfiguration qq_;
   ShareExtendedConfiguration extConfig_;
+  QString pendingHandOff_;
 };
 
 }  // namespace kits

@@ -196,7 +196,10 @@ void SocialShareSheet::choose(const QString& target) {
       ShareTargetAction::actionForTarget(target, shareText_, kits::SocialShareKit::sharedInstance().extConfig());
   ui::Window* screen = window();
   dismiss();
-  if (action.kind == ShareTargetAction::Action::Kind::OpenUrl && platform::UrlOpener::openURL(action.url)) return;
+  if (action.kind == ShareTargetAction::Action::Kind::OpenUrl && platform::UrlOpener::openURL(action.url)) {
+    kits::SocialShareKit::sharedInstance().noteHandOff(target);
+    return;
+  }
   // No web share address, or nothing on this system takes the address: the user pastes it.
   QGuiApplication::clipboard()->setText(action.text);
   if (screen) showNotice(screen, QStringLiteral("分享内容已复制，请粘贴发送"));

@@ -1,6 +1,7 @@
 // Screen switching, the tab items, and the count of unseen feedback replies.
 #include "app/e2e/AppTest.h"
 #include "kits/FeedbackKit.h"
+#include "kits/SocialShareKit.h"
 #include "platform/Device.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
@@ -142,5 +143,12 @@ TEST_P(FeedbackReplyCountTest, CountsNewRepliesAndTellsTheAboutScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Checks, FeedbackReplyCountTest, ::testing::ValuesIn(kReplyCounts),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ShellTest, BecomingActiveEndsTheShareHandedToAnotherProgram) {
+  launch();
+  kits::SocialShareKit::sharedInstance().noteHandOff(kits::kShareToSms);
+  app->applicationDidBecomeActive();
+  EXPECT_EQ(kits::SocialShareKit::sharedInstance().pendingHandOff(), QString());
+}
 
 }  // namespace

@@ -134,6 +134,12 @@ TEST_F(ShareSheetTest, TextMessageOpensTheComposerWithTheTextAsBody) {
   ASSERT_FALSE(openedUrls().isEmpty());
   EXPECT_EQ(openedUrls().last().toString(QUrl::FullyEncoded), QStringLiteral("sms:?body=") + encoded(kText + kStoreLink));
   EXPECT_EQ(sheet(), nullptr);
+  // The messages program has it until the user comes back.
+  kits::SocialShareKit& kit = kits::SocialShareKit::sharedInstance();
+  EXPECT_EQ(kit.pendingHandOff(), kits::kShareToSms);
+  EXPECT_EQ(kit.applicationDidBecomeActive(), kits::kShareToSms);
+  EXPECT_EQ(kit.pendingHandOff(), QString());
+  EXPECT_EQ(kit.applicationDidBecomeActive(), QString()) << "one return ends one hand-off";
 }
 
 TEST_F(ShareSheetTest, WeChatCopiesTheTextWithANotice) {
@@ -158,6 +164,7 @@ TEST_F(ShareSheetTest, AnAddressNothingTakesIsCopiedInstead) {
   settle();
   EXPECT_TRUE(openedUrls().isEmpty());
   EXPECT_EQ(QGuiApplication::clipboard()->text(), kText + kStoreLink);
+  EXPECT_EQ(kits::SocialShareKit::sharedInstance().pendingHandOff(), QString()) << "nothing was handed on";
 }
 
 TEST_F(ShareSheetTest, CancelClosesTheSheetAndSharesNothing) {
