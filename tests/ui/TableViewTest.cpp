@@ -135,6 +135,22 @@ TEST_F(TableViewTest, PullingFarEnoughStartsOneRefresh) {
   EXPECT_EQ(table->contentOffset(), QPointF(0, 0));
 }
 
+// As when the answer comes at once: the refresh is over before the finger lifts.
+TEST_F(TableViewTest, ARefreshThatEndsDuringThePullStartsNoOtherUntilTheNextTouch) {
+  show(20);
+  auto* refresh = new ui::RefreshControl;
+  int fired = 0;
+  refresh->addAction(ui::Control::Event::ValueChanged, [&](ui::Control* sender) {
+    ++fired;
+    static_cast<ui::RefreshControl*>(sender)->endRefreshing();
+  });
+  table->setRefreshControl(refresh);
+  touch::drag(table, QPointF(160, 100), QPointF(160, 500), 20, 16, 300);
+  EXPECT_EQ(fired, 1);
+  touch::drag(table, QPointF(160, 100), QPointF(160, 500), 20, 16, 300);
+  EXPECT_EQ(fired, 2);
+}
+
 TEST_F(TableViewTest, ShortPullDoesNotRefresh) {
   show(20);
   auto* refresh = new ui::RefreshControl;

@@ -59,7 +59,8 @@ void RefreshControl::setPullDistance(double distance) {
 }
 
 void RefreshControl::pulledPastThreshold() {
-  if (refreshing_) return;
+  if (refreshing_ || firedThisTouch_) return;
+  firedThisTouch_ = true;
   beginRefreshing();
   sendActions(Event::ValueChanged);
 }

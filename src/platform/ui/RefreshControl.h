@@ -29,7 +29,10 @@ class RefreshControl : public Control {
   void beginRefreshing();
   void endRefreshing();
 
-  // Kit plumbing for the table: how far the list is pulled, and a pull past the threshold.
+  // Kit plumbing for the table: a new touch on it, how far the list is pulled, and a pull
+  // past the threshold. One touch starts at most one refresh, however often its pull passes
+  // the threshold (a refresh that ends while the finger is still down starts no other).
+  void touchBegan() { firedThisTouch_ = false; }
   void setPullDistance(double distance);
   void pulledPastThreshold();
 
@@ -45,6 +48,7 @@ class RefreshControl : public Control {
   QColor tint_ = QColor(128, 128, 128);
   bool refreshing_ = false;
   double pull_ = 0;
+  bool firedThisTouch_ = false;
   ActivityIndicatorView* wheel_ = nullptr;
 };
 

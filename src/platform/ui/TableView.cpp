@@ -364,6 +364,7 @@ void TableView::deleteRowsAtIndexPaths(const QList<IndexPath>& indexPaths, RowAn
 }
 
 void TableView::touchDidBegin(const QPointF&) {
+  if (refreshControl_) refreshControl_->touchBegan();
   touchEndedConfirmation_ = confirming_.has_value();
   hideConfirmation(true);
 }
