@@ -224,6 +224,14 @@ TEST_F(TableViewTest, TouchElsewhereClosesTheSwipedButtonWithoutSelecting) {
   EXPECT_FALSE(table->cellForRowAtIndexPath(IndexPath{0, 2})->showsDeleteConfirmation());
 }
 
+TEST_F(TableViewTest, LeavingEditModeClosesTheSwipedButtonToo) {
+  show(10);
+  swipeLeft(2);
+  table->setEditing(false, false);
+  EXPECT_EQ(data->log, QStringList({"willBegin 2", "didEnd 2"}));
+  EXPECT_FALSE(table->cellForRowAtIndexPath(IndexPath{0, 2})->showsDeleteConfirmation());
+}
+
 TEST_F(TableViewTest, ShortSwipeSnapsBack) {
   show(10);
   const QPointF centre = rowCentre(4);

@@ -249,8 +249,9 @@ void TableView::deselectRowAtIndexPath(const IndexPath& indexPath, bool animated
 }
 
 void TableView::setEditing(bool editing, bool animated) {
-  if (editing == editing_) return;
+  // Also when the mode stays: a swipe-revealed delete button is closed either way.
   hideConfirmation(animated);
+  if (editing == editing_) return;
   editing_ = editing;
   for (auto& [indexPath, cell] : visible_) cell->setEditing(editing, editing && rowIsDeletable(indexPath), animated);
 }

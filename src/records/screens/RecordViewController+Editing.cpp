@@ -1,5 +1,3 @@
-#include <algorithm>
-
 #include "RecirdTableViewCell.h"
 #include "RecordViewController.h"
 #include "platform/UserDefaults.h"
@@ -22,12 +20,6 @@ void RecordViewController::setEditButton(bool editing) {
 }
 
 void RecordViewController::leaveEditMode() {
-  // The kit's table leaves a swipe-revealed delete button open when it is told to leave
-  // an edit mode it is not in; reloading closes it (and reports the swipe's end).
-  const QList<ui::TableViewCell*> cells = tableView()->visibleCells();
-  if (std::any_of(cells.begin(), cells.end(), [](ui::TableViewCell* cell) { return cell->showsDeleteConfirmation(); })) {
-    tableView()->reloadData();
-  }
   slidingDelete_ = false;
   setEditing(false, true);
   setEditButton(false);
