@@ -106,6 +106,34 @@ TEST_F(NavigationTest, BarShowsTitleViewAndRightItemWhoseTitleAndStyleChange) {
   EXPECT_TRUE(right->titleFont().bold());
 }
 
+struct BarTintCase {
+  const char* name;
+  const char* systemVersion;
+  QColor title;
+  friend void PrintTo(const BarTintCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class BarButtonTintTest : public KitTest, public ::testing::WithParamInterface<BarTintCase> {};
+
+// Before version 7 the bars were dark and their buttons white; a blue title would vanish.
+TEST_P(BarButtonTintTest, PlainItemsFollowTheSystemsLook) {
+  platform::Device::setSystemVersion(QString::fromLatin1(GetParam().systemVersion));
+  QStringList log;
+  auto* page = new Page(&log, "page");
+  page->navigationItem()->setRightBarButtonItem(
+      new ui::BarButtonItem(QStringLiteral("编辑"), ui::BarButtonItem::Style::Plain, [](ui::BarButtonItem*) {}));
+  ui::NavigationController navigation(page);
+  window->setRootViewController(&navigation);
+  EXPECT_EQ(navigation.navigationBar()->rightButton()->titleColor(), GetParam().title);
+  window->setRootViewController(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, BarButtonTintTest,
+                         ::testing::Values(BarTintCase{"Six", "6.1", QColor(Qt::white)},
+                                           BarTintCase{"Seven", "7.0", QColor(0, 122, 255)},
+                                           BarTintCase{"Eight", "8.0", QColor(0, 122, 255)}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(NavigationTest, CustomLeftItemReplacesTheBackButton) {
   auto* second = new Page(&log, "second");
   navigation->pushViewController(second, false);

@@ -7,6 +7,7 @@
 #include "Font.h"
 #include "Label.h"
 #include "NavigationItem.h"
+#include "SystemVersion.h"
 
 namespace ui {
 namespace {
@@ -25,9 +26,14 @@ QImage backChevron(const QColor& tint) {
   return image;
 }
 
+
+// Plain bar buttons on the handset's own bars: system blue from version 7 on; before it
+// they were white on the bar's darker background.
+QColor defaultTint() { return SystemVersion::atLeast(7) ? QColor(0, 122, 255) : QColor(Qt::white); }
+
 }  // namespace
 
-NavigationBar::NavigationBar() : View(QRectF(0, 0, 320, kHeight)) {
+NavigationBar::NavigationBar() : View(QRectF(0, 0, 320, kHeight)), tint_(defaultTint()) {
   titleLabel_ = new Label;
   titleLabel_->setFont(Font::boldSystem(17));
   titleLabel_->setTextAlignment(TextAlignment::Center);

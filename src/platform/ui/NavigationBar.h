@@ -44,7 +44,7 @@ class NavigationBar : public View {
   Button* makeButton(const QString& title, bool done, const QColor& tint);
 
   QImage background_;
-  QColor tint_ = QColor(0, 122, 255);
+  QColor tint_;
   double topInset_ = 0;
   QPointer<NavigationItem> item_;
   QMetaObject::Connection itemChanged_;
