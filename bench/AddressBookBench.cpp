@@ -4,40 +4,17 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include "account/AddressBookPeration.h"
 #include "platform/AddressBook.h"
 #include "platform/Environment.h"
 #include "platform/NotificationCenter.h"
-#include "platform/VCard.h"
+#include "support/SampleContacts.h"
 
 namespace {
 
 constexpr int kContacts = 10000;
-
-void writeBook() {
-  std::vector<platform::AddressBookPerson> people;
-  const QString family = QStringLiteral("王李张刘陈杨黄赵吴周");
-  for (int i = 0; i < kContacts; ++i) {
-    platform::AddressBookPerson person;
-    person.recordID = i + 1;
-    person.lastName = family.at(i % family.size());
-    person.firstName = QStringLiteral("联系人%1").arg(i);
-    person.phones = {{platform::AddressBookLabel::mobile, QStringLiteral("+86 139-%1").arg(10000000 + i), {}},
-                     {platform::AddressBookLabel::work, QStringLiteral("(023) 6%1").arg(1000000 + i), {}}};
-    people.push_back(person);
-  }
-  const QString path = platform::AddressBookDatabase::contactsFilePath();
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QSaveFile file(path);
-  file.open(QIODevice::WriteOnly);
-  file.write(platform::vcard::write(people));
-  file.commit();
-}
 
 // Moves three seconds on at every reading, so no load is held back by the 2-second throttle.
 class SteppingClock : public platform::ForwardingEnvironment {
@@ -98,7 +75,7 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   SteppingClock clock;
   platform::Environment::install(&clock);
-  writeBook();
+  bench::writeContacts(kContacts, [](int i) { return QStringLiteral("+86 139-%1").arg(10000000 + i); });
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -10,18 +10,14 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include "platform/AddressBookDatabase.h"
 #include "platform/UserDefaults.h"
-#include "platform/VCard.h"
 #include "services/ReferenceServicesFixture.h"
+#include "support/SampleContacts.h"
 #include "support/StoredCalls.h"
 
 namespace {
@@ -34,28 +30,6 @@ constexpr int kSecondsApart = 600;
 constexpr int kTimeoutMs = 60000;
 
 QString installationHome;
-
-void writeContacts() {
-  std::vector<platform::AddressBookPerson> people;
-  const QString family = QStringLiteral("王李张刘陈杨黄赵吴周");
-  for (int i = 0; i < kContacts; ++i) {
-    platform::AddressBookPerson person;
-    person.recordID = i + 1;
-    person.lastName = family.at(i % family.size());
-    person.firstName = QStringLiteral("联系人%1").arg(i);
-    // The first 500 are the stored calls' callers, so the list shows names.
-    person.phones = {{platform::AddressBookLabel::mobile, bench::caller(i).insert(3, u'-'), {}},
-                     {platform::AddressBookLabel::work, QStringLiteral("(023) 6%1").arg(1000000 + i), {}}};
-    people.push_back(person);
-  }
-  const QString path = platform::AddressBookDatabase::contactsFilePath();
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(platform::vcard::write(people)) < 0 || !file.commit()) {
-    qFatal("cannot write the contacts to %s", qPrintable(path));
-  }
-  platform::AddressBookDatabase::shared().setAuthorizationStatus(platform::AddressBookAuthorizationStatus::Authorized);
-}
 
 // Starts the program and waits for its report; the milliseconds it counted itself, or
 // nothing (with the benchmark marked as failed) when it did not report.
@@ -114,7 +88,9 @@ int main(int argc, char** argv) {
   services::ReferenceServicesFixture services;
   platform::UserDefaults::standardUserDefaults().setObject(kOwner, QStringLiteral("loginphonenumber"));
   bench::fillStore(kOwner, kStoredCalls, kSecondsApart);
-  writeContacts();
+  // The first 500 are the stored calls' callers, so the list shows names.
+  bench::writeContacts(kContacts, [](int i) { return bench::caller(i).insert(3, u'-'); });
+  platform::AddressBookDatabase::shared().setAuthorizationStatus(platform::AddressBookAuthorizationStatus::Authorized);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
