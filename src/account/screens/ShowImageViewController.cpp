@@ -94,8 +94,8 @@ void ShowImageViewController::viewDidLoad() {
       ->setImage(ui::Image::named(ui::Screen::imageName(QStringLiteral("bg_ydy_2"))));
 }
 
-void ShowImageViewController::viewWillAppear(bool animated) {
-  if (navigationController()) navigationController()->setNavigationBarHidden(true, animated);
+void ShowImageViewController::viewWillAppear(bool) {
+  if (navigationController()) navigationController()->setNavigationBarHidden(true, true);
   view()->bringSubviewToFront(nextButton_);
   platform::NotificationCenter& center = platform::NotificationCenter::defaultCenter();
   center.removeObserver(this, kAuthorizationNotification);
