@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
 #include <QThreadPool>
 #include <QTimer>
 #include <stdexcept>
@@ -11,6 +12,7 @@
 #include "app/config/ServiceEndpoints.h"
 #include "platform/DelayedPerform.h"
 #include "platform/Device.h"
+#include "platform/Http.h"
 #include "services/ReferenceServicesFixture.h"
 
 // The tracker kit posting measurement-protocol hits to the reference collection endpoint.
@@ -21,6 +23,21 @@ using kits::TrackerHitBuilder;
 using nlohmann::json;
 
 const QString kTrackingId = QStringLiteral("UA-58214403-1");
+
+// The fields every hit of the tracker carries.
+json common() {
+  return {{"v", "1"},
+          {"tid", kTrackingId.toStdString()},
+          {"cid", platform::Device::advertisingIdentifier().toStdString()},
+          {"an", "Nivora"},
+          {"av", ServiceEndpoints::shortVersion().toStdString()}};
+}
+
+json with(json fields) {
+  json all = common();
+  all.update(fields);
+  return all;
+}
 
 class AnalyticsTrackerTest : public ::testing::Test {
  protected:
@@ -44,19 +61,6 @@ class AnalyticsTrackerTest : public ::testing::Test {
     return fields;
   }
 
-  json common() const {
-    return {{"v", "1"},
-            {"tid", kTrackingId.toStdString()},
-            {"cid", platform::Device::advertisingIdentifier().toStdString()},
-            {"an", "Nivora"},
-            {"av", ServiceEndpoints::shortVersion().toStdString()}};
-  }
-
-  json with(json fields) const {
-    json all = common();
-    all.update(fields);
-    return all;
-  }
 
   services::ReferenceServicesFixture fixture;
   AnalyticsTracker& kit = AnalyticsTracker::sharedInstance();
@@ -109,7 +113,46 @@ TEST_F(AnalyticsTrackerTest, AnUncaughtExceptionIsPostedWithTheHeldHits) {
                                        with({{"t", "exception"}, {"exd", "记录库打不开"}, {"exf", "1"}})}));
 }
 
-TEST_F(AnalyticsTrackerTest, TrackingUncaughtExceptionsReportsBeforeTheProcessEnds) {
+// The report is made by a process about to die, which the death test forks from this one. A
+// fork copies only the forking thread: with the reference services running in this process,
+// the child could wait for ever on a lock one of their threads held at the fork (seen on the
+// address sanitizer's allocator). So here they run as a program of their own, and this
+// process has no other thread when it forks.
+class UncaughtExceptionTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    AnalyticsTracker::sharedInstance().setTrackUncaughtExceptions(false);
+    qunsetenv("NIVORA_COLLECT_URL");
+    services_.terminate();
+    services_.waitForFinished(10000);
+  }
+
+  // Starts the reference services on a free port; their base URL, or "" when they did not start.
+  QString startServices() {
+    services_.start(QStringLiteral(NIVORA_SERVICES_PATH), {QStringLiteral("--port"), QStringLiteral("0")});
+    if (!services_.waitForReadyRead(30000)) return {};
+    const QString line = QString::fromUtf8(services_.readLine()).trimmed();
+    return line.startsWith(QLatin1String("listening on ")) ? line.mid(13) : QString();
+  }
+
+  // The decoded fields of every hit the program's collection endpoint received, in order.
+  static std::vector<json> collected(const QString& base) {
+    const platform::HttpResponse answer = platform::Http::get(base + QStringLiteral("/admin/requests?path=/collect"), 10);
+    std::vector<json> fields;
+    const json requests = json::parse(answer.body.toStdString(), nullptr, false);
+    if (!requests.is_object() || !requests.contains("requests")) return fields;
+    for (const json& request : requests["requests"]) fields.push_back(request.value("parameters", json()));
+    return fields;
+  }
+
+  QProcess services_;
+};
+
+TEST_F(UncaughtExceptionTest, IsReportedBeforeTheProcessEnds) {
+  const QString base = startServices();
+  ASSERT_FALSE(base.isEmpty()) << services_.readAllStandardError().toStdString();
+  qputenv("NIVORA_COLLECT_URL", (base + QStringLiteral("/collect")).toUtf8());
+  AnalyticsTracker& kit = AnalyticsTracker::sharedInstance();
   kit.trackerWithTrackingId(kTrackingId);
   kit.setTrackUncaughtExceptions(true);
   EXPECT_DEATH(
@@ -121,8 +164,7 @@ TEST_F(AnalyticsTrackerTest, TrackingUncaughtExceptionsReportsBeforeTheProcessEn
         }
       },
       "");
-  kit.setTrackUncaughtExceptions(false);
-  EXPECT_EQ(hits(), std::vector<json>{with({{"t", "exception"}, {"exd", "bad state"}, {"exf", "1"}})});
+  EXPECT_EQ(collected(base), std::vector<json>{with({{"t", "exception"}, {"exd", "bad state"}, {"exf", "1"}})});
 }
 
 }  // namespace
