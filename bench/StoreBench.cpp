@@ -85,7 +85,7 @@ void BM_RawSqliteInsert20RowsInOneTransaction(benchmark::State& state) {
   auto insertCall = [&](int n) {
     const QByteArray who = bench::caller(n).toUtf8();
     const QByteArray time = bench::callTime(n, kSecondsApart).toUtf8();
-    const QByteArray digits = QString::fromUtf8(time).remove(u'/').remove(u' ').remove(u':').toUtf8();
+    const QByteArray digits = RecordList::sortKeyOf(QString::fromUtf8(time)).toUtf8();
     sqlite3_bind_text(insert, 1, who.constData(), static_cast<int>(who.size()), SQLITE_TRANSIENT);
     sqlite3_bind_text(insert, 2, time.constData(), static_cast<int>(time.size()), SQLITE_TRANSIENT);
     sqlite3_bind_text(insert, 3, digits.constData(), static_cast<int>(digits.size()), SQLITE_TRANSIENT);

@@ -22,7 +22,7 @@ void fillStore(const QString& owner, int count, int secondsApart) {
     const QString time = callTime(n, secondsApart);
     record->setValue(caller(n), RecordList::mainCallKey);
     record->setValue(time, RecordList::callTimeKey);
-    record->setValue(QString(time).remove(u'/').remove(u' ').remove(u':'), RecordList::inserNum);
+    record->setValue(RecordList::sortKeyOf(time), RecordList::inserNum);
     record->setValue(owner, RecordList::userPhoneNum);
     record->setValue(RecordList::live, RecordList::deleteAgo);
   }

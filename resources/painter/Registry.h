@@ -9,12 +9,12 @@ class QPainter;
 
 // The images the painter knows: size in points and how to draw them (in points; the
 // painter renders at twice that in pixels).
-struct ImageSpec {
+struct ImageRecipe {
   QSizeF points;
   std::function<void(QPainter&, const QSizeF&)> draw;
 };
 
-using Registry = std::map<QString, ImageSpec>;
+using Registry = std::map<QString, ImageRecipe>;
 
 const Registry& imageRegistry();
 

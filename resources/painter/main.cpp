@@ -27,13 +27,13 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "nivora-resource-painter: no drawing for %s\n", qPrintable(name));
       return 1;
     }
-    const ImageSpec& spec = found->second;
-    QImage image((spec.points * 2).toSize(), QImage::Format_ARGB32_Premultiplied);
+    const ImageRecipe& recipe = found->second;
+    QImage image((recipe.points * 2).toSize(), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(2);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
-    spec.draw(painter, spec.points);
+    recipe.draw(painter, recipe.points);
     painter.end();
     const QString path = outputDir + QLatin1Char('/') + name + QStringLiteral("@2x.png");
     QDir().mkpath(QFileInfo(path).absolutePath());

@@ -29,8 +29,9 @@ bool FirstFrameProbe::isRecordsTabPainting(QObject* watched) const {
 }
 
 bool FirstFrameProbe::eventFilter(QObject* watched, QEvent* event) {
-  if (!seen_ && event->type() == QEvent::Paint && isRecordsTabPainting(watched)) {
-    seen_ = true;
+  if (event->type() == QEvent::Paint && isRecordsTabPainting(watched)) {
+    // Seen: no other event needs looking at.
+    QCoreApplication::instance()->removeEventFilter(this);
     // Queued: the frame is complete (every widget painted and flushed) when control is
     // back in the event loop.
     QTimer::singleShot(0, this, [this] {

@@ -21,5 +21,4 @@ class FirstFrameProbe : public QObject {
 
   const AppDelegate* app_;
   QElapsedTimer sinceStart_;
-  bool seen_ = false;
 };

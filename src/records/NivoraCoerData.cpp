@@ -15,15 +15,6 @@ void saveOrTerminate(platform::ObjectContext& context) {
   if (!context.save(&error)) PersistentStoreStack::reportUnresolvedError(error);
 }
 
-// The call time reduced to its digits: 2014/10/20 13:05:09 gives 20141020130509.
-QString digitsOf(const QString& callTime) {
-  QString digits;
-  digits.reserve(14);
-  for (QChar c : callTime)
-    if (c >= u'0' && c <= u'9') digits += c;
-  return digits;
-}
-
 platform::Predicate ownedBy(const QString& owner) { return platform::Predicate::where(RecordList::userPhoneNum, owner); }
 
 }  // namespace
@@ -56,7 +47,7 @@ bool NivoraCoerData::InsertMyRecord(const nlohmann::json& items, const QString& 
     const std::optional<QString> rawTime = member("CallTime");
     const QString callTime =
         rawTime ? toolObject::sharedToolObject().formattingDate(*rawTime).value_or(QString()) : QString();
-    const QString digits = digitsOf(callTime);
+    const QString digits = RecordList::sortKeyOf(callTime);
     if (queryASingle(RecordList::entityName, logInPhoneNumber, RecordList::mainCallKey, caller, RecordList::inserNum,
                      digits))
       continue;

@@ -16,4 +16,14 @@ inline const QString deleteAgo = QStringLiteral("deleteAgo");        // live fla
 inline const QString live = QStringLiteral("YES");
 inline const QString deleted = QStringLiteral("NO");
 
+// The sort key stored under inserNum: the call time reduced to its digits
+// (2014/10/20 13:05:09 gives 20141020130509).
+inline QString sortKeyOf(const QString& callTime) {
+  QString digits;
+  digits.reserve(14);
+  for (QChar c : callTime)
+    if (c >= u'0' && c <= u'9') digits += c;
+  return digits;
+}
+
 }  // namespace RecordList

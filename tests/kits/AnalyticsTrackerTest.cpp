@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QThreadPool>
 #include <QTimer>
 #include <stdexcept>
@@ -14,6 +13,7 @@
 #include "platform/Device.h"
 #include "platform/Http.h"
 #include "services/ReferenceServicesFixture.h"
+#include "support/ServicesProgram.h"
 
 // The tracker kit posting measurement-protocol hits to the reference collection endpoint.
 namespace {
@@ -123,16 +123,6 @@ class UncaughtExceptionTest : public ::testing::Test {
   void TearDown() override {
     AnalyticsTracker::sharedInstance().setTrackUncaughtExceptions(false);
     qunsetenv("NIVORA_COLLECT_URL");
-    services_.terminate();
-    services_.waitForFinished(10000);
-  }
-
-  // Starts the reference services on a free port; their base URL, or "" when they did not start.
-  QString startServices() {
-    services_.start(QStringLiteral(NIVORA_SERVICES_PATH), {QStringLiteral("--port"), QStringLiteral("0")});
-    if (!services_.waitForReadyRead(30000)) return {};
-    const QString line = QString::fromUtf8(services_.readLine()).trimmed();
-    return line.startsWith(QLatin1String("listening on ")) ? line.mid(13) : QString();
   }
 
   // The decoded fields of every hit the program's collection endpoint received, in order.
@@ -145,12 +135,12 @@ class UncaughtExceptionTest : public ::testing::Test {
     return fields;
   }
 
-  QProcess services_;
+  testing_support::ServicesProgram services;
 };
 
 TEST_F(UncaughtExceptionTest, IsReportedBeforeTheProcessEnds) {
-  const QString base = startServices();
-  ASSERT_FALSE(base.isEmpty()) << services_.readAllStandardError().toStdString();
+  const QString base = services.start(QStringLiteral(NIVORA_SERVICES_PATH));
+  ASSERT_FALSE(base.isEmpty()) << services.errors().toStdString();
   qputenv("NIVORA_COLLECT_URL", (base + QStringLiteral("/collect")).toUtf8());
   AnalyticsTracker& kit = AnalyticsTracker::sharedInstance();
   kit.trackerWithTrackingId(kTrackingId);

@@ -6,25 +6,18 @@
 #include <QProcessEnvironment>
 #include <QString>
 
+#include "support/ServicesProgram.h"
+
 // The nivora program run as a person runs it, against nivora-services run as a program of
 // its own (the test process starts no threads before it starts them).
 class ProgramTest : public ::testing::Test {
  protected:
-  void TearDown() override {
-    services_.terminate();
-    services_.waitForFinished(10000);
-  }
-
   // Starts the reference services with the demo scenario on a free port; their base URL,
   // or "" when they did not start.
   QString startServices() {
-    services_.start(QStringLiteral(NIVORA_SERVICES_PATH),
-                    {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--scenario"), QStringLiteral("demo")});
-    if (!services_.waitForReadyRead(30000)) return {};
-    const QString line = QString::fromUtf8(services_.readLine()).trimmed();
-    return line.startsWith(QLatin1String("listening on ")) ? line.mid(13) : QString();
+    return services_.start(QStringLiteral(NIVORA_SERVICES_PATH), {QStringLiteral("--scenario"), QStringLiteral("demo")});
   }
-  QString servicesErrors() { return QString::fromUtf8(services_.readAllStandardError()); }
+  QString servicesErrors() { return services_.errors(); }
 
   // Starts nivora with its endpoints on the services at the base URL.
   static void startNivora(QProcess& nivora, const QString& base, const QStringList& arguments) {
@@ -38,5 +31,5 @@ class ProgramTest : public ::testing::Test {
   }
 
  private:
-  QProcess services_;
+  testing_support::ServicesProgram services_;
 };
