@@ -131,7 +131,11 @@ qint64 FeedbackConversation::lastReplyId() const {
   std::lock_guard lock(mutex_);
   qint64 last = 0;
   for (const FeedbackMessage& message : messages_)
-    if (message.author == FeedbackMessage::Author::Support) last = std::max(last, message.id.toLongLong());
+    if (message.author == FeedbackMessage::Author::Support) {
+      bool number = false;
+      const qint64 id = message.id.toLongLong(&number);
+      if (number && id <= kLargestReplyId) last = std::max(last, id);
+    }
   return last;
 }
 

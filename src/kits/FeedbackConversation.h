@@ -14,6 +14,11 @@ namespace kits {
 // JSON file that is rewritten atomically on every change. Safe from any thread.
 class FeedbackConversation {
  public:
+  // The service numbers its entries from 1 in order; no real conversation comes near
+  // this (the largest integer every JSON reader keeps exactly). Ids above it are a
+  // peer's mistake, and taken as the last one they would leave no id to ask above.
+  static constexpr qint64 kLargestReplyId = (qint64(1) << 53) - 1;
+
   // <installation home>/Library/Feedback/conversation.json
   static QString defaultFilePath();
 
@@ -23,7 +28,8 @@ class FeedbackConversation {
   // The user's messages still waiting to go out (pending), in order.
   QList<FeedbackMessage> undeliveredMessages() const;
   // The highest service id among the replies held (0 when none): the service numbers
-  // its entries in order, so every reply not yet held has a higher one.
+  // its entries in order, so every reply not yet held has a higher one. Ids outside
+  // 1 … kLargestReplyId (kept from an earlier version) do not count.
   qint64 lastReplyId() const;
 
   // Appends a message of the user, not yet delivered, written at `now`.

@@ -27,10 +27,11 @@ void FeedbackKit::checkWithAppkey(const QString& appKey) {
       for (const FeedbackMessage& reply : *newReplies) replies.append(reply.toVariantMap());
       userInfo.insert(QStringLiteral("newReplies"), replies);
     }
-    platform::Dispatch::mainAsync([userInfo] {
-      platform::NotificationCenter::defaultCenter().postNotificationName(kFeedbackCheckFinishedNotification, {},
-                                                                         userInfo);
+    platform::Dispatch::mainAsync([this, userInfo] {
+      platform::NotificationCenter::defaultCenter().postNotificationName(
+          kFeedbackCheckFinishedNotification, {}, conversationsOnScreen_ > 0 ? QVariantMap() : userInfo);
     });
+    announceExchangeEnded();
   });
 }
 
@@ -42,6 +43,7 @@ void FeedbackKit::sendMessage(const QString& appKey, const QString& text, SendCo
   const QString id = conversation_.addUserMessage(text, platform::Environment::current().now()).id;
   queue_.addOperation([this, appKey, id, completion = std::move(completion)] {
     deliverUndelivered(appKey);
+    announceExchangeEnded();
     if (!completion) return;
     const bool delivered = conversation_.deliveryOf(id) == FeedbackMessage::Delivery::Sent;
     platform::Dispatch::mainAsync([completion, delivered] { completion(delivered); });
@@ -52,11 +54,17 @@ void FeedbackKit::updateReplies(const QString& appKey, RepliesCompletion complet
   queue_.addOperation([this, appKey, completion = std::move(completion)] {
     deliverUndelivered(appKey);
     const std::optional<QList<FeedbackMessage>> newReplies = fetchNewReplies(appKey);
+    announceExchangeEnded();
     if (!completion) return;
     const bool ok = newReplies.has_value();
     const QList<FeedbackMessage> replies = newReplies.value_or(QList<FeedbackMessage>());
     platform::Dispatch::mainAsync([completion, ok, replies] { completion(ok, replies); });
   });
+}
+
+void FeedbackKit::announceExchangeEnded() {
+  platform::Dispatch::mainAsync(
+      [] { platform::NotificationCenter::defaultCenter().postNotificationName(kFeedbackExchangeEndedNotification); });
 }
 
 void FeedbackKit::waitUntilIdle() { queue_.waitUntilAllOperationsAreFinished(); }

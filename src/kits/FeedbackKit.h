@@ -12,8 +12,12 @@ namespace kits {
 
 // Posted on the main thread (NotificationCenter, no object) when a reply check ends.
 // User info {"newReplies": list of {"id", "text", "time"}} holds the replies not seen
-// before; a check that found nothing new, or failed, posts no user info.
+// before; a check that found nothing new, or failed, posts no user info. Replies that
+// arrive while the conversation is on screen are seen there, so they are not new.
 inline const QString kFeedbackCheckFinishedNotification = QStringLiteral("FeedbackCheckFinishedNotification");
+// Posted on the main thread (no object, no user info) after every exchange of the kit
+// (check, message, refresh) has ended: the conversation may have changed.
+inline const QString kFeedbackExchangeEndedNotification = QStringLiteral("FeedbackExchangeEndedNotification");
 
 // The user-feedback kit: the conversation with the maker's support, kept in the
 // installation and exchanged with the services. The exchanges run one at a time on the
@@ -37,6 +41,11 @@ class FeedbackKit {
   // new replies go to `completion` (may be empty) instead of a notification.
   void updateReplies(const QString& appKey, RepliesCompletion completion);
 
+  // The conversation screen says when it comes into view and when it has gone.
+  // REQUIRES: main thread
+  void conversationWillAppear() { ++conversationsOnScreen_; }
+  void conversationDidDisappear() { --conversationsOnScreen_; }
+
   const FeedbackConversation& conversation() const { return conversation_; }
   // Waits until every exchange started so far has ended (tests, shutdown).
   void waitUntilIdle();
@@ -48,7 +57,11 @@ class FeedbackKit {
   // Fetches and merges; nothing when the exchange failed. REQUIRES: on queue_
   std::optional<QList<FeedbackMessage>> fetchNewReplies(const QString& appKey);
 
+  // Tells the main thread that an exchange has ended. REQUIRES: on queue_
+  static void announceExchangeEnded();
+
   FeedbackConversation conversation_;
+  int conversationsOnScreen_ = 0;  // main thread only
   platform::OperationQueue queue_;
 };
 

@@ -3,7 +3,9 @@
 #include <QDateTime>
 #include <QTimeZone>
 #include <QUrl>
+#include <cstdint>
 
+#include "FeedbackConversation.h"
 #include "app/config/ServiceEndpoints.h"
 #include "platform/Http.h"
 #include "platform/Json.h"
@@ -13,6 +15,8 @@ namespace kits {
 namespace {
 
 constexpr double kTimeoutSeconds = 15;
+// A page of replies is a few kB; a longer answer would stall the conversation screen.
+constexpr qint64 kMaximumAnswerBytes = 1024 * 1024;
 constexpr qint64 kSuccess = 10000;
 constexpr int kServiceSecondsAheadOfUtc = 8 * 3600;
 const QString kTimeFormat = QStringLiteral("yyyy/MM/dd HH:mm:ss");
@@ -27,20 +31,33 @@ QString conversationUrl(const QString& appKey, const QString& user, qint64 after
          QString::number(afterId);
 }
 
-// The parsed answer when it carries the success code; nothing otherwise.
-std::optional<nlohmann::json> successfulAnswer(const platform::HttpResponse& response, const char* what) {
-  if (!response.ok()) {
-    platform::log(QStringLiteral("FeedbackKit: %1 failed: %2").arg(QLatin1String(what), response.errorText));
-    return std::nullopt;
-  }
-  std::optional<nlohmann::json> answer = platform::json::parse(response.body);
+// The parsed body when it carries the success code; nothing otherwise.
+std::optional<nlohmann::json> successfulAnswer(const QByteArray& body) {
+  std::optional<nlohmann::json> answer = platform::json::parse(body);
   const bool success = answer && answer->is_object() && answer->contains("ReturnCode") &&
                        platform::json::integerValue((*answer)["ReturnCode"]) == kSuccess;
-  if (!success) {
+  return success ? answer : std::nullopt;
+}
+
+void logFailure(const platform::HttpResponse& response, const char* what) {
+  if (response.ok())
     platform::log(QStringLiteral("FeedbackKit: %1 refused (HTTP %2)").arg(QLatin1String(what)).arg(response.status));
-    return std::nullopt;
+  else
+    platform::log(QStringLiteral("FeedbackKit: %1 failed: %2").arg(QLatin1String(what), response.errorText));
+}
+
+// An id the conversation can go on from: a peer's id at the top of the integers would
+// leave no id above it, and no later reply would ever be asked for.
+std::optional<qint64> replyIdOf(const nlohmann::json& id) {
+  if (id.is_number_unsigned()) {
+    const auto value = id.get<std::uint64_t>();
+    if (value >= 1 && value <= static_cast<std::uint64_t>(FeedbackConversation::kLargestReplyId))
+      return static_cast<qint64>(value);
+  } else if (id.is_number_integer()) {
+    const auto value = id.get<std::int64_t>();
+    if (value >= 1 && value <= FeedbackConversation::kLargestReplyId) return value;
   }
-  return answer;
+  return std::nullopt;
 }
 
 std::optional<FeedbackMessage> replyOf(const nlohmann::json& entry) {
@@ -48,11 +65,16 @@ std::optional<FeedbackMessage> replyOf(const nlohmann::json& entry) {
   const auto id = entry.find("id");
   const auto from = entry.find("from");
   const auto text = entry.find("text");
-  if (id == entry.end() || !id->is_number_integer() || from == entry.end() || *from != "support" ||
-      text == entry.end() || !text->is_string())
+  if (id == entry.end() || from == entry.end() || *from != "support" || text == entry.end() || !text->is_string())
     return std::nullopt;
+  const std::optional<qint64> replyId = replyIdOf(*id);
+  if (!replyId) {
+    platform::log(QStringLiteral("FeedbackKit: a reply with the id %1 is left out")
+                      .arg(QString::fromStdString(id->dump()).left(40)));
+    return std::nullopt;
+  }
   FeedbackMessage reply;
-  reply.id = QString::number(platform::json::integerValue(*id));
+  reply.id = QString::number(*replyId);
   reply.author = FeedbackMessage::Author::Support;
   reply.text = QString::fromStdString(text->get<std::string>());
   const auto time = entry.find("time");
@@ -71,15 +93,30 @@ FeedbackService::PostOutcome FeedbackService::postMessage(const QString& appKey,
   request.body = QByteArray::fromStdString(body.dump());
   request.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json; charset=utf-8")));
   request.timeoutSeconds = kTimeoutSeconds;
+  request.maximumBodyBytes = kMaximumAnswerBytes;
   const platform::HttpResponse response = platform::Http::sendSynchronous(request);
-  if (successfulAnswer(response, "sending a message")) return PostOutcome::Delivered;
-  return response.ok() && response.status >= 400 && response.status < 500 ? PostOutcome::Refused : PostOutcome::Failed;
+  if (response.ok() && successfulAnswer(response.body)) return PostOutcome::Delivered;
+  logFailure(response, "sending a message");
+  // Only a real refusal drops the message from delivery; a busy or failing service
+  // (408, 429, 5xx) or a lost exchange leaves it pending for the next one.
+  const bool refused = response.ok() && (response.status == 400 || response.status == 403);
+  return refused ? PostOutcome::Refused : PostOutcome::Failed;
 }
 
 std::optional<QList<FeedbackMessage>> FeedbackService::fetchReplies(const QString& appKey, const QString& user,
                                                                      qint64 afterId) {
-  const std::optional<nlohmann::json> answer =
-      successfulAnswer(platform::Http::get(conversationUrl(appKey, user, afterId), kTimeoutSeconds), "fetching replies");
+  platform::HttpRequest request;
+  request.url = conversationUrl(appKey, user, afterId);
+  request.timeoutSeconds = kTimeoutSeconds;
+  request.maximumBodyBytes = kMaximumAnswerBytes;
+  const platform::HttpResponse response = platform::Http::sendSynchronous(request);
+  std::optional<QList<FeedbackMessage>> replies = response.ok() ? repliesInAnswer(response.body) : std::nullopt;
+  if (!replies) logFailure(response, "fetching replies");
+  return replies;
+}
+
+std::optional<QList<FeedbackMessage>> FeedbackService::repliesInAnswer(const QByteArray& body) {
+  const std::optional<nlohmann::json> answer = successfulAnswer(body);
   if (!answer) return std::nullopt;
   const auto messages = answer->find("Messages");
   if (messages == answer->end() || !messages->is_array()) {

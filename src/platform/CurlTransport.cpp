@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include <QByteArray>
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 
@@ -15,9 +17,32 @@ struct CurlGlobal {
   ~CurlGlobal() { curl_global_cleanup(); }
 };
 
+// Loopback peers are always reached directly, whatever proxy the environment names.
+constexpr char kLoopback[] = "localhost,127.0.0.0/8,::1";
+
+struct BodySink {
+  QByteArray* body;
+  qint64 maximum;
+  bool overflowed = false;
+};
+
 size_t appendBody(char* data, size_t size, size_t count, void* target) {
-  static_cast<QByteArray*>(target)->append(data, static_cast<qsizetype>(size * count));
+  auto* sink = static_cast<BodySink*>(target);
+  const qint64 length = static_cast<qint64>(size * count);
+  if (sink->body->size() + length > sink->maximum) {
+    sink->overflowed = true;
+    return 0;  // ends the transfer with CURLE_WRITE_ERROR
+  }
+  sink->body->append(data, static_cast<qsizetype>(length));
   return size * count;
+}
+
+// Setting CURLOPT_NOPROXY replaces the environment's no_proxy, so the user's list is
+// carried over; curl reads "*" as "every host" only when it stands alone.
+QByteArray noProxyList() {
+  const QByteArray user = (qEnvironmentVariableIsSet("no_proxy") ? qgetenv("no_proxy") : qgetenv("NO_PROXY")).trimmed();
+  if (user == "*") return user;
+  return user.isEmpty() ? QByteArray(kLoopback) : QByteArray(kLoopback) + ',' + user;
 }
 
 int mapError(CURLcode code, long osErrno) {
@@ -35,6 +60,11 @@ int mapError(CURLcode code, long osErrno) {
     case CURLE_SEND_ERROR:
     case CURLE_PARTIAL_FILE:
       return HttpNetworkConnectionLost;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_URL_MALFORMAT:
+      return HttpUnsupportedUrl;
+    case CURLE_FILESIZE_EXCEEDED:
+      return HttpDataLengthExceedsMaximum;
     default:
       return HttpUnknownError;
   }
@@ -56,12 +86,19 @@ HttpResponse curlTransfer(const HttpRequest& request) {
   curl_easy_setopt(curl.get(), CURLOPT_URL, url.constData());
   curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT_MS, static_cast<long>(timeout * 1000));
+  BodySink sink{&response.body, std::max<qint64>(request.maximumBodyBytes, 0)};
   curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, &appendBody);
-  curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &response.body);
+  curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &sink);
+  // An announced length over the bound is refused before any of the body is read.
+  curl_easy_setopt(curl.get(), CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(sink.maximum));
+  // Addresses come from peers (pictures, links in messages): nothing but the web, also
+  // after a redirect, so a peer cannot make the app read local files or other services.
+  curl_easy_setopt(curl.get(), CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl.get(), CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl.get(), CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(curl.get(), CURLOPT_MAXREDIRS, 5L);
-  // Proxies from the environment would send loopback traffic elsewhere.
-  curl_easy_setopt(curl.get(), CURLOPT_NOPROXY, "*");
+  const QByteArray noProxy = noProxyList();
+  curl_easy_setopt(curl.get(), CURLOPT_NOPROXY, noProxy.constData());
 
   struct curl_slist* headers = nullptr;
   for (const auto& [name, value] : request.headers) headers = curl_slist_append(headers, (name + ": " + value).constData());
@@ -81,8 +118,10 @@ HttpResponse curlTransfer(const HttpRequest& request) {
   if (code != CURLE_OK) {
     long osErrno = 0;
     curl_easy_getinfo(curl.get(), CURLINFO_OS_ERRNO, &osErrno);
-    response.error = mapError(code, osErrno);
-    response.errorText = QString::fromUtf8(curl_easy_strerror(code));
+    response.error = sink.overflowed ? HttpDataLengthExceedsMaximum : mapError(code, osErrno);
+    response.errorText = sink.overflowed || code == CURLE_FILESIZE_EXCEEDED
+                             ? QStringLiteral("The answer is larger than %1 bytes.").arg(sink.maximum)
+                             : QString::fromUtf8(curl_easy_strerror(code));
     response.body.clear();
     return response;
   }

@@ -15,11 +15,17 @@ enum HttpError : int {
   HttpOk = 0,
   HttpUnknownError = -1,
   HttpTimedOut = -1001,
+  HttpUnsupportedUrl = -1002,  // a scheme other than http and https, also as a redirect target
   HttpCannotFindHost = -1003,
   HttpCannotConnectToHost = -1004,
   HttpNetworkConnectionLost = -1005,
   HttpNotConnectedToInternet = -1009,
+  HttpDataLengthExceedsMaximum = -1103,  // the answer body is larger than the request allows
 };
+
+// Bound on an answer body unless the request names its own: far above any answer of the
+// maker's services or any picture they point at, far below what would stall the app.
+inline constexpr qint64 kDefaultMaximumBodyBytes = 4 * 1024 * 1024;
 
 struct HttpRequest {
   QString method = QStringLiteral("GET");
@@ -28,6 +34,8 @@ struct HttpRequest {
   QList<QPair<QByteArray, QByteArray>> headers;
   // Seconds; 0 means the platform default (60 s).
   double timeoutSeconds = 0;
+  // A longer answer body ends the exchange with HttpDataLengthExceedsMaximum.
+  qint64 maximumBodyBytes = kDefaultMaximumBodyBytes;
 };
 
 struct HttpResponse {
@@ -39,7 +47,9 @@ struct HttpResponse {
   bool ok() const { return error == HttpOk; }
 };
 
-// There is no local cache: every request goes to the network.
+// There is no local cache: every request goes to the network. Only http and https
+// addresses are fetched. Proxies come from the usual environment (http_proxy, https_proxy,
+// all_proxy, no_proxy); loopback addresses are always reached directly.
 class Http {
  public:
   static HttpResponse get(const QString& url, double timeoutSeconds = 0);

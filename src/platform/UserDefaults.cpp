@@ -4,56 +4,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonObject>
 #include <QSaveFile>
 
 #include "Json.h"
 #include "Log.h"
 #include "Paths.h"
+#include "UserDefaultsFile.h"
 
 namespace platform {
 namespace {
-
-// On disk every value carries its kind, so an integer never comes back as text.
-QJsonObject encode(const QVariant& value) {
-  QJsonObject entry;
-  switch (value.typeId()) {
-    case QMetaType::Bool:
-      entry[QStringLiteral("bool")] = value.toBool();
-      break;
-    case QMetaType::QStringList:
-      entry[QStringLiteral("strings")] = QJsonArray::fromStringList(value.toStringList());
-      break;
-    case QMetaType::QByteArray:
-      entry[QStringLiteral("bytes")] = QString::fromLatin1(value.toByteArray().toBase64());
-      break;
-    case QMetaType::QString:
-      entry[QStringLiteral("string")] = value.toString();
-      break;
-    default:
-      // Integers as text: a JSON double would lose 64-bit precision.
-      entry[QStringLiteral("integer")] = QString::number(value.toLongLong());
-  }
-  return entry;
-}
-
-QVariant decode(const QJsonObject& entry, bool* ok) {
-  *ok = true;
-  if (entry.contains(QStringLiteral("bool"))) return entry.value(QStringLiteral("bool")).toBool();
-  if (entry.contains(QStringLiteral("string"))) return entry.value(QStringLiteral("string")).toString();
-  if (entry.contains(QStringLiteral("integer"))) return entry.value(QStringLiteral("integer")).toString().toLongLong(ok);
-  if (entry.contains(QStringLiteral("strings"))) {
-    QStringList list;
-    for (const QJsonValue& v : entry.value(QStringLiteral("strings")).toArray()) list << v.toString();
-    return list;
-  }
-  if (entry.contains(QStringLiteral("bytes")))
-    return QByteArray::fromBase64(entry.value(QStringLiteral("bytes")).toString().toLatin1());
-  *ok = false;
-  return {};
-}
 
 bool isStorable(const QVariant& value) {
   switch (value.typeId()) {
@@ -78,44 +38,48 @@ UserDefaults& UserDefaults::standardUserDefaults() {
   return defaults;
 }
 
-UserDefaults::UserDefaults(QString filePath) : filePath_(std::move(filePath)) { load(); }
+UserDefaults::UserDefaults(QString filePath) : filePath_(std::move(filePath)) {
+  std::lock_guard lock(mutex_);
+  load();
+}
 
 void UserDefaults::load() {
   QFile file(filePath_);
   if (!file.exists()) return;
-  bool good = file.open(QIODevice::ReadOnly);
-  QJsonParseError error{};
-  const QJsonDocument document = good ? QJsonDocument::fromJson(file.readAll(), &error) : QJsonDocument();
+  const bool opened = file.open(QIODevice::ReadOnly);
+  const UserDefaultsFile contents = UserDefaultsFile::read(opened ? file.readAll() : QByteArray());
   file.close();
-  good = good && error.error == QJsonParseError::NoError && document.isObject();
-  QVariantMap values;
-  if (good) {
-    const QJsonObject root = document.object();
-    for (auto it = root.begin(); it != root.end() && good; ++it) {
-      bool ok = false;
-      const QVariant value = it.value().isObject() ? decode(it.value().toObject(), &ok) : QVariant();
-      good = ok;
-      values.insert(it.key(), value);
-    }
-  }
-  if (good) {
-    stored_ = values;
+  const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
+  if (!contents.readable) {
+    // Keep the unreadable file for inspection and start from empty settings.
+    const QString kept = filePath_ + QStringLiteral(".corrupt-") + stamp;
+    QFile::rename(filePath_, kept);
+    log(QStringLiteral("UserDefaults: unreadable settings file moved to %1").arg(kept));
     return;
   }
-  // Keep the unreadable file for inspection and start from empty settings.
-  const QString kept = filePath_ + QStringLiteral(".corrupt-") +
-                       QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
-  QFile::rename(filePath_, kept);
-  log(QStringLiteral("UserDefaults: unreadable settings file moved to %1").arg(kept));
+  stored_ = contents.values;
+  if (contents.unreadable.isEmpty()) return;
+  // One entry the app cannot read must not cost the others (the registered number among
+  // them): the unreadable ones go to a file beside, the rest stay.
+  const QString aside = filePath_ + QStringLiteral(".unreadable-") + stamp;
+  QSaveFile asideFile(aside);
+  const bool setAside = asideFile.open(QIODevice::WriteOnly) &&
+                        asideFile.write(QJsonDocument(contents.unreadable).toJson(QJsonDocument::Indented)) >= 0 &&
+                        asideFile.commit();
+  const QString keys = QStringList(contents.unreadable.keys()).join(QStringLiteral(", "));
+  if (!setAside) {
+    log(QStringLiteral("UserDefaults: unreadable entries %1 kept in %2 (could not write %3)").arg(keys, filePath_, aside));
+    return;
+  }
+  log(QStringLiteral("UserDefaults: unreadable entries %1 moved to %2").arg(keys, aside));
+  if (!writeLocked()) log(QStringLiteral("UserDefaults: could not write %1").arg(filePath_));
 }
 
 bool UserDefaults::writeLocked() const {
-  QJsonObject root;
-  for (auto it = stored_.begin(); it != stored_.end(); ++it) root.insert(it.key(), encode(it.value()));
   QDir().mkpath(QFileInfo(filePath_).absolutePath());
   QSaveFile file(filePath_);
   if (!file.open(QIODevice::WriteOnly)) return false;
-  file.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
+  file.write(UserDefaultsFile::write(stored_));
   return file.commit();
 }
 

@@ -39,7 +39,7 @@ class UserDefaults {
   QString filePath() const { return filePath_; }
 
  private:
-  void load();
+  void load();              // REQUIRES: mutex_ held
   bool writeLocked() const;  // REQUIRES: mutex_ held
 
   const QString filePath_;

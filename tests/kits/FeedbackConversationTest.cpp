@@ -87,3 +87,14 @@ TEST_F(FeedbackConversationTest, AnUnreadableFileIsSetAsideNotOverwritten) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FeedbackConversationTest, AnAbsurdIdKeptFromBeforeDoesNotBecomeTheLastReply) {
+  FeedbackConversation conversation(file);
+  conversation.mergeReplies({reply("5", "a"), reply("9223372036854775807", "b"), reply("not a number", "c")});
+  EXPECT_EQ(conversation.lastReplyId(), 5);
+  EXPECT_EQ(FeedbackConversation(file).lastReplyId(), 5);
+}
+
+}  // namespace

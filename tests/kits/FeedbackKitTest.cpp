@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <memory>
+
 #include "EventLoop.h"
 #include "support/QtPrinters.h"
 #include "platform/Device.h"
@@ -167,6 +170,122 @@ TEST_F(FeedbackKitTest, TheConversationScreensRefreshTakesRepliesWithoutANotific
   EXPECT_EQ(fetched->at(0).text, QStringLiteral("您好"));
   EXPECT_TRUE(checks.isEmpty());
   EXPECT_TRUE(check().isEmpty()) << "a reply seen on the screen is not new to the check";
+}
+
+struct PostOutcomeCase {
+  const char* name;
+  int status;  // the service's answer; 0: the exchange itself fails
+  int transportError;  // with status 0: how it fails
+  FeedbackMessage::Delivery expected;
+};
+
+void PrintTo(const PostOutcomeCase& c, std::ostream* os) { *os << c.name; }
+
+// Answers every message post with a transport failure.
+struct FailingPosts : platform::ForwardingEnvironment {
+  FailingPosts(platform::Environment& inner, int error) : ForwardingEnvironment(inner), error(error) {}
+  platform::HttpResponse transfer(const platform::HttpRequest& request) override {
+    if (request.method != QLatin1String("POST")) return ForwardingEnvironment::transfer(request);
+    platform::HttpResponse response;
+    response.error = error;
+    return response;
+  }
+  int error;
+};
+
+class FeedbackPostOutcome : public FeedbackKitTest, public ::testing::WithParamInterface<PostOutcomeCase> {};
+
+TEST_P(FeedbackPostOutcome, OnlyARealRefusalStopsAMessageFromGoingOut) {
+  const PostOutcomeCase& c = GetParam();
+  std::unique_ptr<FailingPosts> failing;
+  if (c.status > 0) {
+    services::Misbehaviour answer;
+    answer.pathPrefix = "/feedback/messages";
+    answer.mode = services::Misbehaviour::Mode::Status;
+    answer.status = c.status;
+    fixture.services().misbehaviours().add(answer);
+  } else if (c.transportError == platform::HttpNetworkConnectionLost) {
+    services::Misbehaviour drop;
+    drop.pathPrefix = "/feedback/messages";
+    drop.mode = services::Misbehaviour::Mode::Drop;
+    fixture.services().misbehaviours().add(drop);
+  } else {
+    failing = std::make_unique<FailingPosts>(platform::Environment::current(), c.transportError);
+    platform::Environment::install(failing.get());
+  }
+  EXPECT_FALSE(send(QStringLiteral("提醒延迟了")));
+  platform::Environment::install(nullptr);
+  ASSERT_EQ(kit.conversation().messages().size(), 1);
+  EXPECT_EQ(kit.conversation().messages().at(0).delivery, c.expected);
+
+  check();
+  const bool goesOut = c.expected == FeedbackMessage::Delivery::Pending;
+  EXPECT_EQ(received(), goesOut ? QStringList{user + QStringLiteral(":提醒延迟了")} : QStringList());
+  EXPECT_EQ(kit.conversation().messages().at(0).delivery,
+            goesOut ? FeedbackMessage::Delivery::Sent : FeedbackMessage::Delivery::Refused);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, FeedbackPostOutcome,
+    ::testing::Values(PostOutcomeCase{"badRequest400", 400, 0, FeedbackMessage::Delivery::Refused},
+                      PostOutcomeCase{"forbidden403", 403, 0, FeedbackMessage::Delivery::Refused},
+                      PostOutcomeCase{"requestTimeout408", 408, 0, FeedbackMessage::Delivery::Pending},
+                      PostOutcomeCase{"tooManyRequests429", 429, 0, FeedbackMessage::Delivery::Pending},
+                      PostOutcomeCase{"serverError500", 500, 0, FeedbackMessage::Delivery::Pending},
+                      PostOutcomeCase{"unavailable503", 503, 0, FeedbackMessage::Delivery::Pending},
+                      PostOutcomeCase{"droppedConnection", 0, platform::HttpNetworkConnectionLost,
+                                      FeedbackMessage::Delivery::Pending},
+                      PostOutcomeCase{"timedOut", 0, platform::HttpTimedOut, FeedbackMessage::Delivery::Pending},
+                      PostOutcomeCase{"offline", 0, platform::HttpNotConnectedToInternet,
+                                      FeedbackMessage::Delivery::Pending}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FeedbackKitTest, AnAbsurdReplyIdDoesNotStopTheConversation) {
+  reply(user, QStringLiteral("第一条回复"));
+  fixture.services().state().change([&](services::ServiceData& d) {
+    d.feedback.push_back({std::numeric_limits<qint64>::max(), user, true, QStringLiteral("坏编号"),
+                          platform::Environment::current().now()});
+  });
+  EXPECT_EQ(texts(check()), QStringList{QStringLiteral("第一条回复")});
+  reply(user, QStringLiteral("第二条回复"));
+  EXPECT_EQ(texts(check()), QStringList{QStringLiteral("第二条回复")});
+  EXPECT_LE(kit.conversation().lastReplyId(), kits::FeedbackConversation::kLargestReplyId);
+}
+
+TEST_F(FeedbackKitTest, AnOversizedAnswerIsAFailedCheckAndLosesNoReply) {
+  reply(user, QStringLiteral("您好"));
+  services::Misbehaviour huge;
+  huge.pathPrefix = "/feedback/messages";
+  huge.mode = services::Misbehaviour::Mode::Body;
+  huge.contentType = "application/json";
+  huge.body = R"({"ReturnCode": 10000, "Messages": [{"id": 1, "from": "support", "text": ")" +
+              std::string(10'000'000, 'x') + R"("}]})";
+  fixture.services().misbehaviours().add(huge);
+  EXPECT_TRUE(check().isEmpty());
+  EXPECT_TRUE(kit.conversation().messages().isEmpty());
+  EXPECT_EQ(texts(check()), QStringList{QStringLiteral("您好")});
+}
+
+TEST_F(FeedbackKitTest, EveryExchangeAnnouncesItsEnd) {
+  int ended = 0;
+  platform::NotificationCenter::defaultCenter().addObserver(
+      &ended, kits::kFeedbackExchangeEndedNotification, [&](const platform::Notification&) { ++ended; });
+  kit.checkWithAppkey(kAppKey);
+  kit.sendMessage(kAppKey, QStringLiteral("在吗"), {});
+  kit.updateReplies(kAppKey, {});
+  EXPECT_TRUE(runEventsUntil([&] { return ended == 3; }));
+  platform::NotificationCenter::defaultCenter().removeObserver(&ended);
+}
+
+TEST_F(FeedbackKitTest, RepliesArrivingWhileTheConversationIsShownAreNotNew) {
+  reply(user, QStringLiteral("您好"));
+  kit.conversationWillAppear();
+  const QVariantMap whileShown = check();
+  kit.conversationDidDisappear();
+  EXPECT_TRUE(whileShown.isEmpty());
+  ASSERT_EQ(kit.conversation().messages().size(), 1);
+  reply(user, QStringLiteral("还有问题吗"));
+  EXPECT_EQ(texts(check()), QStringList{QStringLiteral("还有问题吗")});
 }
 
 }  // namespace

@@ -4,7 +4,11 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QDir>
+#include <QFile>
 #include <atomic>
+#include <optional>
+#include <vector>
 
 #include "LoopbackPeer.h"
 #include "platform/Environment.h"
@@ -122,3 +126,149 @@ TEST(Http, PostSendsTheBody) {
   request.timeoutSeconds = 5;
   EXPECT_TRUE(Http::sendSynchronous(request).ok());
 }
+
+namespace {
+
+QByteArray answerWithBody(qsizetype length, bool announced) {
+  QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\n";
+  if (announced) head += "Content-Length: " + QByteArray::number(length) + "\r\n";
+  return head + "\r\n" + QByteArray(length, 'x');
+}
+
+struct BodyBoundCase {
+  const char* name;
+  qsizetype bodyLength;
+  bool announced;      // the answer says its length up front
+  qint64 bound;        // 0: the request keeps the default
+  bool fits;
+};
+
+void PrintTo(const BodyBoundCase& c, std::ostream* os) { *os << c.name; }
+
+class HttpBodyBound : public ::testing::TestWithParam<BodyBoundCase> {};
+
+TEST_P(HttpBodyBound, ABodyOverItsBoundIsAFailedExchange) {
+  const BodyBoundCase& c = GetParam();
+  LoopbackPeer peer(LoopbackPeer::Mode::Answer, answerWithBody(c.bodyLength, c.announced));
+  HttpRequest request;
+  request.url = local(peer.port());
+  request.timeoutSeconds = 10;
+  if (c.bound > 0) request.maximumBodyBytes = c.bound;
+  const HttpResponse response = Http::sendSynchronous(request);
+  if (c.fits) {
+    ASSERT_TRUE(response.ok()) << response.errorText.toStdString();
+    EXPECT_EQ(response.body.size(), c.bodyLength);
+  } else {
+    EXPECT_EQ(response.error, platform::HttpDataLengthExceedsMaximum) << response.errorText.toStdString();
+    EXPECT_TRUE(response.body.isEmpty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies, HttpBodyBound,
+                         ::testing::Values(BodyBoundCase{"atTheBound", 1000, true, 1000, true},
+                                           BodyBoundCase{"announcedOverTheBound", 1001, true, 1000, false},
+                                           BodyBoundCase{"unannouncedOverTheBound", 1001, false, 1000, false},
+                                           BodyBoundCase{"tenMegabytesUnderTheDefault", 10'000'000, false, 0, false},
+                                           BodyBoundCase{"aPictureUnderTheDefault", 300'000, true, 0, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A readable local file that a peer could name.
+QString localFile() {
+  const QString path = QDir::tempPath() + QStringLiteral("/nivora-http-test-local-file.txt");
+  QFile file(path);
+  if (file.open(QIODevice::WriteOnly)) file.write("secret");
+  return path;
+}
+
+TEST(Http, OnlyWebAddressesAreFetched) {
+  const QString path = localFile();
+  for (const QString& url : {QStringLiteral("file://") + path, QStringLiteral("ftp://127.0.0.1:%1/").arg(LoopbackPeer::closedPort()),
+                             QStringLiteral("dict://127.0.0.1:%1/").arg(LoopbackPeer::closedPort())}) {
+    const HttpResponse response = Http::get(url, 5);
+    EXPECT_EQ(response.error, platform::HttpUnsupportedUrl) << url.toStdString();
+    EXPECT_TRUE(response.body.isEmpty()) << url.toStdString();
+  }
+}
+
+TEST(Http, ARedirectToALocalFileIsAFailedExchange) {
+  const QString path = localFile();
+  LoopbackPeer peer(LoopbackPeer::Mode::Answer, "HTTP/1.1 302 Found\r\nLocation: file://" + path.toUtf8() +
+                                                    "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+  const HttpResponse response = Http::get(local(peer.port()), 5);
+  EXPECT_EQ(response.error, platform::HttpUnsupportedUrl) << response.errorText.toStdString();
+  EXPECT_FALSE(response.body.contains("secret"));
+}
+
+// Clears the proxy environment for one test and puts the old values back.
+class ScopedProxyEnvironment {
+ public:
+  ScopedProxyEnvironment() {
+    for (const char* name : {"http_proxy", "https_proxy", "all_proxy", "no_proxy", "HTTPS_PROXY", "ALL_PROXY", "NO_PROXY"}) {
+      saved_.emplace_back(name, qEnvironmentVariableIsSet(name) ? std::optional<QByteArray>(qgetenv(name)) : std::nullopt);
+      qunsetenv(name);
+    }
+  }
+  ~ScopedProxyEnvironment() {
+    for (const auto& [name, value] : saved_) {
+      if (value)
+        qputenv(name, *value);
+      else
+        qunsetenv(name);
+    }
+  }
+
+ private:
+  std::vector<std::pair<const char*, std::optional<QByteArray>>> saved_;
+};
+
+constexpr int kAnyFailure = 1;  // the tunnel's far end is no TLS peer
+
+struct ProxyCase {
+  const char* name;
+  const char* variable;     // names the proxy: the loopback peer's address
+  const char* noProxy;      // nullptr: not set
+  const char* url;          // nullptr: the loopback peer itself
+  int expectedError;
+  const char* proxyHears;   // the start of the request the proxy receives; nullptr: nothing
+};
+
+void PrintTo(const ProxyCase& c, std::ostream* os) { *os << c.name; }
+
+class HttpProxy : public ::testing::TestWithParam<ProxyCase> {};
+
+TEST_P(HttpProxy, TheEnvironmentsProxyCarriesAllButLoopbackTraffic) {
+  const ProxyCase& c = GetParam();
+  LoopbackPeer proxy(LoopbackPeer::Mode::Answer, okAnswer);
+  LoopbackPeer direct(LoopbackPeer::Mode::Answer, okAnswer);
+  ScopedProxyEnvironment environment;
+  qputenv(c.variable, QByteArray("http://127.0.0.1:") + QByteArray::number(proxy.port()));
+  if (c.noProxy) qputenv("no_proxy", c.noProxy);
+  const QString url = c.url ? QString::fromLatin1(c.url) : local(direct.port(), "/direct");
+  const HttpResponse response = Http::get(url, 5);
+  if (c.expectedError == kAnyFailure)
+    EXPECT_FALSE(response.ok());
+  else
+    EXPECT_EQ(response.error, c.expectedError) << response.errorText.toStdString();
+  if (c.proxyHears) {
+    EXPECT_TRUE(proxy.lastRequest().startsWith(c.proxyHears)) << proxy.lastRequest().toStdString();
+  } else {
+    EXPECT_TRUE(proxy.lastRequest().isEmpty()) << proxy.lastRequest().toStdString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Environment, HttpProxy,
+    ::testing::Values(
+        ProxyCase{"httpThroughTheProxy", "http_proxy", nullptr, "http://nivora-host.invalid/x", platform::HttpOk,
+                  "GET http://nivora-host.invalid/x HTTP/1.1"},
+        ProxyCase{"allProxy", "all_proxy", nullptr, "http://nivora-host.invalid/y", platform::HttpOk,
+                  "GET http://nivora-host.invalid/y HTTP/1.1"},
+        ProxyCase{"httpsTunnelsThroughTheProxy", "https_proxy", nullptr, "https://nivora-host.invalid/",
+                  kAnyFailure, "CONNECT nivora-host.invalid:443 HTTP/1.1"},
+        ProxyCase{"loopbackIsReachedDirectly", "http_proxy", nullptr, nullptr, platform::HttpOk, nullptr},
+        ProxyCase{"loopbackDirectBesideTheUsersList", "http_proxy", "example.org", nullptr, platform::HttpOk, nullptr},
+        ProxyCase{"theUsersNoProxyListHolds", "http_proxy", "nivora-host.invalid", "http://nivora-host.invalid/x",
+                  platform::HttpCannotFindHost, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <atomic>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -41,6 +42,12 @@ class LoopbackPeer {
 
   int port() const { return port_; }
 
+  // The start of what the last client sent (Answer mode): its request line and headers.
+  QByteArray lastRequest() const {
+    std::lock_guard lock(mutex_);
+    return lastRequest_;
+  }
+
   // A port on which nothing listens: connecting is refused.
   static int closedPort() {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -65,7 +72,11 @@ class LoopbackPeer {
       }
       if (mode_ == Mode::Answer) {
         char buffer[4096];
-        (void)::recv(client, buffer, sizeof buffer, 0);
+        const ssize_t received = ::recv(client, buffer, sizeof buffer, 0);
+        {
+          std::lock_guard lock(mutex_);
+          lastRequest_ = QByteArray(buffer, received > 0 ? static_cast<qsizetype>(received) : 0);
+        }
         (void)::send(client, answer_.constData(), static_cast<size_t>(answer_.size()), MSG_NOSIGNAL);
       }
       ::close(client);
@@ -77,6 +88,8 @@ class LoopbackPeer {
   int listener_ = -1;
   int port_ = 0;
   std::atomic<bool> stopping_{false};
+  mutable std::mutex mutex_;
+  QByteArray lastRequest_;  // guarded by mutex_
   std::vector<int> held_;  // only touched by worker_ until it has joined
   std::thread worker_;
 };

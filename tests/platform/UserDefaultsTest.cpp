@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <thread>
 #include <vector>
 
@@ -100,4 +102,46 @@ TEST(UserDefaults, ConcurrentWritersLoseNothing) {
 
 TEST(UserDefaults, StandardDefaultsLiveInTheInstallationHome) {
   EXPECT_TRUE(UserDefaults::standardUserDefaults().filePath().startsWith(testing_support::testHome()));
+}
+
+TEST(UserDefaults, OneUnreadableEntryIsSetAsideAndTheOthersStay) {
+  const QString folder = testing_support::testHome() + QStringLiteral("/Library/Preferences");
+  QDir().mkpath(folder);
+  {
+    QFile file(settingsFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({
+      "loginphonenumber": {"string": "13912345678"},
+      "firstLogin": {"bool": false},
+      "count": {"integer": "5000000000"},
+      "unpasslist": {"strings": ["a", "b"]},
+      "SomeOtherKitsKey": 3,
+      "keyFeedbackReplyCount": {"integer": "two"},
+      "token": {"bytes": "not base64!"},
+      "mixed": {"strings": ["a", 1]},
+      "twoKinds": {"bool": true, "string": "x"}
+    })");
+  }
+  UserDefaults defaults(settingsFile());
+  EXPECT_EQ(defaults.stringForKey(QStringLiteral("loginphonenumber")), QStringLiteral("13912345678"));
+  EXPECT_EQ(defaults.objectForKey(QStringLiteral("firstLogin")), QVariant(false));
+  EXPECT_EQ(defaults.integerForKey(QStringLiteral("count")), 5000000000LL);
+  EXPECT_EQ(defaults.stringArrayForKey(QStringLiteral("unpasslist")), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+  for (const char* key : {"SomeOtherKitsKey", "keyFeedbackReplyCount", "token", "mixed", "twoKinds"})
+    EXPECT_FALSE(defaults.objectForKey(QString::fromLatin1(key)).isValid()) << key;
+
+  const QStringList aside = QDir(folder).entryList({QStringLiteral("settings.json.unreadable-*")});
+  ASSERT_EQ(aside.size(), 1);
+  QFile asideFile(folder + u'/' + aside.at(0));
+  ASSERT_TRUE(asideFile.open(QIODevice::ReadOnly));
+  const QJsonObject setAside = QJsonDocument::fromJson(asideFile.readAll()).object();
+  EXPECT_EQ(setAside.keys(), (QStringList{QStringLiteral("SomeOtherKitsKey"), QStringLiteral("keyFeedbackReplyCount"),
+                                          QStringLiteral("mixed"), QStringLiteral("token"), QStringLiteral("twoKinds")}));
+  EXPECT_EQ(setAside.value(QStringLiteral("SomeOtherKitsKey")), QJsonValue(3));
+  EXPECT_TRUE(QDir(folder).entryList({QStringLiteral("settings.json.corrupt-*")}).isEmpty());
+
+  // The file now holds what reads, so the next start sets nothing aside again.
+  UserDefaults reopened(settingsFile());
+  EXPECT_EQ(reopened.stringForKey(QStringLiteral("loginphonenumber")), QStringLiteral("13912345678"));
+  EXPECT_EQ(QDir(folder).entryList({QStringLiteral("settings.json.unreadable-*")}).size(), 1);
 }

@@ -7,6 +7,7 @@
 #include "NavigationTitleLabel.h"
 #include "kits/FeedbackKit.h"
 #include "platform/Log.h"
+#include "platform/NotificationCenter.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -40,6 +41,8 @@ void FeedbackViewController::showFeedback(ui::ViewController* from, const QStrin
 
 FeedbackViewController::FeedbackViewController(const QString& appKey, QObject* parent)
     : ui::ViewController(parent), appKey_(appKey) {}
+
+FeedbackViewController::~FeedbackViewController() { setOnScreen(false); }
 
 void FeedbackViewController::loadView() {
   const QRectF bounds = ui::Screen::bounds();
@@ -101,13 +104,28 @@ void FeedbackViewController::viewDidLoad() {
 }
 
 void FeedbackViewController::viewWillAppear(bool) {
+  setOnScreen(true);
   reloadMessages();
-  QPointer<FeedbackViewController> self(this);
-  kits::FeedbackKit::sharedInstance().updateReplies(appKey_, [self](bool ok, const QList<kits::FeedbackMessage>& replies) {
-    if (!self) return;
+  kits::FeedbackKit::sharedInstance().updateReplies(appKey_, [](bool ok, const QList<kits::FeedbackMessage>&) {
     if (!ok) platform::log(QStringLiteral("Feedback: replies could not be fetched"));
-    if (!replies.isEmpty()) self->reloadMessages();
   });
+}
+
+void FeedbackViewController::viewDidDisappear(bool) { setOnScreen(false); }
+
+void FeedbackViewController::setOnScreen(bool onScreen) {
+  if (onScreen == onScreen_) return;
+  onScreen_ = onScreen;
+  kits::FeedbackKit& kit = kits::FeedbackKit::sharedInstance();
+  platform::NotificationCenter& center = platform::NotificationCenter::defaultCenter();
+  if (onScreen) {
+    kit.conversationWillAppear();
+    center.addObserver(this, kits::kFeedbackExchangeEndedNotification,
+                       [this](const platform::Notification&) { reloadMessages(); });
+  } else {
+    kit.conversationDidDisappear();
+    center.removeObserver(this, kits::kFeedbackExchangeEndedNotification);
+  }
 }
 
 void FeedbackViewController::send() {
@@ -116,9 +134,7 @@ void FeedbackViewController::send() {
   messageField_->setText(QString());
   QPointer<FeedbackViewController> self(this);
   kits::FeedbackKit::sharedInstance().sendMessage(appKey_, text, [self](bool delivered) {
-    if (!self) return;
-    self->reloadMessages();
-    if (!delivered) self->showNotice(QStringLiteral("消息未能发出"));
+    if (self && !delivered) self->showNotice(QStringLiteral("消息未能发出"));
   });
   reloadMessages();
 }

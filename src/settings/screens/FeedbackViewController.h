@@ -17,7 +17,8 @@ class TextField;
 // The user-feedback kit's conversation screen: what the user wrote to the maker and the
 // support's replies, oldest first, and a field to write a new message. Messages are kept
 // in the installation at once and delivered by the kit; one that could not be delivered
-// stays marked and goes out with the next exchange. REQUIRES: main thread.
+// stays marked and goes out with the next exchange. The screen reloads from the kit
+// whenever any of its exchanges ends. REQUIRES: main thread.
 class FeedbackViewController : public ui::ViewController, public ui::TableViewDataSource, public ui::TableViewDelegate {
   Q_OBJECT
 
@@ -28,6 +29,7 @@ class FeedbackViewController : public ui::ViewController, public ui::TableViewDa
   static void showFeedback(ui::ViewController* from, const QString& appKey);
 
   explicit FeedbackViewController(const QString& appKey, QObject* parent = nullptr);
+  ~FeedbackViewController() override;
 
   ui::TableView* messageList() const { return messageList_; }
   ui::TextField* messageField() const { return messageField_; }
@@ -48,10 +50,14 @@ class FeedbackViewController : public ui::ViewController, public ui::TableViewDa
   void loadView() override;
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
+  void viewDidDisappear(bool animated) override;
 
  private:
   void reloadMessages();
   void showNotice(const QString& text);
+  // While in view the screen shows what the kit holds after every exchange, whoever
+  // started it, and the kit counts nothing it shows as unseen.
+  void setOnScreen(bool onScreen);
 
   QString appKey_;
   QList<kits::FeedbackMessage> messages_;
@@ -59,4 +65,5 @@ class FeedbackViewController : public ui::ViewController, public ui::TableViewDa
   ui::TextField* messageField_ = nullptr;
   ui::Button* sendButton_ = nullptr;
   ui::Label* emptyHint_ = nullptr;
+  bool onScreen_ = false;
 };

@@ -8,6 +8,7 @@
 #include "kits/FeedbackKit.h"
 #include "platform/Device.h"
 #include "platform/Http.h"
+#include "platform/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
@@ -128,5 +129,64 @@ TEST_F(FeedbackScreenTest, BlankTextSendsNothing) {
   EXPECT_EQ(screen->messages().size(), 0);
   EXPECT_EQ(received(), QStringList());
 }
+
+// Two ways a reply check ends while the conversation is in view; the reply must show
+// there at once and not count as unseen.
+enum class CheckWhileShown { InFlightWhenFeedbackIsTapped, AppBecomesActiveWhileShown };
+
+class FeedbackCheckWhileShown : public FeedbackScreenTest, public ::testing::WithParamInterface<CheckWhileShown> {
+ protected:
+  static qint64 unseenCount() {
+    return platform::UserDefaults::standardUserDefaults().integerForKey(keyFeedbackReplyCount);
+  }
+};
+
+TEST_P(FeedbackCheckWhileShown, TheReplyShowsAtOnceAndIsNotCountedUnseen) {
+  launch();
+  kits::FeedbackKit::sharedInstance().waitUntilIdle();
+  settle();
+  const QString text = QStringLiteral("已为您恢复提醒。");
+  FeedbackViewController* screen = nullptr;
+  if (GetParam() == CheckWhileShown::InFlightWhenFeedbackIsTapped) {
+    addReply(text);
+    // The about screen's check is still waiting for its answer when the row is tapped.
+    services::Misbehaviour slow;
+    slow.pathPrefix = "/feedback/messages";
+    slow.mode = services::Misbehaviour::Mode::Delay;
+    slow.seconds = 1;
+    services.services().misbehaviours().add(slow);
+    tapTab(2);
+    ASSERT_TRUE(tapRowTitled(aboutScreen(), QStringLiteral("意见反馈")));
+    screen = qobject_cast<FeedbackViewController*>(topViewController());
+    ASSERT_NE(screen, nullptr);
+  } else {
+    tapTab(2);
+    ASSERT_TRUE(tapRowTitled(aboutScreen(), QStringLiteral("意见反馈")));
+    screen = qobject_cast<FeedbackViewController*>(topViewController());
+    ASSERT_NE(screen, nullptr);
+    kits::FeedbackKit::sharedInstance().waitUntilIdle();
+    settle();
+    addReply(text);
+    app->applicationDidBecomeActive();
+  }
+  EXPECT_TRUE(waitUntil([&] { return shown(screen).contains(QStringLiteral("support:") + text + u':'); }))
+      << shown(screen).join(u'|').toStdString();
+  kits::FeedbackKit::sharedInstance().waitUntilIdle();
+  settle();
+  EXPECT_EQ(unseenCount(), 0);
+
+  touch::tap(screen->navigationController()->navigationBar()->leftButton());
+  settle();
+  EXPECT_EQ(unseenCount(), 0) << "no badge for a reply the user has seen";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FeedbackCheckWhileShown,
+                         ::testing::Values(CheckWhileShown::InFlightWhenFeedbackIsTapped,
+                                           CheckWhileShown::AppBecomesActiveWhileShown),
+                         [](const auto& info) {
+                           return info.param == CheckWhileShown::InFlightWhenFeedbackIsTapped
+                                      ? std::string("inFlightWhenFeedbackIsTapped")
+                                      : std::string("appBecomesActiveWhileShown");
+                         });
 
 }  // namespace
