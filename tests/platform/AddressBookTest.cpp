@@ -31,7 +31,7 @@ bool spinUntil(Predicate done) {
 }
 
 QByteArray fixture(const char* name) {
-  QFile file(QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/fixtures/") + name);
+  QFile file(QStringLiteral(NIVORA_PLATFORM_FIXTURES "/") + QString::fromUtf8(name));
   EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
   return file.readAll();
 }

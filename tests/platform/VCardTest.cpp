@@ -12,7 +12,7 @@ namespace {
 using platform::AddressBookPerson;
 
 QString fixturePath(const char* name) {
-  return QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/fixtures/") + QString::fromUtf8(name);
+  return QStringLiteral(NIVORA_PLATFORM_FIXTURES "/") + QString::fromUtf8(name);
 }
 
 QByteArray fixture(const char* name) {
