@@ -140,6 +140,8 @@ std::optional<Line> parseLine(const LogicalLine& logical, QString* problem, QStr
     if (text[i] == '"') quoted = !quoted;
     else if (text[i] == ':' && !quoted) colon = i;
   }
+  // A quote that never closes is a stray character, not the start of a quoted value.
+  if (colon < 0) colon = text.indexOf(':');
   if (colon < 0) {
     if (problem) *problem = QStringLiteral("not a property (no \":\")");
     return std::nullopt;
