@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
+#include "Environment.h"
 #include "Log.h"
 #include "Paths.h"
 #include "VCard.h"
@@ -48,9 +49,12 @@ AddressBookDatabase& AddressBookDatabase::shared() {
 
 QString AddressBookDatabase::contactsFilePath() { return folder() + QStringLiteral("/Contacts.vcf"); }
 
-QByteArray AddressBookDatabase::readFileLocked(QByteArray* fingerprint) {
+QByteArray AddressBookDatabase::readFileLocked(QByteArray* fingerprint, QString* openError) {
   QFile file(contactsFilePath());
-  const QByteArray content = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  const bool opened = file.open(QIODevice::ReadOnly);
+  if (!opened && file.exists() && openError)
+    *openError = QStringLiteral("cannot read %1: %2").arg(file.fileName(), file.errorString());
+  const QByteArray content = opened ? file.readAll() : QByteArray();
   *fingerprint = QCryptographicHash::hash(content, QCryptographicHash::Sha1);
   if (!reportedKnown_) {
     reportedKnown_ = true;
@@ -61,7 +65,7 @@ QByteArray AddressBookDatabase::readFileLocked(QByteArray* fingerprint) {
 
 std::vector<AddressBookPerson> AddressBookDatabase::parseLocked(const QByteArray& content, const QByteArray& fingerprint) {
   if (parsedFingerprint_.isEmpty() || parsedFingerprint_ != fingerprint) {
-    parsedPeople_ = vcard::read(content);
+    parsedPeople_ = vcard::read(content, &parsedProblems_);
     parsedFingerprint_ = fingerprint;
   }
   return parsedPeople_;
@@ -100,6 +104,22 @@ bool AddressBookDatabase::assignMissingIdsLocked(std::vector<AddressBookPerson>&
   return assigned;
 }
 
+bool AddressBookDatabase::setAsideIfIncompleteLocked(const QByteArray& content, const QByteArray& fingerprint,
+                                                     QString* error) {
+  if (parsedProblems_.isEmpty() || setAsideFingerprint_ == fingerprint) return true;
+  const QString stem = contactsFilePath() + QStringLiteral(".unreadable-") +
+                       Environment::current().now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+  QString path = stem;
+  for (int copy = 2; QFileInfo::exists(path); ++copy) path = stem + u'-' + QString::number(copy);
+  if (!writeAtomically(path, content, error)) return false;
+  setAsideFingerprint_ = fingerprint;
+  QStringList shown = parsedProblems_.mid(0, 3);
+  if (parsedProblems_.size() > shown.size()) shown << QStringLiteral("%1 more").arg(parsedProblems_.size() - shown.size());
+  log(QStringLiteral("address book: %1 was not read completely (%2); the original is kept as %3")
+          .arg(contactsFilePath(), shown.join(QStringLiteral("; ")), path));
+  return true;
+}
+
 bool AddressBookDatabase::writeFileLocked(const QByteArray& content, QString* error) {
   return writeAtomically(contactsFilePath(), content, error);
 }
@@ -112,13 +132,18 @@ void AddressBookDatabase::noteWrittenLocked(const QByteArray& before, const QByt
 AddressBookDatabase::Contents AddressBookDatabase::read() {
   std::lock_guard lock(mutex_);
   Contents contents;
-  const QByteArray content = readFileLocked(&contents.fingerprint);
+  QString error;
+  const QByteArray content = readFileLocked(&contents.fingerprint, &error);
+  if (!error.isEmpty()) {
+    log(QStringLiteral("address book: %1").arg(error));
+    return contents;
+  }
   contents.people = parseLocked(content, contents.fingerprint);
   State state = loadStateLocked();
   if (assignMissingIdsLocked(contents.people, state)) {
     const QByteArray written = vcard::write(contents.people);
-    QString error;
-    if (saveStateLocked(state, &error) && writeFileLocked(written, &error)) {
+    if (setAsideIfIncompleteLocked(content, contents.fingerprint, &error) && saveStateLocked(state, &error) &&
+        writeFileLocked(written, &error)) {
       const QByteArray fingerprint = QCryptographicHash::hash(written, QCryptographicHash::Sha1);
       noteWrittenLocked(contents.fingerprint, fingerprint);
       contents.fingerprint = fingerprint;
@@ -133,7 +158,12 @@ bool AddressBookDatabase::commit(const QSet<qint32>& removals, std::vector<Addre
                                  Contents* after, QString* error) {
   std::lock_guard lock(mutex_);
   QByteArray before;
-  const QByteArray content = readFileLocked(&before);
+  QString openError;
+  const QByteArray content = readFileLocked(&before, &openError);
+  if (!openError.isEmpty()) {
+    *error = openError;
+    return false;
+  }
   std::vector<AddressBookPerson> people = parseLocked(content, before);
   State state = loadStateLocked();
   assignMissingIdsLocked(people, state);
@@ -144,7 +174,9 @@ bool AddressBookDatabase::commit(const QSet<qint32>& removals, std::vector<Addre
     people.push_back(person);
   }
   const QByteArray written = vcard::write(people);
-  if (!saveStateLocked(state, error) || !writeFileLocked(written, error)) return false;
+  if (!setAsideIfIncompleteLocked(content, before, error) || !saveStateLocked(state, error) ||
+      !writeFileLocked(written, error))
+    return false;
   additions = std::move(added);
   after->fingerprint = QCryptographicHash::hash(written, QCryptographicHash::Sha1);
   noteWrittenLocked(before, after->fingerprint);

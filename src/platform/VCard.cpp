@@ -2,149 +2,20 @@
 
 #include <QHash>
 #include <QSet>
-#include <QStringDecoder>
 #include <optional>
+
+#include "VCardLabels.h"
+#include "VCardLines.h"
 
 namespace platform::vcard {
 namespace {
 
-// One property line of a card, split but not yet decoded.
-struct Line {
-  QByteArray group;
-  QByteArray name;  // upper case
-  QList<QPair<QByteArray, QByteArray>> parameters;  // name upper case, value without quotes
-  QByteArray value;
+using lines::atLine;
+using lines::Line;
+using lines::LogicalLine;
 
-  QByteArray parameter(const char* key) const {
-    for (const auto& [name, value] : parameters)
-      if (name == key) return value;
-    return {};
-  }
-  QStringList types() const {
-    QStringList types;
-    for (const auto& [name, value] : parameters)
-      if (name == "TYPE")
-        for (const QByteArray& type : value.split(','))
-          if (!type.trimmed().isEmpty()) types << QString::fromUtf8(type.trimmed());
-    return types;
-  }
-};
-
-QList<QByteArray> physicalLines(const QByteArray& text) {
-  QList<QByteArray> lines;
-  qsizetype start = 0;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r' && text[i] != '\n') continue;
-    lines << text.mid(start, i - start);
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < text.size()) lines << text.mid(start);
-  return lines;
-}
-
-bool isQuotedPrintable(const QByteArray& line) {
-  const qsizetype colon = line.indexOf(':');
-  return (colon < 0 ? line : line.left(colon)).toUpper().contains("QUOTED-PRINTABLE");
-}
-
-// Undoes line folding (a line break followed by a space or tab) and quoted-printable soft
-// line breaks (a "=" at the end of a quoted-printable line, common in 2.1 exports).
-QList<QByteArray> logicalLines(const QByteArray& text) {
-  QList<QByteArray> lines;
-  for (const QByteArray& physical : physicalLines(text)) {
-    if (!lines.isEmpty() && lines.back().endsWith('=') && isQuotedPrintable(lines.back())) {
-      lines.back().chop(1);
-      lines.back() += physical;
-    } else if (!lines.isEmpty() && !physical.isEmpty() && (physical[0] == ' ' || physical[0] == '\t')) {
-      lines.back() += physical.mid(1);
-    } else if (!physical.trimmed().isEmpty()) {
-      lines << physical;
-    }
-  }
-  return lines;
-}
-
-// Splits at `separator` outside double quotes.
-QList<QByteArray> splitOutsideQuotes(const QByteArray& text, char separator) {
-  QList<QByteArray> parts;
-  QByteArray current;
-  bool quoted = false;
-  for (char c : text) {
-    if (c == '"') quoted = !quoted;
-    if (c == separator && !quoted) {
-      parts << current;
-      current.clear();
-    } else {
-      current += c;
-    }
-  }
-  parts << current;
-  return parts;
-}
-
-std::optional<Line> parseLine(const QByteArray& logical) {
-  qsizetype colon = -1;
-  bool quoted = false;
-  for (qsizetype i = 0; i < logical.size() && colon < 0; ++i) {
-    if (logical[i] == '"') quoted = !quoted;
-    else if (logical[i] == ':' && !quoted) colon = i;
-  }
-  if (colon <= 0) return std::nullopt;
-  Line line;
-  line.value = logical.mid(colon + 1);
-  const QList<QByteArray> head = splitOutsideQuotes(logical.left(colon), ';');
-  const qsizetype dot = head.front().lastIndexOf('.');
-  line.group = dot < 0 ? QByteArray() : head.front().left(dot).trimmed();
-  line.name = head.front().mid(dot + 1).trimmed().toUpper();
-  for (qsizetype i = 1; i < head.size(); ++i) {
-    const QByteArray& parameter = head[i];
-    const qsizetype equals = parameter.indexOf('=');
-    if (equals < 0) {
-      // vCard 2.1 writes bare parameter values: encodings, or else types.
-      const QByteArray bare = parameter.trimmed();
-      const QByteArray upper = bare.toUpper();
-      const bool encoding = upper == "QUOTED-PRINTABLE" || upper == "BASE64" || upper == "8BIT" || upper == "7BIT";
-      line.parameters.append({encoding ? QByteArray("ENCODING") : QByteArray("TYPE"), encoding ? upper : bare});
-      continue;
-    }
-    QByteArray value = parameter.mid(equals + 1).trimmed();
-    if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"')) value = value.mid(1, value.size() - 2);
-    line.parameters.append({parameter.left(equals).trimmed().toUpper(), value});
-  }
-  return line;
-}
-
-QByteArray decodeQuotedPrintable(const QByteArray& encoded) {
-  QByteArray decoded;
-  decoded.reserve(encoded.size());
-  for (qsizetype i = 0; i < encoded.size(); ++i) {
-    bool ok = false;
-    if (encoded[i] == '=' && i + 2 < encoded.size()) {
-      const char byte = static_cast<char>(encoded.mid(i + 1, 2).toInt(&ok, 16));
-      if (ok) {
-        decoded += byte;
-        i += 2;
-        continue;
-      }
-    }
-    decoded += encoded[i];
-  }
-  return decoded;
-}
-
-// The value as text: quoted-printable undone, then read in its CHARSET (UTF-8 when none
-// or unknown). Escapes are left for the caller, who knows the property's kind.
-QString decodedValue(const Line& line) {
-  QByteArray bytes = line.value;
-  if (line.parameter("ENCODING").toUpper() == "QUOTED-PRINTABLE") bytes = decodeQuotedPrintable(bytes);
-  const QByteArray charset = line.parameter("CHARSET");
-  if (!charset.isEmpty()) {
-    QStringDecoder decoder(charset.constData());
-    if (decoder.isValid()) return decoder.decode(bytes);
-  }
-  return QString::fromUtf8(bytes);
-}
+// Line breaks inside a text value are one kind: a lone CR would be lost at the next write.
+QString withNewlines(QString text) { return text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n'); }
 
 // Splits a structured value at unescaped ";" and resolves the escapes of each component
 // (2.1 escapes only ";").
@@ -169,6 +40,7 @@ QStringList components(const QString& value, bool version21) {
       parts.back() += c;
     }
   }
+  for (QString& part : parts) part = withNewlines(part);
   return parts;
 }
 
@@ -177,55 +49,17 @@ QString text(const QString& value, bool version21) {
   return components(value, version21).join(u';');
 }
 
-QString labelOfAppleText(const QString& label) {
-  static const QHash<QString, QString> standard{
-      {QStringLiteral("_$!<Mobile>!$_"), AddressBookLabel::mobile},
-      {QStringLiteral("_$!<Home>!$_"), AddressBookLabel::home},
-      {QStringLiteral("_$!<Work>!$_"), AddressBookLabel::work},
-      {QStringLiteral("_$!<Main>!$_"), AddressBookLabel::main},
-      {QStringLiteral("_$!<HomeFAX>!$_"), AddressBookLabel::homeFax},
-      {QStringLiteral("_$!<WorkFAX>!$_"), AddressBookLabel::workFax},
-      {QStringLiteral("_$!<OtherFAX>!$_"), AddressBookLabel::otherFax},
-      {QStringLiteral("_$!<Pager>!$_"), AddressBookLabel::pager},
-      {QStringLiteral("_$!<Other>!$_"), AddressBookLabel::other},
-  };
-  if (const auto it = standard.find(label); it != standard.end()) return *it;
-  if (label.startsWith(QLatin1String("_$!<")) && label.endsWith(QLatin1String(">!$_"))) return label.mid(4, label.size() - 8);
-  return label;
-}
+// A kept value holds its escapes as written in 3.0, where a line break is "\n".
+QString escapedLineBreaks(const QString& value) { return withNewlines(value).replace(u'\n', QLatin1String("\\n")); }
 
-// The label a set of TYPE values stands for; the values it used are taken out of `types`.
-QString labelOfTypes(QStringList& types) {
-  auto take = [&](const char* type) {
-    for (qsizetype i = 0; i < types.size(); ++i) {
-      if (types[i].compare(QLatin1String(type), Qt::CaseInsensitive) == 0) {
-        types.removeAt(i);
-        return true;
-      }
-    }
-    return false;
-  };
-  const bool iPhone = take("IPHONE");
-  const bool cell = take("CELL");
-  if (iPhone) return AddressBookLabel::iPhone;
-  if (cell) return AddressBookLabel::mobile;
-  const bool home = take("HOME");
-  const bool work = take("WORK");
-  const bool other = take("OTHER");
-  if (take("FAX")) return home ? AddressBookLabel::homeFax : work ? AddressBookLabel::workFax : AddressBookLabel::otherFax;
-  if (take("PAGER")) return AddressBookLabel::pager;
-  if (take("MAIN")) return AddressBookLabel::main;
-  if (home) return AddressBookLabel::home;
-  if (work) return AddressBookLabel::work;
-  if (other) return AddressBookLabel::other;
-  // Android and others write a custom label as an extension type: "X-Nivora".
-  for (qsizetype i = 0; i < types.size(); ++i) {
-    if (types[i].startsWith(QLatin1String("X-"), Qt::CaseInsensitive)) {
-      const QString label = types.takeAt(i).mid(2);
-      return label;
-    }
+// Text escaped as a 3.0 text value.
+QString escapedText(const QString& value) {
+  QString out;
+  for (QChar c : value) {
+    if (c == u'\\' || c == u';' || c == u',') out += u'\\';
+    out += c;
   }
-  return {};
+  return escapedLineBreaks(out);
 }
 
 struct PendingPhone {
@@ -237,34 +71,51 @@ struct PendingPhone {
 // Collects the lines of one card.
 class CardReader {
  public:
+  CardReader(int firstLine, QStringList* problems) : firstLine_(firstLine), problems_(problems) {}
+
+  int firstLine() const { return firstLine_; }
+
   void add(const Line& line) {
+    const bool emptyAgent = line.name == "AGENT" && line.value.trimmed().isEmpty();
     if (line.name == "VERSION") {
-      version21_ = line.value.trimmed() == "2.1";
+      const QByteArray version = line.value.trimmed();
+      version_ = version == "2.1" ? 21 : version == "4.0" ? 40 : 30;
     } else if (line.name == "FN") {
-      person_.formattedName = text(decodedValue(line), version21_);
+      person_.formattedName = text(lines::decodedValue(line, problems_), version_ == 21);
     } else if (line.name == "N") {
-      const QStringList parts = components(decodedValue(line), version21_);
+      const QStringList parts = components(lines::decodedValue(line, problems_), version_ == 21);
       person_.lastName = parts.value(0);
       person_.firstName = parts.value(1);
       person_.middleName = parts.value(2);
       person_.prefix = parts.value(3);
       person_.suffix = parts.value(4);
     } else if (line.name == "TEL") {
-      QString value = decodedValue(line).trimmed();
-      if (value.startsWith(QLatin1String("tel:"), Qt::CaseInsensitive)) value = value.mid(4);
-      QStringList types = line.types();
-      if (!line.parameter("PREF").isEmpty()) types << QStringLiteral("PREF");  // 4.0 writes PREF=1
-      phones_.push_back({QString::fromUtf8(line.group), types, value});
+      addPhone(line);
     } else if (line.name == "X-ABLABEL" && !line.group.isEmpty()) {
-      groupLabels_.insert(QString::fromUtf8(line.group), text(decodedValue(line), version21_));
+      groupLabels_.insert(QString::fromUtf8(line.group), text(lines::decodedValue(line, problems_), false));
       labelLines_.push_back(line);
     } else if (line.name == kRecordIdProperty) {
       bool ok = false;
       const int id = line.value.trimmed().toInt(&ok);
       if (ok && id > 0) person_.recordID = id;
+    } else if (line.name == "BEGIN" || line.name == "END") {
+      // Card structure, not a detail: written back it could open or close a card.
+      problems_->append(atLine(line.number, QStringLiteral("%1 inside a card left out").arg(QString::fromUtf8(line.name))));
     } else {
       keep(line);
     }
+    expectsNestedCard_ = emptyAgent;
+  }
+
+  // True right after an AGENT line without value: 2.1 writes the agent's card next.
+  bool expectsNestedCard() const { return expectsNestedCard_; }
+
+  // The agent's card, as the 3.0 AGENT text value that holds it.
+  void attachNestedCard(const QList<QByteArray>& cardLines) {
+    QStringList texts;
+    for (const QByteArray& line : cardLines) texts << QString::fromUtf8(line);
+    person_.otherProperties.back().value = escapedText(texts.join(u'\n'));
+    expectsNestedCard_ = false;
   }
 
   AddressBookPerson finish() {
@@ -272,13 +123,14 @@ class CardReader {
     for (PendingPhone& phone : phones_) {
       AddressBookPhone entry;
       entry.value = phone.value;
-      if (!phone.group.isEmpty() && groupLabels_.contains(phone.group)) {
-        entry.label = labelOfAppleText(groupLabels_.value(phone.group));
+      const QString grouped = phone.group.isEmpty() ? QString() : labels::labelOfAppleText(groupLabels_.value(phone.group));
+      if (!grouped.isEmpty()) {
+        entry.label = grouped;
         phoneGroups.insert(phone.group);
         // Apple writes the label's types as well; the grouped label is the one that counts.
-        labelOfTypes(phone.types);
+        labels::removeTypes(phone.types, labels::typesOfLabel(grouped));
       } else {
-        entry.label = labelOfTypes(phone.types);
+        entry.label = labels::labelOfTypes(phone.types);
       }
       entry.otherTypes = phone.types;
       person_.phones << entry;
@@ -288,154 +140,137 @@ class CardReader {
     return std::move(person_);
   }
 
+ private:
+  void addPhone(const Line& line) {
+    // A number is not text: no escapes, so "," and ";" (pause and wait) stay as dialled.
+    QString value = lines::decodedValue(line, problems_).remove(u'\r').remove(u'\n').trimmed();
+    const bool uri = line.parameter("VALUE").compare("uri", Qt::CaseInsensitive) == 0 || version_ == 40;
+    if (uri && value.startsWith(QLatin1String("tel:"), Qt::CaseInsensitive)) value = value.mid(4).trimmed();
+    QStringList types = line.types();
+    if (!line.parameter("PREF").isEmpty()) types << QStringLiteral("PREF");  // 4.0 writes PREF=1
+    phones_.push_back({QString::fromUtf8(line.group), types, value});
+  }
+
   void keep(const Line& line) {
     VCardProperty property;
     property.group = QString::fromUtf8(line.group);
     property.name = QString::fromUtf8(line.name);
-    const bool quotedPrintable = line.parameter("ENCODING").toUpper() == "QUOTED-PRINTABLE";
+    const bool quotedPrintable = line.isQuotedPrintable();
     for (const auto& [name, value] : line.parameters) {
       if (name == "CHARSET" || (name == "ENCODING" && quotedPrintable)) continue;  // decoded below
       const bool base64 = name == "ENCODING" && value.toUpper() == "BASE64";
       property.parameters.append({QString::fromUtf8(name), base64 ? QStringLiteral("b") : QString::fromUtf8(value)});
     }
-    property.value = decodedValue(line);
+    property.value = escapedLineBreaks(lines::decodedValue(line, problems_));
     person_.otherProperties << property;
   }
 
- private:
+  const int firstLine_;
+  QStringList* const problems_;
   AddressBookPerson person_;
-  bool version21_ = false;
+  int version_ = 30;
+  bool expectsNestedCard_ = false;
   std::vector<PendingPhone> phones_;
   QHash<QString, QString> groupLabels_;
   std::vector<Line> labelLines_;
 };
 
-QByteArray escaped(const QString& text) {
-  QString out;
-  out.reserve(text.size());
-  for (QChar c : text) {
-    if (c == u'\\' || c == u';' || c == u',') out += u'\\';
-    if (c == u'\n') out += QStringLiteral("\\n");
-    else if (c != u'\r') out += c;
-  }
-  return out.toUtf8();
-}
+// A card inside the open one, collected line by line until its END:VCARD.
+struct NestedCard {
+  QList<QByteArray> lines;
+  int depth = 1;
+  bool agentLast = false;  // the last line was an AGENT without value: another card may follow
+};
 
-// A parameter value; quoted when it holds ":" or ";" (a "," separates values of a list).
-QByteArray parameterValue(const QString& value) {
-  QByteArray utf8 = value.toUtf8().replace('"', '\'');
-  return utf8.contains(':') || utf8.contains(';') ? '"' + utf8 + '"' : utf8;
-}
+class Reader {
+ public:
+  explicit Reader(QStringList* problems) : problems_(problems) {}
 
-// Content lines longer than 75 octets continue on lines that start with a space; a UTF-8
-// sequence is never split.
-void appendFolded(QByteArray& out, const QByteArray& line) {
-  qsizetype position = 0;
-  qsizetype limit = 75;
-  while (line.size() - position > limit) {
-    qsizetype cut = position + limit;
-    while (cut > position && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
-    out += line.mid(position, cut - position);
-    out += "\r\n ";
-    position = cut;
-    limit = 74;
-  }
-  out += line.mid(position);
-  out += "\r\n";
-}
-
-QStringList typesOfLabel(const QString& label) {
-  static const QHash<QString, QStringList> standard{
-      {AddressBookLabel::mobile, {QStringLiteral("CELL")}},
-      {AddressBookLabel::iPhone, {QStringLiteral("CELL"), QStringLiteral("IPHONE")}},
-      {AddressBookLabel::home, {QStringLiteral("HOME")}},
-      {AddressBookLabel::work, {QStringLiteral("WORK")}},
-      {AddressBookLabel::main, {QStringLiteral("MAIN")}},
-      {AddressBookLabel::homeFax, {QStringLiteral("HOME"), QStringLiteral("FAX")}},
-      {AddressBookLabel::workFax, {QStringLiteral("WORK"), QStringLiteral("FAX")}},
-      {AddressBookLabel::otherFax, {QStringLiteral("FAX")}},
-      {AddressBookLabel::pager, {QStringLiteral("PAGER")}},
-      {AddressBookLabel::other, {QStringLiteral("OTHER")}},
-  };
-  return standard.value(label);
-}
-
-bool isStandardLabel(const QString& label) { return label.isEmpty() || !typesOfLabel(label).isEmpty(); }
-
-void writePerson(QByteArray& out, const AddressBookPerson& person) {
-  appendFolded(out, "BEGIN:VCARD");
-  appendFolded(out, "VERSION:3.0");
-  appendFolded(out, "N:" + escaped(person.lastName) + ';' + escaped(person.firstName) + ';' +
-                        escaped(person.middleName) + ';' + escaped(person.prefix) + ';' + escaped(person.suffix));
-  appendFolded(out, "FN:" + escaped(person.compositeName()));
-  QSet<QString> usedGroups;
-  for (const VCardProperty& property : person.otherProperties) usedGroups.insert(property.group.toLower());
-  int nextItem = 1;
-  for (const AddressBookPhone& phone : person.phones) {
-    QStringList types = typesOfLabel(phone.label) + phone.otherTypes;
-    QByteArray group;
-    if (!isStandardLabel(phone.label)) {
-      while (usedGroups.contains(QStringLiteral("item%1").arg(nextItem))) ++nextItem;
-      group = "item" + QByteArray::number(nextItem++) + '.';
+  void add(const LogicalLine& logical) {
+    QString problem;
+    const std::optional<Line> line = lines::parseLine(logical, &problem, problems_);
+    if (nested_ && (!line || !line->isCardBoundary("BEGIN") || nested_->agentLast)) {
+      addNested(logical, line);
+      return;
     }
-    QByteArray line = group + "TEL";
-    if (!types.isEmpty()) line += ";TYPE=" + parameterValue(types.join(u','));
-    // A phone number is not text: no escapes, only line breaks removed.
-    line += ':' + QString(phone.value).remove(u'\r').remove(u'\n').toUtf8();
-    appendFolded(out, line);
-    if (!group.isEmpty()) appendFolded(out, group + "X-ABLabel:" + escaped(phone.label));
+    if (!line) {
+      if (card_) problems_->append(atLine(logical.number, problem + QStringLiteral(", left out")));
+      else strayText(logical.number);
+    } else if (line->isCardBoundary("BEGIN")) {
+      if (card_ && card_->expectsNestedCard() && !nested_) {
+        nested_.emplace();
+        nested_->lines << logical.text;
+        return;
+      }
+      if (card_) {
+        problems_->append(atLine(logical.number, QStringLiteral("a card begins before the card of line %1 ends; that card ends here").arg(card_->firstLine())));
+        finishCard();
+      }
+      card_.emplace(logical.number, problems_);
+      strayReported_ = false;
+    } else if (line->isCardBoundary("END")) {
+      if (card_) finishCard();
+      else problems_->append(atLine(logical.number, QStringLiteral("END:VCARD outside a card, ignored")));
+    } else if (card_) {
+      card_->add(*line);
+    } else {
+      strayText(logical.number);
+    }
   }
-  if (person.recordID != kABRecordInvalidID)
-    appendFolded(out, QByteArray(kRecordIdProperty) + ':' + QByteArray::number(person.recordID));
-  for (const VCardProperty& property : person.otherProperties) {
-    QByteArray line = property.group.isEmpty() ? QByteArray() : property.group.toUtf8() + '.';
-    line += property.name.toUtf8();
-    for (const auto& [name, value] : property.parameters) line += ';' + name.toUtf8() + '=' + parameterValue(value);
-    QString value = property.value;
-    value.replace(QLatin1String("\r\n"), QLatin1String("\\n")).replace(u'\n', QLatin1String("\\n")).remove(u'\r');
-    appendFolded(out, line + ':' + value.toUtf8());
+
+  std::vector<AddressBookPerson> finish(int lastLine) {
+    if (card_) {
+      problems_->append(atLine(lastLine, QStringLiteral("the card of line %1 has no END:VCARD; read up to here").arg(card_->firstLine())));
+      finishCard();
+    }
+    return std::move(people_);
   }
-  appendFolded(out, "END:VCARD");
-}
+
+ private:
+  void addNested(const LogicalLine& logical, const std::optional<Line>& line) {
+    nested_->lines << logical.text;
+    if (line && line->isCardBoundary("BEGIN")) ++nested_->depth;
+    if (line && line->isCardBoundary("END") && --nested_->depth == 0) {
+      card_->attachNestedCard(nested_->lines);
+      nested_.reset();
+      return;
+    }
+    nested_->agentLast = line && line->name == "AGENT" && line->value.trimmed().isEmpty();
+  }
+
+  void finishCard() {
+    if (nested_) {
+      problems_->append(atLine(card_->firstLine(), QStringLiteral("the card inside this card has no END:VCARD")));
+      card_->attachNestedCard(nested_->lines);
+      nested_.reset();
+    }
+    people_.push_back(card_->finish());
+    card_.reset();
+  }
+
+  // One report per run of lines outside any card.
+  void strayText(int number) {
+    if (!strayReported_) problems_->append(atLine(number, QStringLiteral("text outside any card, left out")));
+    strayReported_ = true;
+  }
+
+  QStringList* const problems_;
+  std::vector<AddressBookPerson> people_;
+  std::optional<CardReader> card_;
+  std::optional<NestedCard> nested_;
+  bool strayReported_ = false;
+};
 
 }  // namespace
 
-std::vector<AddressBookPerson> read(const QByteArray& text) {
-  std::vector<AddressBookPerson> people;
-  std::optional<CardReader> card;
-  int nesting = 0;  // cards inside a card (2.1 AGENT) are kept as lines of the outer one
-  for (const QByteArray& logical : logicalLines(text)) {
-    const std::optional<Line> line = parseLine(logical);
-    if (!line) continue;
-    const bool cardBoundary =
-        (line->name == "BEGIN" || line->name == "END") && line->value.trimmed().compare("VCARD", Qt::CaseInsensitive) == 0;
-    if (line->name == "BEGIN" && cardBoundary) {
-      if (card) {
-        ++nesting;
-        card->keep(*line);
-      } else {
-        card.emplace();
-      }
-    } else if (line->name == "END" && cardBoundary && card) {
-      if (nesting > 0) {
-        --nesting;
-        card->keep(*line);
-      } else {
-        people.push_back(card->finish());
-        card.reset();
-      }
-    } else if (card) {
-      if (nesting > 0) card->keep(*line);
-      else card->add(*line);
-    }
-  }
+std::vector<AddressBookPerson> read(const QByteArray& text, QStringList* problems) {
+  QStringList found;
+  Reader reader(&found);
+  const QList<LogicalLine> logical = lines::logicalLines(text);
+  for (const LogicalLine& line : logical) reader.add(line);
+  std::vector<AddressBookPerson> people = reader.finish(logical.isEmpty() ? 0 : logical.back().number);
+  if (problems) *problems = std::move(found);
   return people;
-}
-
-QByteArray write(const std::vector<AddressBookPerson>& people) {
-  QByteArray out;
-  for (const AddressBookPerson& person : people) writePerson(out, person);
-  return out;
 }
 
 }  // namespace platform::vcard

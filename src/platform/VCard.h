@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QStringList>
 #include <vector>
 
 #include "AddressBookPerson.h"
@@ -12,13 +13,18 @@ inline constexpr char kRecordIdProperty[] = "X-NIVORA-RECORDID";
 
 // Reads every card of a vCard 2.1, 3.0 or 4.0 text, as phones and mail programs export
 // them: folded lines, quoted-printable values with soft line breaks, CHARSET parameters
-// (UTF-8 when none), several TEL per card, labels as TYPE values or grouped X-ABLabel.
-// A card without a record id reads with kABRecordInvalidID. Never fails: what cannot be
-// read is skipped.
-std::vector<AddressBookPerson> read(const QByteArray& text);
+// (UTF-8 when none), several TEL per card, labels as TYPE values or grouped X-ABLabel,
+// numbers with their pause and wait characters, a card inside a card (2.1 AGENT) kept as
+// the AGENT value. A card without a record id reads with kABRecordInvalidID.
+// Never fails; it recovers as damaged exports need: a BEGIN:VCARD inside an open card ends
+// that card, a last card without END:VCARD is still read. Everything it had to guess at or
+// leave out is added to *problems, one text per fault naming the line; a text read without
+// problems is read completely.
+std::vector<AddressBookPerson> read(const QByteArray& text, QStringList* problems = nullptr);
 
 // Writes the people as vCard 3.0 (UTF-8, CRLF, lines folded at 75 octets), record ids and
-// every kept property included.
+// every kept property included. What read() gave reads back from it to the same cards,
+// without problems.
 QByteArray write(const std::vector<AddressBookPerson>& people);
 
 }  // namespace platform::vcard

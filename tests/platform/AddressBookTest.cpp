@@ -31,7 +31,7 @@ bool spinUntil(Predicate done) {
 }
 
 QByteArray fixture(const char* name) {
-  QFile file(QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/fixtures/") + name);
+  QFile file(QStringLiteral(NIVORA_PLATFORM_FIXTURES "/") + QString::fromUtf8(name));
   EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
   return file.readAll();
 }
@@ -241,3 +241,70 @@ TEST(AddressBook, ChangesReachTheOtherHandlesCallbacksOffTheMainThreadWithTheNew
   EXPECT_TRUE(saver.offMain);
   EXPECT_EQ(saver.calls, 1);
 }
+
+namespace {
+
+struct DamagedFile {
+  const char* file;
+  QStringList names;  // of the contacts read from it
+  bool setAside;      // whether the original must be set aside before the first write
+};
+
+void PrintTo(const DamagedFile& c, std::ostream* out) { *out << c.file; }
+
+QStringList annaKunde(int count) {
+  QStringList result;
+  for (int i = 1; i <= count; ++i) result << QStringLiteral("Anna Kunde%1").arg(i);
+  return result;
+}
+
+const DamagedFile kDamagedFiles[] = {
+    {"nine-cards-end-missing.vcf", annaKunde(9), true},
+    {"cut-last-card.vcf", annaKunde(2) << QStringLiteral("Cut"), true},
+    {"random-bytes.bin", {}, true},
+    {"apple-3.0.vcf", {QStringLiteral("张伟"), QStringLiteral("Dr. John Q. Appleseed Jr.")}, false},
+};
+
+QStringList setAsideFiles() {
+  return QFileInfo(AddressBookDatabase::contactsFilePath())
+      .dir()
+      .entryList({QStringLiteral("Contacts.vcf.unreadable-*")}, QDir::Files);
+}
+
+}  // namespace
+
+class AddressBookDamagedFile : public ::testing::TestWithParam<DamagedFile> {};
+
+TEST_P(AddressBookDamagedFile, LoadAndSavesKeepEveryContactAndAFileReadIncompletelyIsSetAsideFirst) {
+  ASSERT_TRUE(requestAccess(true));
+  const QByteArray original = fixture(GetParam().file);
+  writeAsAnotherProgram(original);
+  testing::internal::CaptureStderr();
+  const std::unique_ptr<AddressBook> book = AddressBook::create();
+  book->addRecord(person("Nivora", {}));
+  ASSERT_TRUE(book->save());
+  const QString log = QString::fromStdString(testing::internal::GetCapturedStderr());
+  // A second save writes over what the book wrote itself: nothing more to set aside.
+  const std::unique_ptr<AddressBook> again = AddressBook::create();
+  again->addRecord(person("Second", {}));
+  ASSERT_TRUE(again->save());
+
+  EXPECT_EQ(names(*AddressBook::create()), GetParam().names + QStringList({"Nivora", "Second"}));
+  const QStringList aside = setAsideFiles();
+  if (!GetParam().setAside) {
+    EXPECT_EQ(aside, QStringList());
+    EXPECT_FALSE(log.contains(QStringLiteral("not read completely"))) << log.toStdString();
+    return;
+  }
+  ASSERT_EQ(aside.size(), 1);
+  QFile kept(QFileInfo(AddressBookDatabase::contactsFilePath()).dir().filePath(aside.front()));
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), original);
+  EXPECT_TRUE(log.contains(QStringLiteral("not read completely"))) << log.toStdString();
+  EXPECT_TRUE(log.contains(aside.front())) << log.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, AddressBookDamagedFile, ::testing::ValuesIn(kDamagedFiles),
+                         [](const ::testing::TestParamInfo<DamagedFile>& info) {
+                           return QString::fromLatin1(info.param.file).remove(u'.').remove(u'-').toStdString();
+                         });

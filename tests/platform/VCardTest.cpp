@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -12,7 +13,7 @@ namespace {
 using platform::AddressBookPerson;
 
 QString fixturePath(const char* name) {
-  return QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/fixtures/") + QString::fromUtf8(name);
+  return QStringLiteral(NIVORA_PLATFORM_FIXTURES "/") + QString::fromUtf8(name);
 }
 
 QByteArray fixture(const char* name) {
@@ -72,7 +73,9 @@ const ReadCase kReadCases[] = {
 class VCardRead : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(VCardRead, ReadsNamesPhonesAndLabels) {
-  EXPECT_EQ(summary(platform::vcard::read(fixture(GetParam().file))), GetParam().people);
+  QStringList problems;
+  EXPECT_EQ(summary(platform::vcard::read(fixture(GetParam().file), &problems)), GetParam().people);
+  EXPECT_EQ(problems, QStringList());
 }
 
 TEST_P(VCardRead, WritingAsThreeZeroAndReadingBackKeepsEverything) {
@@ -120,3 +123,49 @@ TEST(VCard, WritesTheGoldenThreeZeroForm) {
   const QByteArray written = platform::vcard::write({service, person});
   EXPECT_EQ(QString::fromUtf8(written), QString::fromUtf8(fixture("written-3.0.vcf")));
 }
+
+namespace {
+
+// vcard-golden/NAME.vcf reads to the cards that write as NAME.vcf.ref, with the problems of
+// NAME.vcf.problems (one a line; no file when the read is complete). A new case is a new
+// file.
+QStringList goldenCases() {
+  return QDir(QStringLiteral(NIVORA_PLATFORM_FIXTURES "/vcard-golden")).entryList({QStringLiteral("*.vcf")}, QDir::Files);
+}
+
+QByteArray goldenFile(const QString& name, bool required = true) {
+  QFile file(QStringLiteral(NIVORA_PLATFORM_FIXTURES "/vcard-golden/") + name);
+  if (!file.open(QIODevice::ReadOnly)) {
+    EXPECT_FALSE(required) << name.toStdString();
+    return {};
+  }
+  return file.readAll();
+}
+
+}  // namespace
+
+class VCardGolden : public ::testing::TestWithParam<QString> {};
+
+TEST_P(VCardGolden, ReadsToTheCardsOfItsReferenceAndTheReferenceReadsBackTheSame) {
+  const QString name = GetParam();
+  QStringList problems;
+  const std::vector<AddressBookPerson> read = platform::vcard::read(goldenFile(name), &problems);
+  const QByteArray reference = goldenFile(name + QStringLiteral(".ref"));
+  EXPECT_EQ(QString::fromUtf8(platform::vcard::write(read)), QString::fromUtf8(reference));
+  const QByteArray expectedProblems = goldenFile(name + QStringLiteral(".problems"), false);
+  EXPECT_EQ(problems, expectedProblems.isEmpty() ? QStringList() : QString::fromUtf8(expectedProblems.trimmed()).split(u'\n'));
+
+  QStringList problemsAgain;
+  const std::vector<AddressBookPerson> again = platform::vcard::read(reference, &problemsAgain);
+  EXPECT_EQ(problemsAgain, QStringList());
+  EXPECT_EQ(summary(again), summary(read));
+  EXPECT_EQ(keptProperties(again), keptProperties(read));
+  EXPECT_EQ(QString::fromUtf8(platform::vcard::write(again)), QString::fromUtf8(reference));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, VCardGolden, ::testing::ValuesIn(goldenCases()),
+                         [](const ::testing::TestParamInfo<QString>& info) {
+                           QString name = info.param;
+                           name.chop(4);
+                           return name.remove(u'-').remove(u'.').toStdString();
+                         });
