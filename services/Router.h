@@ -1,7 +1,7 @@
 #pragma once
 
+#include <QRegularExpression>
 #include <functional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -15,7 +15,8 @@ class Router {
  public:
   using Handler = std::function<Answer(Exchange&)>;
 
-  // `pattern` must match the whole path; its groups become Exchange::captures.
+  // `pattern` (Perl syntax, ASCII) must match the whole path, byte for byte; its groups
+  // become Exchange::captures. Throws std::invalid_argument for a pattern that does not compile.
   void add(const std::string& method, const std::string& pattern, const std::string& endpoint, Handler handler);
 
   // REQUIRES: all routes added before the first call; then safe from any thread.
@@ -24,7 +25,7 @@ class Router {
  private:
   struct Route {
     std::string method;
-    std::regex pattern;
+    QRegularExpression pattern;  // compiled in add(), so route() only reads it
     std::string endpoint;
     Handler handler;
   };

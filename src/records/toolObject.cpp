@@ -7,6 +7,7 @@
 #include <unicode/timezone.h>
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTimeZone>
 #include <cmath>
 #include <limits>
@@ -88,17 +89,40 @@ struct CallTime {
   QString text;
 };
 
+// The text with every field but the year zero-padded to two digits; nothing unless the
+// whole text is "yyyy/M/d H:m:s" with ASCII digits, one or two in each of those fields.
+// ICU's strict parser takes a single digit in some fields of this pattern and not in
+// others, so the shape is settled here and ICU sees only the padded form.
+std::optional<QString> paddedCallTime(const QString& text) {
+  thread_local const QRegularExpression shape(QStringLiteral(
+      "\\A([0-9]{4})/([0-9]{1,2})/([0-9]{1,2}) ([0-9]{1,2}):([0-9]{1,2}):([0-9]{1,2})\\z"));
+  const QRegularExpressionMatch match = shape.match(text);
+  if (!match.hasMatch()) return std::nullopt;
+  QString padded = match.captured(1);
+  const char16_t separators[] = {u'/', u'/', u' ', u':', u':'};
+  for (int field = 2; field <= 6; ++field) {
+    padded += QChar(separators[field - 2]);
+    padded += match.capturedView(field).toString().rightJustified(2, u'0');
+  }
+  return padded;
+}
+
 std::optional<CallTime> readCallTime(const QString& text) {
   if (text.isEmpty() || text.size() > longestCallTime) return std::nullopt;
+  const std::optional<QString> padded = paddedCallTime(text);
+  if (!padded) return std::nullopt;
   icu::SimpleDateFormat* format = callTimeFormat();
   if (!format) return std::nullopt;
-  const icu::UnicodeString input = toIcu(text);
+  const icu::UnicodeString input = toIcu(*padded);
   icu::ParsePosition position(0);
   const UDate moment = format->parse(input, position);
   if (position.getErrorIndex() != -1 || position.getIndex() != input.length()) return std::nullopt;
   icu::UnicodeString canonical;
   format->format(moment, canonical);
-  return CallTime{moment, fromIcu(canonical)};
+  // A date that does not exist (the 30th of February, a day the calendar skipped) must not
+  // come back as a neighbouring day: the moment has to name exactly the fields given.
+  if (fromIcu(canonical) != *padded) return std::nullopt;
+  return CallTime{moment, *padded};
 }
 
 // Midnight, in the service's zone, of the day holding the moment, found in the Chinese calendar.

@@ -13,8 +13,11 @@ class toolObject {
  public:
   static toolObject& sharedToolObject();
 
-  // The call time read and written back in the canonical form (so "2014/1/5 3:04:05"
-  // becomes "2014/01/05 03:04:05"); nothing when the whole text is not a valid call time.
+  // The call time in the canonical form, every field but the four-digit year zero-padded to
+  // two digits: month, day, hour, minute and second may each come with one or two ASCII
+  // digits, so "2014/1/5 3:04:05" becomes "2014/01/05 03:04:05". Nothing when the whole
+  // text is not such a call time or names a moment that does not exist (a 30th of
+  // February, a day the calendar skipped): such a date is never rolled over to another.
   std::optional<QString> formattingDate(const QString& callTime) const;
 
   // The moment a call time names, read exactly as formattingDate reads it; nothing when

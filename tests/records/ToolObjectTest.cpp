@@ -103,7 +103,17 @@ TEST_P(FormattingDateTest, RewritesInCanonicalForm) {
 
 INSTANTIATE_TEST_SUITE_P(Texts, FormattingDateTest,
                          ::testing::Values(FormattingCase{"2014/10/20 12:00:00", "2014/10/20 12:00:00"},
+                                           // One or two digits in every field but the year.
                                            FormattingCase{"2014/1/05 3:04:05", "2014/01/05 03:04:05"},
+                                           FormattingCase{"2014/01/5 03:04:05", "2014/01/05 03:04:05"},
+                                           FormattingCase{"2014/1/5 3:04:05", "2014/01/05 03:04:05"},
+                                           FormattingCase{"2014/1/5 3:4:5", "2014/01/05 03:04:05"},
+                                           FormattingCase{"2014/12/31 23:59:9", "2014/12/31 23:59:09"},
+                                           FormattingCase{"2014/10/20 0:0:0", "2014/10/20 00:00:00"},
+                                           FormattingCase{"2016/2/29 1:02:03", "2016/02/29 01:02:03"},
+                                           // The last days before and the first after the calendar's 1582 gap.
+                                           FormattingCase{"1582/10/4 12:00:00", "1582/10/04 12:00:00"},
+                                           FormattingCase{"1582/10/15 12:00:00", "1582/10/15 12:00:00"},
                                            FormattingCase{"2016/02/29 23:59:59", "2016/02/29 23:59:59"},
                                            FormattingCase{"1970/01/01 00:00:00", "1970/01/01 00:00:00"},
                                            FormattingCase{"2099/12/31 23:59:59", "2099/12/31 23:59:59"}));
@@ -131,7 +141,15 @@ INSTANTIATE_TEST_SUITE_P(
                       // Fields out of range are not rolled over into the next field.
                       "2014/02/29 12:00:00", "2014/02/30 12:00:00", "2014/13/01 00:00:00", "2014/00/10 00:00:00",
                       "2014/10/32 00:00:00", "2014/10/20 24:00:00", "2014/10/20 12:60:00", "2014/10/20 12:00:61",
-                      "2014/10/20 -1:00:00", "今天 12:00:00"));
+                      "2014/10/20 -1:00:00", "今天 12:00:00",
+                      // Days that do not exist, with padded or unpadded fields, are not rolled over.
+                      "2014/2/29 12:00:00", "2014/2/30 1:00:00", "2014/4/31 1:0:0", "2100/02/29 00:00:00",
+                      "1582/10/5 12:00:00", "1582/10/14 12:00:00",
+                      // Three digits, no digit, or digits other than ASCII in a field.
+                      "2014/010/05 03:04:05", "2014/10/005 03:04:05", "2014/10/05 003:04:05", "2014/10/05 03:04:005",
+                      "2014//05 03:04:05", "2014/10/05 03::05", "２０１４/10/05 03:04:05", "2014/١٠/05 03:04:05",
+                      // The year keeps its four digits: a short year would be a guess.
+                      "14/10/20 12:00:00", "214/10/20 12:00:00", "20140/10/20 12:00:00"));
 
 TEST_F(ToolObjectTest, WeekdayNamesSundayFirst) {
   const std::pair<int, std::optional<QString>> cases[] = {
