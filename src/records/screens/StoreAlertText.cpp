@@ -28,6 +28,11 @@ Cause causeOf(const platform::ObjectStoreError& error) {
 
 const QString kKeptReadable = QStringLiteral("已保存的记录仍可查看。");
 
+// The set-aside file's name, free to wrap before "damaged": whole, it is wider than an alert.
+QString shownFileName(const QString& path) {
+  return QFileInfo(path).fileName().replace(QStringLiteral(".damaged-"), QStringLiteral(".\u200Bdamaged-"));
+}
+
 // Why nothing new is stored, for a store that can be read but not written.
 StoreAlertText notWritable(Cause cause) {
   if (cause == Cause::DiskFull) {
@@ -55,7 +60,7 @@ std::optional<StoreAlertText> storeConditionAlert(const StoreCondition& conditio
       QString message = (damaged ? QStringLiteral("保存来电记录的文件已损坏。")
                                  : QStringLiteral("保存来电记录的文件不是本应用能读取的格式。")) +
                         QStringLiteral("原文件已另存为“%1”，应用已新建记录文件，新的来电提醒会照常保存。")
-                            .arg(QFileInfo(condition.setAsidePath).fileName());
+                            .arg(shownFileName(condition.setAsidePath));
       if (condition.salvagedRecords > 0)
         message += QStringLiteral("能读出的%1条记录已找回。").arg(condition.salvagedRecords);
       return StoreAlertText{damaged ? QStringLiteral("来电记录已损坏") : QStringLiteral("来电记录无法读取"), message};
@@ -67,7 +72,7 @@ std::optional<StoreAlertText> storeConditionAlert(const StoreCondition& conditio
       if (cause == Cause::DiskFull) message += QStringLiteral("存储空间已满，请清理后重新打开应用。");
       else if (cause == Cause::WriteProtected) message += QStringLiteral("保存来电记录的文件夹是只读的。");
       if (!condition.setAsidePath.isEmpty())
-        message += QStringLiteral("损坏的原文件已另存为“%1”。").arg(QFileInfo(condition.setAsidePath).fileName());
+        message += QStringLiteral("损坏的原文件已另存为“%1”。").arg(shownFileName(condition.setAsidePath));
       return StoreAlertText{QStringLiteral("无法打开来电记录"), message};
     }
   }

@@ -81,7 +81,7 @@ TEST_F(StoreAlertTest, AnOverwrittenStoreIsSetAsideAndNewCallsArrive) {
   EXPECT_EQ(handled_, QList<bool>({true}));
   EXPECT_EQ(firstLines(), QStringList({"13800138000"}));
   EXPECT_EQ(alertTitle(), "来电记录已损坏");
-  EXPECT_TRUE(alertMessage().contains("原文件已另存为“Nivora.sqlite.damaged-20141020-120000”")) << alertMessage().toStdString();
+  EXPECT_TRUE(alertMessage().remove(QChar(0x200B)).contains("原文件已另存为“Nivora.sqlite.damaged-20141020-120000”")) << alertMessage().toStdString();
   EXPECT_TRUE(QFile::exists(storeFile() + ".damaged-20141020-120000"));
   writePicture(QStringLiteral("records-damaged-store.png"));
   dismissAlert();

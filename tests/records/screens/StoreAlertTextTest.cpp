@@ -30,7 +30,8 @@ TEST_P(StoreConditionAlert, SaysWhatIsWrongAndWhatTheAppDid) {
   const std::optional<StoreAlertText> text = storeConditionAlert(GetParam().condition);
   ASSERT_TRUE(text.has_value());
   EXPECT_EQ(text->title, QString::fromUtf8(GetParam().title));
-  EXPECT_TRUE(text->message.contains(QString::fromUtf8(GetParam().messagePart))) << text->message.toStdString();
+  const QString shown = QString(text->message).remove(QChar(0x200B));  // a break opportunity, not text
+  EXPECT_TRUE(shown.contains(QString::fromUtf8(GetParam().messagePart))) << shown.toStdString();
 }
 
 const QString kAside = QStringLiteral("/home/u/Documents/Nivora.sqlite.damaged-20141020-120000");
