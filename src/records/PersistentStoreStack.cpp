@@ -32,6 +32,11 @@ bool fileIsUnusable(const platform::ObjectStoreError& error) {
   }
 }
 
+bool hasTerminationHook() {
+  std::lock_guard lock(hookMutex);
+  return static_cast<bool>(terminationHook);
+}
+
 platform::ObjectStoreError openingError(const platform::ObjectStoreError& storeError) {
   platform::ObjectStoreError error{QStringLiteral("YOUR_ERROR_DOMAIN"),
                                    9999,
@@ -124,6 +129,10 @@ std::unique_ptr<platform::ObjectStoreCoordinator> PersistentStoreStack::open(con
   condition_.error = error;
 
   if (fileIsUnusable(error)) {
+    if (hasTerminationHook()) {
+      condition_.state = StoreCondition::State::Unavailable;
+      return nullptr;
+    }
     const std::optional<QString> movedTo = setAside(path);
     if (!movedTo) {
       condition_.state = StoreCondition::State::Unavailable;

@@ -72,7 +72,9 @@ class PersistentStoreStack {
   // Logs "Unresolved error %@, %@" with the error and its details and tells the hook.
   static void reportUnresolvedError(const platform::ObjectStoreError& error);
   // Told every unresolved error (a program can end on it); the default does nothing
-  // beyond the log, and the failing operation reports the failure to its caller.
+  // beyond the log, and the failing operation reports the failure to its caller. A
+  // program with a hook would rather stop than recover (nivora-tool only reads): an
+  // unusable store file is then reported and left where it is, not set aside.
   // nullptr restores the default.
   using TerminationHook = std::function<void(const platform::ObjectStoreError&)>;
   static void setTerminationHook(TerminationHook hook);
