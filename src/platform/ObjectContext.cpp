@@ -318,14 +318,31 @@ bool ObjectContext::writeChanges(ObjectStoreConnection& store, std::vector<qint6
 
 bool ObjectContext::save(ObjectStoreError* error) {
   requireOwnThread();
-  if (!hasChanges()) return true;
+  if (inWriteTransaction_ || !hasChanges()) return true;
   ObjectStoreConnection* store = connection(error);
-  if (!store) return false;
-  if (!store->execute(QStringLiteral("BEGIN IMMEDIATE"), error)) return false;
+  if (!store || !store->execute(QStringLiteral("BEGIN IMMEDIATE"), error)) return false;
+  return commitChanges(*store, error);
+}
+
+bool ObjectContext::performWriteTransaction(const std::function<void()>& body, ObjectStoreError* error) {
+  requireOwnThread();
+  if (inWriteTransaction_) {
+    body();
+    return true;
+  }
+  ObjectStoreConnection* store = connection(error);
+  if (!store || !store->execute(QStringLiteral("BEGIN IMMEDIATE"), error)) return false;
+  inWriteTransaction_ = true;
+  body();
+  inWriteTransaction_ = false;
+  return commitChanges(*store, error);
+}
+
+bool ObjectContext::commitChanges(ObjectStoreConnection& store, ObjectStoreError* error) {
   std::vector<qint64> newKeys;
-  if (!writeChanges(*store, &newKeys, error) || !store->execute(QStringLiteral("COMMIT"), error)) {
+  if (!writeChanges(store, &newKeys, error) || !store.execute(QStringLiteral("COMMIT"), error)) {
     ObjectStoreError ignored;
-    store->execute(QStringLiteral("ROLLBACK"), &ignored);
+    store.execute(QStringLiteral("ROLLBACK"), &ignored);
     return false;
   }
   for (const ObjectRef& object : deleted_) {
@@ -347,6 +364,25 @@ bool ObjectContext::save(ObjectStoreError* error) {
   updated_.clear();
   inserted_.clear();
   return true;
+}
+
+void ObjectContext::rollback() {
+  requireOwnThread();
+  for (const ObjectRef& object : inserted_) {
+    object->state_ = ManagedObject::State::Detached;
+    object->context_ = nullptr;
+  }
+  inserted_.clear();
+  std::vector<ObjectRef> restored = std::move(updated_);
+  updated_.clear();
+  for (const ObjectRef& object : deleted_) object->state_ = ManagedObject::State::Saved;
+  restored.insert(restored.end(), deleted_.begin(), deleted_.end());
+  deleted_.clear();
+  for (const ObjectRef& object : restored) {
+    object->updated_ = false;
+    object->changed_.clear();
+    refreshObject(object, false);
+  }
 }
 
 void ObjectContext::objectDestroyed(int entityIndex, qint64 primaryKey) {

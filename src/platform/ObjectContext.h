@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -40,9 +41,21 @@ class ObjectContext {
   // changes are kept on top, without them they are dropped.
   void refreshObject(const ObjectRef& object, bool mergeChanges);
   // Writes every change in one transaction. On failure nothing is written and the
-  // changes stay in the context.
+  // changes stay in the context. Inside performWriteTransaction it writes nothing yet and
+  // returns true: the transaction's closing save writes the changes.
   bool save(ObjectStoreError* error);
   bool hasChanges() const;
+
+  // Runs `body` as one write transaction: the store's write lock is taken first, so no
+  // other writer of the file (another context, another program) commits between what
+  // the body fetched and what it changed. The body's changes, and any made before, are
+  // saved and committed when it returns. False, with *error, when the lock is not had
+  // within the store's busy wait or the closing save fails: nothing is written then and
+  // the changes stay in the context (rollback() drops them). A nested call just runs.
+  bool performWriteTransaction(const std::function<void()>& body, ObjectStoreError* error);
+  // Drops every unsaved change: inserted objects leave the context, changed and deleted
+  // ones get the values the store holds back.
+  void rollback();
 
  private:
   friend class ManagedObject;
@@ -52,6 +65,8 @@ class ObjectContext {
   ObjectStoreConnection* connection(ObjectStoreError* error) const;
   ObjectRef registeredObject(int entityIndex, qint64 primaryKey) const;
   bool writeChanges(ObjectStoreConnection& connection, std::vector<qint64>* newKeys, ObjectStoreError* error);
+  // REQUIRES: a write transaction is open on the connection; ends it.
+  bool commitChanges(ObjectStoreConnection& connection, ObjectStoreError* error);
 
   ObjectStoreCoordinator* coordinator_;
   const void* thread_;
@@ -61,6 +76,7 @@ class ObjectContext {
   std::vector<ObjectRef> updated_;
   std::vector<ObjectRef> deleted_;
   quint64 nextInsertionOrder_ = 1;
+  bool inWriteTransaction_ = false;
 };
 
 }  // namespace platform

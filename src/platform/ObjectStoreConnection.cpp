@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <QUrl>
+
 namespace platform {
 
 ObjectStoreConnection::Statement::Statement(Statement&& other) noexcept
@@ -51,12 +53,22 @@ qint64 ObjectStoreConnection::Statement::columnInt64(int column) const {
   return sqlite3_column_int64(statement_, column);
 }
 
-std::unique_ptr<ObjectStoreConnection> ObjectStoreConnection::open(const QString& path, ObjectStoreError* error) {
+std::unique_ptr<ObjectStoreConnection> ObjectStoreConnection::open(const QString& path, Mode mode,
+                                                                   ObjectStoreError* error) {
   sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = SQLITE_OK;
+  if (mode == Mode::ReadWriteCreate) {
+    rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  } else {
+    // "immutable" reads without the lock and log index files, which a write-protected
+    // folder may not hold.
+    const QByteArray uri = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded).toUtf8() + "?mode=ro&immutable=1";
+    rc = sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  }
   if (rc != SQLITE_OK) {
     *error = makeObjectStoreError(ObjectStoreCannotOpen, QStringLiteral("The store file cannot be opened."),
                                   QStringLiteral("%1: %2").arg(path, QString::fromUtf8(sqlite3_errstr(rc))));
+    error->sqliteCode = db ? sqlite3_extended_errcode(db) : rc;
     sqlite3_close(db);
     return nullptr;
   }
@@ -96,11 +108,15 @@ bool ObjectStoreConnection::execute(const QString& sql, ObjectStoreError* error)
 
 qint64 ObjectStoreConnection::lastInsertRowId() const { return sqlite3_last_insert_rowid(db_); }
 
+bool ObjectStoreConnection::isReadOnly() const { return sqlite3_db_readonly(db_, "main") == 1; }
+
 ObjectStoreError ObjectStoreConnection::sqlError(const QString& what) const {
-  return makeObjectStoreError(ObjectStoreSqlFailed, QStringLiteral("The store refused an operation."),
-                              QStringLiteral("%1: %2 (SQLite code %3)")
-                                  .arg(what, QString::fromUtf8(sqlite3_errmsg(db_)))
-                                  .arg(sqlite3_extended_errcode(db_)));
+  ObjectStoreError error = makeObjectStoreError(ObjectStoreSqlFailed, QStringLiteral("The store refused an operation."),
+                                                QStringLiteral("%1: %2 (SQLite code %3)")
+                                                    .arg(what, QString::fromUtf8(sqlite3_errmsg(db_)))
+                                                    .arg(sqlite3_extended_errcode(db_)));
+  error.sqliteCode = sqlite3_extended_errcode(db_);
+  return error;
 }
 
 }  // namespace platform

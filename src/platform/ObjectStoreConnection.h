@@ -43,8 +43,13 @@ class ObjectStoreConnection {
     bool failed_ = false;
   };
 
-  // Opens (creating when missing) the database file.
-  static std::unique_ptr<ObjectStoreConnection> open(const QString& path, ObjectStoreError* error);
+  enum class Mode {
+    ReadWriteCreate,  // reads and writes, creating the file when missing
+    // Reads a file that must not (or cannot) be written, even one in write-ahead-log mode
+    // whose index cannot be created beside it; nobody may change the file meanwhile.
+    ReadOnlySnapshot,
+  };
+  static std::unique_ptr<ObjectStoreConnection> open(const QString& path, Mode mode, ObjectStoreError* error);
   ~ObjectStoreConnection();
 
   // An invalid Statement, with *error set, when SQLite rejects the text. While the cached
@@ -53,6 +58,8 @@ class ObjectStoreConnection {
   // Runs statements that take no values (schema, transactions, pragmas).
   bool execute(const QString& sql, ObjectStoreError* error);
   qint64 lastInsertRowId() const;
+  // True when SQLite could open the file for reading only (a write-protected file or folder).
+  bool isReadOnly() const;
   ObjectStoreError sqlError(const QString& what) const;
 
  private:

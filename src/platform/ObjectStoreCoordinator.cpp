@@ -1,6 +1,9 @@
 #include "ObjectStoreCoordinator.h"
 
+#include <sqlite3.h>
+
 #include <QStringList>
+#include <vector>
 
 #include "ObjectStoreConnection.h"
 #include "ObjectStoreSql.h"
@@ -12,95 +15,234 @@ namespace {
 const QString kMetadataTable = QStringLiteral("_metadata");
 const QString kModelHashKey = QStringLiteral("modelVersionHash");
 
+// An error while reading what the file holds: a file that is not a database stays
+// "cannot open", damage found by SQLite is "damaged".
+ObjectStoreError unreadable(const ObjectStoreConnection& connection, const QString& what) {
+  ObjectStoreError error = connection.sqlError(what);
+  const int primary = error.sqliteCode & 0xff;
+  if (primary == SQLITE_NOTADB) error.code = ObjectStoreCannotOpen;
+  if (primary == SQLITE_CORRUPT) error.code = ObjectStoreDamaged;
+  return error;
+}
+
+void rollBack(ObjectStoreConnection& connection) {
+  ObjectStoreError ignored;
+  connection.execute(QStringLiteral("ROLLBACK"), &ignored);
+}
+
 }  // namespace
 
 ObjectStoreCoordinator::ObjectStoreCoordinator(ObjectModel model) : model_(std::move(model)) {}
 
 ObjectStoreCoordinator::~ObjectStoreCoordinator() = default;
 
-bool ObjectStoreCoordinator::addSQLiteStore(const QString& path, ObjectStoreError* error) {
+bool ObjectStoreCoordinator::addSQLiteStore(const QString& path, const StoreOptions& options, ObjectStoreError* error) {
   if (connection_) {
     *error = makeObjectStoreError(ObjectStoreCannotOpen, QStringLiteral("The coordinator already has a store."),
                                   storePath_);
     return false;
   }
-  std::unique_ptr<ObjectStoreConnection> connection = ObjectStoreConnection::open(path, error);
+  const auto mode = options.readOnly ? ObjectStoreConnection::Mode::ReadOnlySnapshot
+                                     : ObjectStoreConnection::Mode::ReadWriteCreate;
+  std::unique_ptr<ObjectStoreConnection> connection = ObjectStoreConnection::open(path, mode, error);
   if (!connection) return false;
-  // Write-ahead logging: a commit appends to the log instead of rewriting pages, and
-  // readers in other processes never block the app's writes. With normal sync a commit
-  // does not wait for the disk (the log is synced at checkpoints): a power cut can lose
-  // the last commits but never damages the store, and the record store commits once per
-  // merged call, on the main thread.
-  if (!connection->execute(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"), error)) {
-    error->code = ObjectStoreCannotOpen;
+  for (const auto& [name, value] : options.pragmas) {
+    if (!connection->execute(QStringLiteral("PRAGMA %1=%2").arg(name, value), error)) return false;
+  }
+
+  // Read first, in a transaction of its own: a foreign or damaged file stays as it was.
+  if (!connection->execute(QStringLiteral("BEGIN"), error)) return false;
+  const std::optional<Layout> layout = readLayout(*connection, error);
+  const bool sound = layout && (*layout == Layout::Empty || passesQuickCheck(*connection, error));
+  rollBack(*connection);
+  if (!sound) return false;
+
+  const bool readOnly = options.readOnly || connection->isReadOnly();
+  if (readOnly && *layout == Layout::Empty) {
+    *error = makeObjectStoreError(ObjectStoreCannotOpen, QStringLiteral("The store cannot be created."),
+                                  QStringLiteral("%1 holds no store and cannot be written").arg(path));
+    error->sqliteCode = SQLITE_READONLY;
     return false;
   }
-  if (!connection->execute(QStringLiteral("BEGIN IMMEDIATE"), error)) return false;
-  if (!prepareSchema(*connection, error)) {
-    ObjectStoreError ignored;
-    connection->execute(QStringLiteral("ROLLBACK"), &ignored);
-    return false;
-  }
-  if (!connection->execute(QStringLiteral("COMMIT"), error)) return false;
+  if (!readOnly && !prepareForWriting(*connection, error)) return false;
   connection_ = std::move(connection);
   storePath_ = path;
+  readOnly_ = readOnly;
   return true;
 }
 
-bool ObjectStoreCoordinator::prepareSchema(ObjectStoreConnection& connection, ObjectStoreError* error) {
+bool ObjectStoreCoordinator::prepareForWriting(ObjectStoreConnection& connection, ObjectStoreError* error) {
+  // Write-ahead logging: a commit appends to the log instead of rewriting pages, and
+  // readers in other processes never block the app's writes. With normal sync a commit
+  // does not wait for the disk (the log is synced at checkpoints): a power cut can lose
+  // the last commits but never damages the store.
+  if (!connection.execute(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"), error)) {
+    error->code = ObjectStoreCannotOpen;
+    return false;
+  }
+  if (!connection.execute(QStringLiteral("BEGIN IMMEDIATE"), error)) return false;
+  // Another program may have created the tables since the file was read.
+  const std::optional<Layout> layout = readLayout(connection, error);
+  if (!layout || (*layout == Layout::Empty && !createSchema(connection, error)) || !createIndexes(connection, error)) {
+    rollBack(connection);
+    return false;
+  }
+  return connection.execute(QStringLiteral("COMMIT"), error);
+}
+
+std::optional<ObjectStoreCoordinator::Layout> ObjectStoreCoordinator::readLayout(ObjectStoreConnection& connection,
+                                                                                 ObjectStoreError* error) const {
   int tables = 0;
   bool hasMetadata = false;
   {
     ObjectStoreConnection::Statement list = connection.prepare(
         QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"), error);
-    if (!list.isValid()) return false;
+    if (!list.isValid()) {
+      *error = unreadable(connection, QStringLiteral("cannot read the store's tables"));
+      return std::nullopt;
+    }
     while (list.next()) {
       ++tables;
       if (list.columnText(0) == kMetadataTable) hasMetadata = true;
     }
     if (list.failed()) {
-      *error = connection.sqlError(QStringLiteral("cannot read the store's tables"));
-      return false;
+      *error = unreadable(connection, QStringLiteral("cannot read the store's tables"));
+      return std::nullopt;
     }
   }
-  if (hasMetadata) {
-    ObjectStoreConnection::Statement read = connection.prepare(
-        QStringLiteral("SELECT value FROM %1 WHERE key = ?1").arg(quotedIdentifier(kMetadataTable)), error);
-    if (!read.isValid()) return false;
-    read.bindText(1, kModelHashKey);
-    const QString stored = read.next() ? read.columnText(0) : QString();
-    if (stored != model_.versionHash()) {
-      *error = makeObjectStoreError(
-          ObjectStoreIncompatibleModel, QStringLiteral("The store was written with another model."),
-          QStringLiteral("store model %1, current model %2").arg(stored.isEmpty() ? QStringLiteral("(none)") : stored,
-                                                                 model_.versionHash()));
-      return false;
-    }
-  } else if (tables > 0) {
+  if (!hasMetadata) {
+    if (tables == 0) return Layout::Empty;
     *error = makeObjectStoreError(ObjectStoreUnrecognised, QStringLiteral("The file is not a store of this model."),
                                   QStringLiteral("it holds %1 table(s) of something else").arg(tables));
+    return std::nullopt;
+  }
+  ObjectStoreConnection::Statement read = connection.prepare(
+      QStringLiteral("SELECT value FROM %1 WHERE key = ?1").arg(quotedIdentifier(kMetadataTable)), error);
+  if (!read.isValid()) {
+    *error = makeObjectStoreError(ObjectStoreUnrecognised, QStringLiteral("The file is not a store of this model."),
+                                  error->localizedFailureReason);
+    return std::nullopt;
+  }
+  read.bindText(1, kModelHashKey);
+  const QString stored = read.next() ? read.columnText(0) : QString();
+  if (read.failed()) {
+    *error = unreadable(connection, QStringLiteral("cannot read the store's model"));
+    return std::nullopt;
+  }
+  if (stored != model_.versionHash()) {
+    *error = makeObjectStoreError(
+        ObjectStoreIncompatibleModel, QStringLiteral("The store was written with another model."),
+        QStringLiteral("store model %1, current model %2").arg(stored.isEmpty() ? QStringLiteral("(none)") : stored,
+                                                               model_.versionHash()));
+    return std::nullopt;
+  }
+  return Layout::OfTheModel;
+}
+
+bool ObjectStoreCoordinator::passesQuickCheck(ObjectStoreConnection& connection, ObjectStoreError* error) {
+  ObjectStoreConnection::Statement check = connection.prepare(QStringLiteral("PRAGMA quick_check(1)"), error);
+  if (!check.isValid()) return false;
+  const QString verdict = check.next() ? check.columnText(0) : QString();
+  if (check.failed()) {
+    *error = unreadable(connection, QStringLiteral("cannot check the store"));
+    if (error->code == ObjectStoreSqlFailed) error->code = ObjectStoreDamaged;
     return false;
-  } else {
-    QStringList schema;
-    schema << QStringLiteral("CREATE TABLE %1 (key TEXT PRIMARY KEY, value TEXT)").arg(quotedIdentifier(kMetadataTable));
-    for (const EntityDescription& entity : model_.entities()) {
-      QStringList columns{QStringLiteral("%1 INTEGER PRIMARY KEY").arg(quotedIdentifier(kPrimaryKeyColumn))};
-      for (const QString& attribute : entity.attributes) columns << quotedIdentifier(attribute) + QStringLiteral(" TEXT");
-      schema << QStringLiteral("CREATE TABLE %1 (%2)").arg(quotedIdentifier(entity.name), columns.join(QStringLiteral(", ")));
+  }
+  if (verdict == QLatin1String("ok")) return true;
+  *error = makeObjectStoreError(ObjectStoreDamaged, QStringLiteral("The store is damaged."),
+                                QStringLiteral("SQLite's check found: %1").arg(verdict));
+  error->sqliteCode = SQLITE_CORRUPT;
+  return false;
+}
+
+int ObjectStoreCoordinator::importReadableObjects(const QString& path, ObjectStoreError* error) {
+  ObjectStoreError ignored;
+  std::unique_ptr<ObjectStoreConnection> source =
+      ObjectStoreConnection::open(path, ObjectStoreConnection::Mode::ReadOnlySnapshot, &ignored);
+  if (!source || !connection_ || readLayout(*source, &ignored) != Layout::OfTheModel) return 0;
+  std::vector<std::pair<const EntityDescription*, std::vector<std::vector<std::optional<QString>>>>> found;
+  for (const EntityDescription& entity : model_.entities()) {
+    QStringList columns;
+    for (const QString& attribute : entity.attributes) columns << quotedIdentifier(attribute);
+    ObjectStoreConnection::Statement read = source->prepare(QStringLiteral("SELECT %1 FROM %2 NOT INDEXED ORDER BY %3")
+                                                                .arg(columns.join(QStringLiteral(", ")),
+                                                                     quotedIdentifier(entity.name),
+                                                                     quotedIdentifier(kPrimaryKeyColumn)),
+                                                            &ignored);
+    if (!read.isValid()) continue;
+    std::vector<std::vector<std::optional<QString>>> rows;
+    while (read.next()) {
+      std::vector<std::optional<QString>> row;
+      for (int i = 0; i < int(entity.attributes.size()); ++i)
+        row.push_back(read.columnIsNull(i) ? std::nullopt : std::optional(read.columnText(i)));
+      rows.push_back(std::move(row));
     }
-    for (const QString& statement : schema)
-      if (!connection.execute(statement, error)) return false;
-    ObjectStoreConnection::Statement write = connection.prepare(
-        QStringLiteral("INSERT INTO %1 (key, value) VALUES (?1, ?2)").arg(quotedIdentifier(kMetadataTable)), error);
-    if (!write.isValid()) return false;
-    write.bindText(1, kModelHashKey);
-    write.bindText(2, model_.versionHash());
-    write.next();
-    if (write.failed()) {
-      *error = connection.sqlError(QStringLiteral("cannot record the model"));
-      return false;
+    found.emplace_back(&entity, std::move(rows));
+  }
+  source.reset();
+
+  if (!connection_->execute(QStringLiteral("BEGIN IMMEDIATE"), error)) return -1;
+  int imported = 0;
+  for (const auto& [entity, rows] : found) {
+    QStringList columns;
+    QStringList parameters;
+    for (const QString& attribute : entity->attributes) {
+      columns << quotedIdentifier(attribute);
+      parameters << QStringLiteral("?%1").arg(parameters.size() + 1);
+    }
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(quotedIdentifier(entity->name), columns.join(QStringLiteral(", ")),
+                                 parameters.join(QStringLiteral(", ")));
+    for (const auto& row : rows) {
+      ObjectStoreConnection::Statement write = connection_->prepare(sql, error);
+      if (!write.isValid()) {
+        rollBack(*connection_);
+        return -1;
+      }
+      for (size_t i = 0; i < row.size(); ++i) {
+        if (row[i]) write.bindText(int(i + 1), *row[i]);
+        else write.bindNull(int(i + 1));
+      }
+      write.next();
+      if (write.failed()) {
+        *error = connection_->sqlError(QStringLiteral("cannot copy into %1").arg(entity->name));
+        rollBack(*connection_);
+        return -1;
+      }
+      ++imported;
     }
   }
+  if (!connection_->execute(QStringLiteral("COMMIT"), error)) {
+    rollBack(*connection_);
+    return -1;
+  }
+  return imported;
+}
+
+bool ObjectStoreCoordinator::createSchema(ObjectStoreConnection& connection, ObjectStoreError* error) {
+  QStringList schema;
+  schema << QStringLiteral("CREATE TABLE %1 (key TEXT PRIMARY KEY, value TEXT)").arg(quotedIdentifier(kMetadataTable));
+  for (const EntityDescription& entity : model_.entities()) {
+    QStringList columns{QStringLiteral("%1 INTEGER PRIMARY KEY").arg(quotedIdentifier(kPrimaryKeyColumn))};
+    for (const QString& attribute : entity.attributes) columns << quotedIdentifier(attribute) + QStringLiteral(" TEXT");
+    schema << QStringLiteral("CREATE TABLE %1 (%2)").arg(quotedIdentifier(entity.name), columns.join(QStringLiteral(", ")));
+  }
+  for (const QString& statement : schema)
+    if (!connection.execute(statement, error)) return false;
+  ObjectStoreConnection::Statement write = connection.prepare(
+      QStringLiteral("INSERT INTO %1 (key, value) VALUES (?1, ?2)").arg(quotedIdentifier(kMetadataTable)), error);
+  if (!write.isValid()) return false;
+  write.bindText(1, kModelHashKey);
+  write.bindText(2, model_.versionHash());
+  write.next();
+  if (write.failed()) {
+    *error = connection.sqlError(QStringLiteral("cannot record the model"));
+    return false;
+  }
+  return true;
+}
+
+bool ObjectStoreCoordinator::createIndexes(ObjectStoreConnection& connection, ObjectStoreError* error) {
   // Indexes are not part of the model's identity: a store gains the model's indexes when opened.
   for (const EntityDescription& entity : model_.entities()) {
     for (const QStringList& index : entity.indexes) {

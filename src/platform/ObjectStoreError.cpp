@@ -21,7 +21,7 @@ QString ObjectStoreError::userInfoDescription() const {
 
 ObjectStoreError makeObjectStoreError(ObjectStoreErrorCode code, const QString& description,
                                       const QString& failureReason) {
-  return ObjectStoreError{QString::fromLatin1(kObjectStoreErrorDomain), code, description, failureReason, nullptr};
+  return ObjectStoreError{QString::fromLatin1(kObjectStoreErrorDomain), code, description, failureReason, nullptr, 0};
 }
 
 }  // namespace platform

@@ -13,6 +13,9 @@ struct ObjectStoreError {
   QString localizedDescription;
   QString localizedFailureReason;  // empty when there is none
   std::shared_ptr<const ObjectStoreError> underlyingError;
+  // SQLite's extended result code when SQLite refused something, else 0. Tells a full
+  // disk (SQLITE_FULL) or a read-only file (SQLITE_READONLY) from damage (SQLITE_CORRUPT).
+  int sqliteCode = 0;
 
   // "Error Domain=<domain> Code=<code> "<description>""
   QString description() const;
@@ -30,6 +33,7 @@ enum ObjectStoreErrorCode : int {
   ObjectStoreUnknownEntity = 5,
   ObjectStoreUnknownAttribute = 6,
   ObjectStoreNoStore = 7,             // the coordinator has no store added
+  ObjectStoreDamaged = 8,             // an SQLite file of the model whose pages fail SQLite's check
 };
 
 ObjectStoreError makeObjectStoreError(ObjectStoreErrorCode code, const QString& description,

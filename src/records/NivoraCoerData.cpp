@@ -8,14 +8,36 @@
 
 namespace {
 
-platform::ObjectContext* context() { return PersistentStoreStack::shared().managedObjectContext(); }
+PersistentStoreStack& stack() { return PersistentStoreStack::shared(); }
 
-void saveOrTerminate(platform::ObjectContext& context) {
+platform::ObjectContext* context() { return stack().managedObjectContext(); }
+
+bool saveOrReport(platform::ObjectContext& context) {
   platform::ObjectStoreError error;
-  if (!context.save(&error)) PersistentStoreStack::reportUnresolvedError(error);
+  if (context.save(&error)) return true;
+  stack().noteFailure(error);
+  return false;
+}
+
+platform::ObjectStoreError noStore() {
+  const StoreCondition& condition = stack().storeCondition();
+  return condition.error.code != 0 ? condition.error
+                                   : platform::makeObjectStoreError(platform::ObjectStoreNoStore,
+                                                                    QStringLiteral("The record store is not open."));
 }
 
 platform::Predicate ownedBy(const QString& owner) { return platform::Predicate::where(RecordList::userPhoneNum, owner); }
+
+// Why an item is refused, or nothing.
+std::optional<QString> refusal(const QString& caller, const std::optional<QString>& rawTime) {
+  if (caller.size() > NivoraCoerData::kLongestCaller)
+    return QStringLiteral("its caller is %1 characters long (at most %2)").arg(caller.size()).arg(NivoraCoerData::kLongestCaller);
+  if (rawTime && rawTime->size() > NivoraCoerData::kLongestCallTime)
+    return QStringLiteral("its call time is %1 characters long (at most %2)")
+        .arg(rawTime->size())
+        .arg(NivoraCoerData::kLongestCallTime);
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -26,40 +48,85 @@ NivoraCoerData& NivoraCoerData::sharedCoerData() {
 
 bool NivoraCoerData::InsertMyRecord(const nlohmann::json& items, const QString& logInPhoneNumber) {
   platform::ObjectContext* store = context();
-  if (!store) return true;
+  if (!store) {
+    stack().noteFailure(noStore());
+    return false;
+  }
   if (!items.is_array()) {
     platform::log(QStringLiteral("InsertMyRecord: the calls are not an array; nothing merged"));
-    saveOrTerminate(*store);
-    return true;
+    return saveOrReport(*store);
   }
-  for (const nlohmann::json& item : items) {
-    if (!item.is_object()) {
-      platform::log(QStringLiteral("InsertMyRecord: skipped an item that is not an object"));
-      continue;
+  bool lookUpFailed = false;
+  const auto merge = [&] {
+    for (const nlohmann::json& item : items) {
+      if (!item.is_object()) {
+        platform::log(QStringLiteral("InsertMyRecord: skipped an item that is not an object"));
+        continue;
+      }
+      const auto member = [&](const char* name) -> std::optional<QString> {
+        const auto it = item.find(name);
+        return it == item.end() ? std::nullopt : platform::json::stringValue(*it);
+      };
+      // Keyed by the whole triple even when a member is missing, so such an item is never
+      // taken for an unrelated record of the same owner.
+      const QString caller = member("MainCall").value_or(QString());
+      const std::optional<QString> rawTime = member("CallTime");
+      if (const std::optional<QString> reason = refusal(caller, rawTime)) {
+        platform::log(QStringLiteral("InsertMyRecord: refused an item because %1").arg(*reason));
+        continue;
+      }
+      const QString callTime =
+          rawTime ? toolObject::sharedToolObject().formattingDate(*rawTime).value_or(QString()) : QString();
+      const QString digits = RecordList::sortKeyOf(callTime);
+      if (findFirst(RecordList::entityName, logInPhoneNumber, RecordList::mainCallKey, caller, RecordList::inserNum,
+                    digits, &lookUpFailed))
+        continue;
+      // A look-up that failed cannot tell a new call from a stored or deleted one.
+      if (lookUpFailed) return;
+      const platform::ObjectRef record = store->insertNewObjectForEntityForName(RecordList::entityName);
+      record->setValue(caller, RecordList::mainCallKey);
+      record->setValue(callTime, RecordList::callTimeKey);
+      record->setValue(digits, RecordList::inserNum);
+      record->setValue(logInPhoneNumber, RecordList::userPhoneNum);
+      record->setValue(RecordList::live, RecordList::deleteAgo);
     }
-    const auto member = [&](const char* name) -> std::optional<QString> {
-      const auto it = item.find(name);
-      return it == item.end() ? std::nullopt : platform::json::stringValue(*it);
-    };
-    // Keyed by the whole triple even when a member is missing, so such an item is never
-    // taken for an unrelated record of the same owner.
-    const QString caller = member("MainCall").value_or(QString());
-    const std::optional<QString> rawTime = member("CallTime");
-    const QString callTime =
-        rawTime ? toolObject::sharedToolObject().formattingDate(*rawTime).value_or(QString()) : QString();
-    const QString digits = RecordList::sortKeyOf(callTime);
-    if (queryASingle(RecordList::entityName, logInPhoneNumber, RecordList::mainCallKey, caller, RecordList::inserNum,
-                     digits))
-      continue;
-    const platform::ObjectRef record = store->insertNewObjectForEntityForName(RecordList::entityName);
-    record->setValue(caller, RecordList::mainCallKey);
-    record->setValue(callTime, RecordList::callTimeKey);
-    record->setValue(digits, RecordList::inserNum);
-    record->setValue(logInPhoneNumber, RecordList::userPhoneNum);
-    record->setValue(RecordList::live, RecordList::deleteAgo);
+  };
+  platform::ObjectStoreError error;
+  const bool committed = store->performWriteTransaction(
+      [&] {
+        merge();
+        if (lookUpFailed) store->rollback();
+      },
+      &error);
+  if (committed && !lookUpFailed) return true;
+  store->rollback();
+  if (!committed) stack().noteFailure(error);
+  return false;
+}
+
+platform::ObjectRef NivoraCoerData::findFirst(const QString& entity, const QString& owner,
+                                              const std::optional<QString>& keys1, const std::optional<QString>& values1,
+                                              const std::optional<QString>& keys2, const std::optional<QString>& values2,
+                                              bool* failed) {
+  platform::ObjectContext* store = context();
+  if (!store) {
+    *failed = true;
+    return nullptr;
   }
-  saveOrTerminate(*store);
-  return true;
+  platform::FetchRequest request{entity, ownedBy(owner), std::nullopt};
+  if (keys1 && values1) {
+    request.predicate.andWhere(*keys1, *values1);
+    if (keys2 && values2) request.predicate.andWhere(*keys2, *values2);
+  }
+  platform::ObjectStoreError fetchError;
+  const auto found = store->executeFetchRequest(request, &fetchError);
+  if (!found) {
+    *failed = true;
+    stack().noteFailure(fetchError, true);
+  }
+  // Persists every pending change, including objects inserted earlier in the same batch.
+  saveOrReport(*store);
+  return found && !found->empty() ? found->front() : nullptr;
 }
 
 platform::ObjectRef NivoraCoerData::queryASingle(const QString& entity, const QString& LogInPhoneNumber,
@@ -67,18 +134,8 @@ platform::ObjectRef NivoraCoerData::queryASingle(const QString& entity, const QS
                                                  const std::optional<QString>& values1,
                                                  const std::optional<QString>& keys2,
                                                  const std::optional<QString>& values2) {
-  platform::ObjectContext* store = context();
-  if (!store) return nullptr;
-  platform::FetchRequest request{entity, ownedBy(LogInPhoneNumber), std::nullopt};
-  if (keys1 && values1) {
-    request.predicate.andWhere(*keys1, *values1);
-    if (keys2 && values2) request.predicate.andWhere(*keys2, *values2);
-  }
-  platform::ObjectStoreError fetchError;
-  const auto found = store->executeFetchRequest(request, &fetchError);
-  // Persists every pending change, including objects inserted earlier in the same batch.
-  saveOrTerminate(*store);
-  return found && !found->empty() ? found->front() : nullptr;
+  bool failed = false;
+  return findFirst(entity, LogInPhoneNumber, keys1, values1, keys2, values2, &failed);
 }
 
 std::optional<std::vector<platform::ObjectRef>> NivoraCoerData::searchAllCollectionWithEntity(
@@ -89,19 +146,27 @@ std::optional<std::vector<platform::ObjectRef>> NivoraCoerData::searchAllCollect
                                        platform::SortDescriptor{andKey, ascend}};
   platform::ObjectStoreError error;
   auto found = store->executeFetchRequest(request, &error);
-  if (!store->save(&error)) return std::nullopt;
+  if (!found) {
+    stack().noteFailure(error, true);
+    return std::nullopt;
+  }
+  if (!saveOrReport(*store)) return std::nullopt;
   return found;
 }
 
 bool NivoraCoerData::deleteEntity(const QString& entity, const QString& LogInPhoneNumber, const QString& keys1,
                                   const QString& values1, const QString& keys2, const QString& values2) {
-  const platform::ObjectRef record = queryASingle(entity, LogInPhoneNumber, keys1, values1, keys2, values2);
+  bool failed = false;
+  const platform::ObjectRef record = findFirst(entity, LogInPhoneNumber, keys1, values1, keys2, values2, &failed);
   platform::ObjectContext* store = context();
-  if (!record || !store) return true;
+  if (failed || !store) return false;
+  if (!record) return true;
   record->setValue(RecordList::deleted, RecordList::deleteAgo);
   store->refreshObject(record, true);
-  saveOrTerminate(*store);
-  return true;
+  if (saveOrReport(*store)) return true;
+  // Not stored: the record stays live, in the context as on disk.
+  store->refreshObject(record, false);
+  return false;
 }
 
 bool NivoraCoerData::deleteEntityAllData(const QString& entity, const QString& LogInPhoneNumber) {
@@ -111,5 +176,7 @@ bool NivoraCoerData::deleteEntityAllData(const QString& entity, const QString& L
   const auto found = store->executeFetchRequest(platform::FetchRequest{entity, ownedBy(LogInPhoneNumber), std::nullopt}, &error);
   if (found)
     for (const platform::ObjectRef& record : *found) store->deleteObject(record);
-  return store->save(&error);
+  if (store->save(&error)) return true;
+  store->rollback();
+  return false;
 }

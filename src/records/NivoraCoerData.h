@@ -14,19 +14,30 @@
 // REQUIRES: main thread (the store's context is confined to it).
 class NivoraCoerData {
  public:
+  // Bounds of what a peer may have stored, in characters. A caller is a phone number (at
+  // most 15 digits, with a prefix and separators as people write them) and a call time is
+  // "yyyy/MM/dd HH:mm:ss" (19): four times the longest real value leaves room for any
+  // writing of it, and keeps a hostile page from slowing every later start.
+  static constexpr qsizetype kLongestCaller = 64;
+  static constexpr qsizetype kLongestCallTime = 64;
+
   static NivoraCoerData& sharedCoerData();
 
   // Merges a page of downloaded items ({"MainCall": caller, "CallTime": "yyyy/MM/dd HH:mm:ss"})
   // in order, skipping any whose (owner, caller, call-time digits) is already stored, live or
   // deleted, then saves. A missing or non-text caller counts as "", a call time that does not
-  // parse as "" for both the time and its digits. Items that are not objects are skipped.
-  // Always true when it returns (a failed save ends the process).
+  // parse as "" for both the time and its digits. Items that are not objects, or whose caller
+  // or call time is longer than the bounds above, are skipped with a log line. The look-ups
+  // and the insertions are one write transaction, so no other writer of the store (another
+  // program, another instance) can store the same call in between. False, with nothing
+  // stored and the reason in PersistentStoreStack::lastFailure(), when there is no store,
+  // a look-up fails, or the save fails.
   bool InsertMyRecord(const nlohmann::json& items, const QString& logInPhoneNumber);
 
   // The first object of the entity owned by the number with both attributes equal to the
   // values (when all four are given), else with the first attribute equal to the first
   // value (when both are given), else any of the owner's. Saves the context before
-  // returning. Null when nothing matches or the fetch fails.
+  // returning (a failed save is reported). Null when nothing matches or the fetch fails.
   platform::ObjectRef queryASingle(const QString& entity, const QString& LogInPhoneNumber,
                                    const std::optional<QString>& keys1 = std::nullopt,
                                    const std::optional<QString>& values1 = std::nullopt,
@@ -39,7 +50,8 @@ class NivoraCoerData {
                                                                                 const QString& logInPhoneNumber,
                                                                                 const QString& andKey, bool ascend);
 
-  // Marks the matching record deleted and saves; true whether or not one was found.
+  // Marks the matching record deleted and saves; true whether or not one was found,
+  // false when the deletion could not be saved (the record then stays live).
   bool deleteEntity(const QString& entity, const QString& LogInPhoneNumber, const QString& keys1,
                     const QString& values1, const QString& keys2, const QString& values2);
 
@@ -48,4 +60,8 @@ class NivoraCoerData {
 
  private:
   NivoraCoerData() = default;
+  // queryASingle's fetch; a failed fetch is *failed rather than no match.
+  platform::ObjectRef findFirst(const QString& entity, const QString& owner, const std::optional<QString>& keys1,
+                                const std::optional<QString>& values1, const std::optional<QString>& keys2,
+                                const std::optional<QString>& values2, bool* failed);
 };

@@ -1,9 +1,13 @@
 #include "PersistentStoreStack.h"
 
+#include <sqlite3.h>
+
 #include <QDir>
-#include <cstdlib>
+#include <QFile>
+#include <algorithm>
 #include <mutex>
 
+#include "platform/Environment.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 
@@ -11,6 +15,37 @@ namespace {
 
 std::mutex hookMutex;
 PersistentStoreStack::TerminationHook terminationHook;  // guarded by hookMutex
+platform::StoreOptions sharedStoreOptions;               // set before the shared stack exists
+
+// A file the store can never use as it is: moving it aside loses nothing and lets new
+// calls be stored. A write-protected folder or a full disk is not the file's fault.
+bool fileIsUnusable(const platform::ObjectStoreError& error) {
+  switch (error.code) {
+    case platform::ObjectStoreDamaged:
+    case platform::ObjectStoreUnrecognised:
+    case platform::ObjectStoreIncompatibleModel:
+      return true;
+    default: {
+      const int primary = error.sqliteCode & 0xff;
+      return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+    }
+  }
+}
+
+bool hasTerminationHook() {
+  std::lock_guard lock(hookMutex);
+  return static_cast<bool>(terminationHook);
+}
+
+platform::ObjectStoreError openingError(const platform::ObjectStoreError& storeError) {
+  platform::ObjectStoreError error{QStringLiteral("YOUR_ERROR_DOMAIN"),
+                                   9999,
+                                   QStringLiteral("Failed to initialize the application's saved data"),
+                                   QStringLiteral("There was an error creating or loading the application's saved data."),
+                                   std::make_shared<const platform::ObjectStoreError>(storeError),
+                                   storeError.sqliteCode};
+  return error;
+}
 
 }  // namespace
 
@@ -22,19 +57,29 @@ static void initialiseModelResource() {
 }
 
 PersistentStoreStack& PersistentStoreStack::shared() {
-  static PersistentStoreStack stack;
+  static PersistentStoreStack stack({}, {}, sharedStoreOptions);
   return stack;
 }
 
-PersistentStoreStack::PersistentStoreStack(QString documentsDirectory, QString modelPath)
+void PersistentStoreStack::setSharedStoreOptions(platform::StoreOptions options) {
+  sharedStoreOptions = std::move(options);
+}
+
+PersistentStoreStack::PersistentStoreStack(QString documentsDirectory, QString modelPath,
+                                           platform::StoreOptions options)
     : documentsDirectory_(documentsDirectory.isEmpty() ? platform::Paths::documentsDirectory()
                                                        : std::move(documentsDirectory)),
-      modelPath_(modelPath.isEmpty() ? QStringLiteral(":/model/Nivora.momd") : std::move(modelPath)) {}
+      modelPath_(modelPath.isEmpty() ? QStringLiteral(":/model/Nivora.momd") : std::move(modelPath)),
+      options_(std::move(options)) {}
 
 PersistentStoreStack::~PersistentStoreStack() {
   // Objects still referenced elsewhere outlive the context; the context goes before its coordinator.
   context_.reset();
   coordinator_.reset();
+}
+
+QString PersistentStoreStack::storePath() const {
+  return QDir(documentsDirectory_).filePath(QStringLiteral("Nivora.sqlite"));
 }
 
 const platform::ObjectModel* PersistentStoreStack::managedObjectModel() {
@@ -49,25 +94,99 @@ const platform::ObjectModel* PersistentStoreStack::managedObjectModel() {
 platform::ObjectStoreCoordinator* PersistentStoreStack::persistentStoreCoordinator() {
   if (coordinatorTried_) return coordinator_.get();
   coordinatorTried_ = true;
-  const QString storePath = QDir(documentsDirectory_).filePath(QStringLiteral("Nivora.sqlite"));
-  platform::ObjectStoreError storeError;
-  std::unique_ptr<platform::ObjectStoreCoordinator> coordinator;
   if (const platform::ObjectModel* model = managedObjectModel()) {
-    coordinator = std::make_unique<platform::ObjectStoreCoordinator>(*model);
-    if (coordinator->addSQLiteStore(storePath, &storeError)) {
-      coordinator_ = std::move(coordinator);
-      return coordinator_.get();
-    }
+    coordinator_ = open(*model);
   } else {
-    storeError = platform::makeObjectStoreError(platform::ObjectStoreCannotOpen,
-                                                QStringLiteral("The object model cannot be loaded."), modelError_);
+    condition_.state = StoreCondition::State::Unavailable;
+    condition_.error = platform::makeObjectStoreError(platform::ObjectStoreCannotOpen,
+                                                      QStringLiteral("The object model cannot be loaded."), modelError_);
   }
-  platform::ObjectStoreError error{QStringLiteral("YOUR_ERROR_DOMAIN"), 9999,
-                                   QStringLiteral("Failed to initialize the application's saved data"),
-                                   QStringLiteral("There was an error creating or loading the application's saved data."),
-                                   std::make_shared<const platform::ObjectStoreError>(storeError)};
-  reportUnresolvedError(error);
+  if (condition_.state != StoreCondition::State::Sound) {
+    const platform::ObjectStoreError error = openingError(condition_.error);
+    if (condition_.state == StoreCondition::State::Unavailable) {
+      reportUnresolvedError(error);
+    } else {
+      platform::log(QStringLiteral("Record store: %1 %2").arg(error.description(), error.userInfoDescription()));
+    }
+  }
+  return coordinator_.get();
+}
+
+std::unique_ptr<platform::ObjectStoreCoordinator> PersistentStoreStack::open(const platform::ObjectModel& model) {
+  const QString path = storePath();
+  auto coordinator = std::make_unique<platform::ObjectStoreCoordinator>(model);
+  platform::ObjectStoreError error;
+  if (coordinator->addSQLiteStore(path, options_, &error)) {
+    if (coordinator->isReadOnly()) {
+      condition_.state = StoreCondition::State::ReadOnly;
+      condition_.error = platform::makeObjectStoreError(platform::ObjectStoreSqlFailed,
+                                                        QStringLiteral("The store can only be read."),
+                                                        QStringLiteral("%1 is write-protected").arg(path));
+      condition_.error.sqliteCode = SQLITE_READONLY;
+    }
+    return coordinator;
+  }
+  condition_.error = error;
+
+  if (fileIsUnusable(error)) {
+    if (hasTerminationHook()) {
+      condition_.state = StoreCondition::State::Unavailable;
+      return nullptr;
+    }
+    const std::optional<QString> movedTo = setAside(path);
+    if (!movedTo) {
+      condition_.state = StoreCondition::State::Unavailable;
+      return nullptr;
+    }
+    coordinator = std::make_unique<platform::ObjectStoreCoordinator>(model);
+    platform::ObjectStoreError fresh;
+    if (!coordinator->addSQLiteStore(path, options_, &fresh)) {
+      // The damage is set aside; what stops a new store now is the folder or the disk.
+      condition_.state = StoreCondition::State::Unavailable;
+      condition_.setAsidePath = *movedTo;
+      condition_.error = fresh;
+      return nullptr;
+    }
+    condition_.state = StoreCondition::State::SetAside;
+    condition_.setAsidePath = *movedTo;
+    platform::ObjectStoreError importError;
+    condition_.salvagedRecords = std::max(0, coordinator->importReadableObjects(*movedTo, &importError));
+    platform::log(QStringLiteral("Record store: set %1 aside as %2, started a new store with the %3 record(s) "
+                                 "that could still be read")
+                      .arg(path, *movedTo)
+                      .arg(condition_.salvagedRecords));
+    return coordinator;
+  }
+
+  // The file is kept as it is: show what can be read of it.
+  coordinator = std::make_unique<platform::ObjectStoreCoordinator>(model);
+  platform::StoreOptions readOnly = options_;
+  readOnly.readOnly = true;
+  platform::ObjectStoreError readError;
+  if (coordinator->addSQLiteStore(path, readOnly, &readError)) {
+    condition_.state = StoreCondition::State::ReadOnly;
+    return coordinator;
+  }
+  condition_.state = StoreCondition::State::Unavailable;
   return nullptr;
+}
+
+std::optional<QString> PersistentStoreStack::setAside(const QString& path) const {
+  const QString stamp = platform::Environment::current().now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+  QString target = QStringLiteral("%1.damaged-%2").arg(path, stamp);
+  for (int n = 2; QFile::exists(target); ++n) target = QStringLiteral("%1.damaged-%2-%3").arg(path, stamp).arg(n);
+  if (!QFile::rename(path, target)) {
+    platform::log(QStringLiteral("Record store: cannot move %1 aside to %2").arg(path, target));
+    return std::nullopt;
+  }
+  // The log belongs to the file it was written for: it goes along under the name SQLite
+  // looks for, so the pair still opens together, and never meets the new store.
+  for (const char* companion : {"-wal", "-shm", "-journal"}) {
+    const QString from = path + QLatin1String(companion);
+    if (QFile::exists(from) && !QFile::rename(from, target + QLatin1String(companion)))
+      platform::log(QStringLiteral("Record store: cannot move %1 aside").arg(from));
+  }
+  return target;
 }
 
 platform::ObjectContext* PersistentStoreStack::managedObjectContext() {
@@ -78,10 +197,23 @@ platform::ObjectContext* PersistentStoreStack::managedObjectContext() {
   return context_.get();
 }
 
-void PersistentStoreStack::saveContext() {
-  if (!context_ || !context_->hasChanges()) return;
+const StoreCondition& PersistentStoreStack::storeCondition() {
+  persistentStoreCoordinator();
+  return condition_;
+}
+
+bool PersistentStoreStack::saveContext() {
+  if (!context_ || !context_->hasChanges()) return true;
   platform::ObjectStoreError error;
-  if (!context_->save(&error)) reportUnresolvedError(error);
+  if (context_->save(&error)) return true;
+  noteFailure(error);
+  return false;
+}
+
+void PersistentStoreStack::noteFailure(const platform::ObjectStoreError& error, bool whileReading) {
+  lastFailure_ = error;
+  lastFailureWhileReading_ = whileReading;
+  reportUnresolvedError(error);
 }
 
 void PersistentStoreStack::reportUnresolvedError(const platform::ObjectStoreError& error) {
@@ -91,8 +223,7 @@ void PersistentStoreStack::reportUnresolvedError(const platform::ObjectStoreErro
     std::lock_guard lock(hookMutex);
     hook = terminationHook;
   }
-  if (!hook) std::abort();
-  hook(error);
+  if (hook) hook(error);
 }
 
 void PersistentStoreStack::setTerminationHook(TerminationHook hook) {

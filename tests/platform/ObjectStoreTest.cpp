@@ -244,6 +244,89 @@ TEST(ObjectStore, AFailedSaveWritesNothingAndKeepsTheChanges) {
             QStringList({"changed", "refused"}));
 }
 
+TEST(ObjectStore, RollbackDropsEveryUnsavedChange) {
+  OpenStore store;
+  ObjectRef changed = store.insert("1", "changed", "1");
+  ObjectRef removed = store.insert("1", "removed", "2");
+  store.save();
+  changed->setValue(QStringLiteral("other"), QStringLiteral("caller"));
+  store.context->deleteObject(removed);
+  ObjectRef fresh = store.insert("1", "fresh", "3");
+
+  store.context->rollback();
+  EXPECT_FALSE(store.context->hasChanges());
+  EXPECT_FALSE(fresh->setValue(QStringLiteral("x"), QStringLiteral("caller")));  // no longer in the context
+  EXPECT_EQ(callers(store.fetch(Predicate(), SortDescriptor{QStringLiteral("time"), true})),
+            QStringList({"changed", "removed"}));
+  EXPECT_FALSE(removed->isDeleted());
+}
+
+// A write transaction holds the store's write lock from before its first fetch to its
+// commit: a second connection cannot write in between, and a failed commit writes nothing.
+TEST(ObjectStore, AWriteTransactionKeepsOtherWritersOutUntilItsChangesAreCommitted) {
+  OpenStore store;
+  store.insert("1", "first", "1");
+  store.save();
+  ObjectStoreError error;
+  int otherWrite = SQLITE_OK;
+  EXPECT_TRUE(store.context->performWriteTransaction(
+      [&] {
+        if (store.fetch(Predicate::where(QStringLiteral("caller"), QStringLiteral("second"))).empty())
+          store.insert("1", "second", "2");
+        store.save();  // folded into the transaction's end
+        sqlite3* other = nullptr;
+        sqlite3_open(storePath().toUtf8().constData(), &other);
+        otherWrite = sqlite3_exec(other, "INSERT INTO Call (owner, caller, time) VALUES ('1', 'second', '2')", nullptr,
+                                  nullptr, nullptr);
+        sqlite3_close(other);
+      },
+      &error))
+      << error.userInfoDescription().toStdString();
+  EXPECT_EQ(otherWrite, SQLITE_BUSY);
+  EXPECT_FALSE(store.context->hasChanges());
+  OpenStore reopened;
+  EXPECT_EQ(callers(reopened.fetch(Predicate(), SortDescriptor{QStringLiteral("time"), true})),
+            QStringList({"first", "second"}));
+
+  runElsewhere(storePath(), "CREATE TRIGGER refuse BEFORE INSERT ON Call BEGIN SELECT RAISE(ABORT, 'full'); END;");
+  EXPECT_FALSE(store.context->performWriteTransaction([&] { store.insert("1", "third", "3"); }, &error));
+  EXPECT_TRUE(store.context->hasChanges());
+  store.context->rollback();
+  EXPECT_EQ(callers(reopened.fetch(Predicate(), SortDescriptor{QStringLiteral("time"), true})),
+            QStringList({"first", "second"}));
+}
+
+TEST(ObjectStore, AStoreWhosePagesFailSQLitesCheckIsDamagedAndCanBeSalvaged) {
+  {
+    OpenStore created;
+    for (int n = 0; n < 30; ++n) created.insert("1", QStringLiteral("caller-%1").arg(n), QString::number(n));
+    created.save();
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(storePath().toUtf8().constData(), &db), SQLITE_OK);
+  sqlite3_stmt* statement = nullptr;
+  sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE type = 'index' AND tbl_name = 'Call'", -1, &statement,
+                     nullptr);
+  ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+  const int indexPage = sqlite3_column_int(statement, 0);
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+  QFile file(storePath());
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(file.seek(qint64(indexPage - 1) * 4096));
+  file.write(QByteArray(4096, '\x5a'));
+  file.close();
+
+  ObjectStoreCoordinator damaged(modelFrom(kCallModel));
+  ObjectStoreError error;
+  EXPECT_FALSE(damaged.addSQLiteStore(storePath(), &error));
+  EXPECT_EQ(error.code, ObjectStoreDamaged) << error.userInfoDescription().toStdString();
+
+  OpenStore fresh(storePath(QStringLiteral("fresh.sqlite")));
+  EXPECT_EQ(fresh.coordinator.importReadableObjects(storePath(), &error), 30);
+  EXPECT_EQ(fresh.fetch(Predicate()).size(), 30u);
+}
+
 TEST(ObjectStore, AStoreOpensOnlyUnderTheModelItWasWrittenWith) {
   { OpenStore created; }
   const QByteArray sameAttributesOtherIndexes = QByteArray(kCallModel).replace(R"([["owner", "time"]])", R"([["caller"]])");

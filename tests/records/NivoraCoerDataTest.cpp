@@ -259,12 +259,74 @@ TEST(NivoraCoerData, AFailedSaveYieldsNoListingAndNoErasure) {
   EXPECT_EQ(storedRecordCount(kOwner), 1);
 }
 
-using NivoraCoerDataDeathTest = ::testing::Test;
-
-TEST_F(NivoraCoerDataDeathTest, AFailedSaveInTheMergeEndsTheProcess) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+TEST(NivoraCoerData, AFailedSaveInTheMergeIsReportedAndStoresNothingOfThePage) {
   store().InsertMyRecord(json::array({call("138", "2014/10/20 13:05:09")}), kOwner);
-  runElsewhere("CREATE TRIGGER refuse BEFORE INSERT ON RecordList BEGIN SELECT RAISE(ABORT, 'disk full'); END;");
-  EXPECT_DEATH(store().InsertMyRecord(json::array({call("139", "2014/10/20 13:06:00")}), kOwner),
-               "Unresolved error Error Domain=NivoraObjectStore Code=4 .*disk full");
+  runElsewhere("CREATE TRIGGER refuse BEFORE INSERT ON RecordList WHEN NEW.mainCallKey = '141' "
+               "BEGIN SELECT RAISE(ABORT, 'disk full'); END;");
+  const json page = json::array({call("139", "2014/10/20 13:06:00"), call("140", "2014/10/20 13:07:00"),
+                                 call("141", "2014/10/20 13:08:00")});
+  EXPECT_FALSE(store().InsertMyRecord(page, kOwner));
+  ASSERT_TRUE(PersistentStoreStack::shared().lastFailure().has_value());
+  EXPECT_TRUE(PersistentStoreStack::shared().lastFailure()->localizedFailureReason.contains("disk full"));
+  EXPECT_FALSE(PersistentStoreStack::shared().managedObjectContext()->hasChanges());
+  EXPECT_EQ(storedRecordCount(kOwner), 1);
+  // Once the store takes writes again, the same page is stored whole.
+  runElsewhere("DROP TRIGGER refuse");
+  EXPECT_TRUE(store().InsertMyRecord(page, kOwner));
+  EXPECT_EQ(storedRecordCount(kOwner), 4);
 }
+
+TEST(NivoraCoerData, ALookUpThatFailsStoresNothingRatherThanDuplicates) {
+  store().InsertMyRecord(json::array({call("138", "2014/10/20 13:05:09")}), kOwner);
+  ASSERT_EQ(storedRecordCount(kOwner), 1);
+  // The table the look-up reads is gone from under the store.
+  runElsewhere("ALTER TABLE RecordList RENAME TO RecordListGone");
+  EXPECT_FALSE(store().InsertMyRecord(json::array({call("139", "2014/10/20 13:06:00")}), kOwner));
+  EXPECT_FALSE(PersistentStoreStack::shared().managedObjectContext()->hasChanges());
+  EXPECT_EQ(store().searchAllCollectionWithEntity(RecordList::entityName, kOwner, RecordList::inserNum, false),
+            std::nullopt);
+}
+
+TEST(NivoraCoerData, AFailedDeletionIsReportedAndTheRecordStaysLive) {
+  store().InsertMyRecord(json::array({call("138", "2014/10/20 13:05:09")}), kOwner);
+  runElsewhere("CREATE TRIGGER refuse BEFORE UPDATE ON RecordList BEGIN SELECT RAISE(ABORT, 'disk full'); END;");
+  EXPECT_FALSE(store().deleteEntity(RecordList::entityName, kOwner, RecordList::mainCallKey, "138",
+                                    RecordList::callTimeKey, "2014/10/20 13:05:09"));
+  EXPECT_EQ(listed(kOwner), QStringList({"138 2014/10/20 13:05:09"}));
+  EXPECT_FALSE(PersistentStoreStack::shared().managedObjectContext()->hasChanges());
+}
+
+// A caller is a phone number and a call time "yyyy/MM/dd HH:mm:ss": an item with a longer
+// one is refused, and the rest of its page is stored.
+struct BoundCase {
+  const char* name;
+  QString caller;
+  QString time;
+  bool stored;
+};
+
+void PrintTo(const BoundCase& c, std::ostream* out) { *out << c.name; }
+
+class NivoraCoerDataBounds : public ::testing::TestWithParam<BoundCase> {};
+
+TEST_P(NivoraCoerDataBounds, RefusesAbsurdlyLongCallersAndTimesAndStoresTheRest) {
+  const BoundCase& c = GetParam();
+  const json page = json::array({call("13800000001", "2014/10/20 13:05:09"),
+                                 json{{"MainCall", c.caller.toStdString()}, {"CallTime", c.time.toStdString()}},
+                                 call("13800000002", "2014/10/20 13:06:00")});
+  EXPECT_TRUE(store().InsertMyRecord(page, kOwner));
+  EXPECT_EQ(storedRecordCount(kOwner), c.stored ? 3 : 2);
+  EXPECT_EQ(listed(kOwner).size(), c.stored ? 3 : 2);
+}
+
+const QString kLongestNumber = QString(NivoraCoerData::kLongestCaller, u'1');
+const QString kPaddedTime = QStringLiteral("2014/10/20 13:07:00") + QString(NivoraCoerData::kLongestCallTime - 19, u' ');
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NivoraCoerDataBounds,
+    ::testing::Values(BoundCase{"CallerAtTheBound", kLongestNumber, "2014/10/20 13:07:00", true},
+                      BoundCase{"CallerOneOver", kLongestNumber + u'1', "2014/10/20 13:07:00", false},
+                      BoundCase{"CallerOfFiveMillionCharacters", QString(5'000'000, u'9'), "2014/10/20 13:07:00", false},
+                      BoundCase{"TimeAtTheBound", "13800000003", kPaddedTime, true},
+                      BoundCase{"TimeOneOver", "13800000003", kPaddedTime + u' ', false}),
+    [](const ::testing::TestParamInfo<BoundCase>& info) { return info.param.name; });

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include "platform/Paths.h"
 #include "records/NivoraCoerData.h"
@@ -92,34 +93,201 @@ TEST(PersistentStoreStack, LookUpAndNewestFirstListingRunOnIndexes) {
   EXPECT_FALSE(listing.contains("TEMP B-TREE")) << listing.toStdString();
 }
 
-TEST(PersistentStoreStack, AStoreWrittenWithAnotherModelIsReportedToTheTerminationHook) {
-  writeStoreOfAnotherModel();
+// Each case leaves an unusable file at the store's path: the stack sets it aside untouched,
+// starts a new store that takes new calls, and copies over what can still be read.
+struct UnusableFileCase {
+  const char* name;
+  void (*write)();
+  bool damaged;         // damaged rather than something else's file
+  int salvaged;         // records found again in it
+  QStringList listed;   // the owner's live calls afterwards ("caller time")
+};
+
+void PrintTo(const UnusableFileCase& c, std::ostream* out) { *out << c.name; }
+
+const QString kOwner = QStringLiteral("13912345678");
+
+nlohmann::json calls(int count) {
+  nlohmann::json items = nlohmann::json::array();
+  for (int n = 0; n < count; ++n)
+    items.push_back({{"MainCall", QStringLiteral("1380000%1").arg(n, 4, 10, QLatin1Char('0')).toStdString()},
+                     {"CallTime", QStringLiteral("2014/10/19 08:%1:00").arg(n % 60, 2, 10, QLatin1Char('0')).toStdString()}});
+  return items;
+}
+
+// A store of 40 calls of kOwner, the first deleted, closed (its log written back).
+void writeStoreWithCalls() {
+  PersistentStoreStack earlier;
+  ASSERT_NE(earlier.managedObjectContext(), nullptr);
+  platform::ObjectContext* context = earlier.managedObjectContext();
+  const nlohmann::json items = calls(40);
+  for (size_t n = 0; n < items.size(); ++n) {
+    const platform::ObjectRef record = context->insertNewObjectForEntityForName(RecordList::entityName);
+    const QString caller = QString::fromStdString(items[n]["MainCall"].get<std::string>());
+    const QString time = QString::fromStdString(items[n]["CallTime"].get<std::string>());
+    record->setValue(caller, RecordList::mainCallKey);
+    record->setValue(time, RecordList::callTimeKey);
+    record->setValue(RecordList::sortKeyOf(time), RecordList::inserNum);
+    record->setValue(kOwner, RecordList::userPhoneNum);
+    record->setValue(n == 0 ? RecordList::deleted : RecordList::live, RecordList::deleteAgo);
+  }
+  platform::ObjectStoreError error;
+  ASSERT_TRUE(context->save(&error)) << error.userInfoDescription().toStdString();
+}
+
+int pageOf(const char* name) {
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open(nivoraStore().toUtf8().constData(), &db), SQLITE_OK);
+  sqlite3_stmt* statement = nullptr;
+  sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = ?1", -1, &statement, nullptr);
+  sqlite3_bind_text(statement, 1, name, -1, SQLITE_STATIC);
+  const int page = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : 0;
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+  return page;
+}
+
+void overwriteFile(qint64 offset, const QByteArray& bytes, bool truncate = false) {
+  QFile file(nivoraStore());
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  if (truncate) ASSERT_TRUE(file.resize(offset));
+  else {
+    ASSERT_TRUE(file.seek(offset));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+  }
+}
+
+void writeTruncatedStore() {
+  writeStoreWithCalls();
+  overwriteFile(4096, {}, true);  // the first page is left, the tables are gone
+}
+
+void writeGarbage() {
+  QFile file(nivoraStore());
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(QByteArray(4096, '\x5a'));
+}
+
+void writeForeignDatabase() {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(nivoraStore().toUtf8().constData(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE notes (body TEXT); INSERT INTO notes VALUES ('mine')", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+}
+
+void writeStoreWithADamagedIndex() {
+  writeStoreWithCalls();
+  const int page = pageOf("_index_RecordList_userPhoneNum_deleteAgo_inserNum");
+  ASSERT_GT(page, 1);
+  overwriteFile(qint64(page - 1) * 4096, QByteArray(4096, '\x5a'));
+}
+
+QStringList liveCalls() {
+  QStringList result;
+  const auto records = NivoraCoerData::sharedCoerData().searchAllCollectionWithEntity(RecordList::entityName, kOwner,
+                                                                                      RecordList::inserNum, false);
+  EXPECT_TRUE(records.has_value());
+  for (const platform::ObjectRef& record : records.value_or(std::vector<platform::ObjectRef>{}))
+    result << *record->valueForKey(RecordList::mainCallKey) + u' ' + *record->valueForKey(RecordList::callTimeKey);
+  return result;
+}
+
+QStringList liveCallsOfWrittenStore() {
+  QStringList result;
+  for (int n = 39; n >= 1; --n)
+    result << QStringLiteral("1380000%1 2014/10/19 08:%2:00").arg(n, 4, 10, QLatin1Char('0')).arg(n % 60, 2, 10, QLatin1Char('0'));
+  return result;
+}
+
+class UnusableStoreFile : public ::testing::TestWithParam<UnusableFileCase> {};
+
+TEST_P(UnusableStoreFile, IsSetAsideUntouchedAndANewStoreTakesNewCalls) {
+  const UnusableFileCase& c = GetParam();
+  c.write();
+  QFile original(nivoraStore());
+  ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+  const QByteArray bytes = original.readAll();
+  original.close();
+
+  PersistentStoreStack& stack = PersistentStoreStack::shared();
+  ASSERT_NE(stack.managedObjectContext(), nullptr);
+  const StoreCondition& condition = stack.storeCondition();
+  EXPECT_EQ(condition.state, StoreCondition::State::SetAside);
+  EXPECT_EQ(condition.error.code == platform::ObjectStoreDamaged || condition.error.code == platform::ObjectStoreCannotOpen,
+            c.damaged)
+      << condition.error.userInfoDescription().toStdString();
+  EXPECT_EQ(condition.salvagedRecords, c.salvaged);
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("/Nivora\\.sqlite\\.damaged-\\d{8}-\\d{6}\\z"))
+                  .match(condition.setAsidePath)
+                  .hasMatch())
+      << condition.setAsidePath.toStdString();
+  QFile setAside(condition.setAsidePath);
+  ASSERT_TRUE(setAside.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(setAside.readAll() == bytes) << "the set-aside file was changed";
+
+  EXPECT_EQ(liveCalls(), c.listed);
+  // New calls arrive; a call deleted before the damage, if found again, stays deleted.
+  nlohmann::json page = calls(2);
+  page.push_back({{"MainCall", "13900000000"}, {"CallTime", "2014/10/20 12:00:00"}});
+  EXPECT_TRUE(NivoraCoerData::sharedCoerData().InsertMyRecord(page, kOwner));
+  QStringList expected = c.listed;
+  expected.prepend(QStringLiteral("13900000000 2014/10/20 12:00:00"));
+  if (c.salvaged == 0) expected << QStringLiteral("13800000001 2014/10/19 08:01:00") << QStringLiteral("13800000000 2014/10/19 08:00:00");
+  EXPECT_EQ(liveCalls(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnusableStoreFile,
+    ::testing::Values(UnusableFileCase{"Truncated", &writeTruncatedStore, true, 0, {}},
+                      UnusableFileCase{"Overwritten", &writeGarbage, true, 0, {}},
+                      UnusableFileCase{"ADatabaseOfSomethingElse", &writeForeignDatabase, false, 0, {}},
+                      UnusableFileCase{"WrittenWithAnotherModel", &writeStoreOfAnotherModel, false, 0, {}},
+                      UnusableFileCase{"OneIndexPageOverwritten", &writeStoreWithADamagedIndex, true, 40,
+                                       liveCallsOfWrittenStore()}),
+    [](const ::testing::TestParamInfo<UnusableFileCase>& info) { return info.param.name; });
+
+TEST(PersistentStoreStack, AForeignDatabaseIsNotSwitchedToWriteAheadLogging) {
+  writeForeignDatabase();
+  ASSERT_NE(PersistentStoreStack::shared().managedObjectContext(), nullptr);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(PersistentStoreStack::shared().storeCondition().setAsidePath.toUtf8().constData(), &db), SQLITE_OK);
+  sqlite3_stmt* statement = nullptr;
+  sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &statement, nullptr);
+  ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), "delete");
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+}
+
+// A page limit stands for a full disk: the store is kept and read, saves fail and say so.
+TEST(PersistentStoreStack, OnAFullDiskTheStoreIsKeptAndReadAndSavesFailWithTheReason) {
+  writeStoreWithCalls();
+  PersistentStoreStack::setSharedStoreOptions({false, {{QStringLiteral("max_page_count"), QStringLiteral("1")}}});
+  PersistentStoreStack& stack = PersistentStoreStack::shared();
+  ASSERT_NE(stack.managedObjectContext(), nullptr);
+  EXPECT_EQ(liveCalls(), liveCallsOfWrittenStore());
+  EXPECT_FALSE(NivoraCoerData::sharedCoerData().InsertMyRecord(calls(400), QStringLiteral("18612345678")));
+  ASSERT_TRUE(stack.lastFailure().has_value());
+  EXPECT_EQ(stack.lastFailure()->sqliteCode, SQLITE_FULL);
+  EXPECT_EQ(liveCalls(), liveCallsOfWrittenStore());
+  EXPECT_TRUE(QFile::exists(nivoraStore()));
+}
+
+TEST(PersistentStoreStack, WhenNoStoreCanBeCreatedNothingEndsTheProcessAndTheReasonIsKept) {
+  PersistentStoreStack::setSharedStoreOptions({false, {{QStringLiteral("max_page_count"), QStringLiteral("1")}}});
   std::vector<platform::ObjectStoreError> reported;
   PersistentStoreStack::setTerminationHook([&](const platform::ObjectStoreError& error) { reported.push_back(error); });
-
-  EXPECT_EQ(PersistentStoreStack::shared().managedObjectContext(), nullptr);
+  PersistentStoreStack& stack = PersistentStoreStack::shared();
+  EXPECT_EQ(stack.managedObjectContext(), nullptr);
+  EXPECT_EQ(stack.storeCondition().state, StoreCondition::State::Unavailable);
+  EXPECT_EQ(stack.storeCondition().error.sqliteCode & 0xff, SQLITE_FULL);
   ASSERT_EQ(reported.size(), 1u);
   EXPECT_EQ(reported[0].domain, "YOUR_ERROR_DOMAIN");
   EXPECT_EQ(reported[0].code, 9999);
-  EXPECT_EQ(reported[0].localizedDescription, "Failed to initialize the application's saved data");
-  EXPECT_EQ(reported[0].localizedFailureReason, "There was an error creating or loading the application's saved data.");
-  ASSERT_NE(reported[0].underlyingError, nullptr);
-  EXPECT_EQ(reported[0].underlyingError->code, platform::ObjectStoreIncompatibleModel);
-  // Opened once: later calls neither retry nor report again; the facade answers as if empty.
-  EXPECT_EQ(NivoraCoerData::sharedCoerData().searchAllCollectionWithEntity(RecordList::entityName, "139",
+  EXPECT_FALSE(NivoraCoerData::sharedCoerData().InsertMyRecord(calls(1), kOwner));
+  EXPECT_EQ(NivoraCoerData::sharedCoerData().searchAllCollectionWithEntity(RecordList::entityName, kOwner,
                                                                            RecordList::inserNum, false),
             std::nullopt);
-  EXPECT_EQ(reported.size(), 1u);
   PersistentStoreStack::setTerminationHook(nullptr);
-}
-
-using PersistentStoreStackDeathTest = ::testing::Test;
-
-TEST_F(PersistentStoreStackDeathTest, AStoreWrittenWithAnotherModelEndsTheProcess) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  writeStoreOfAnotherModel();
-  EXPECT_DEATH(NivoraCoerData::sharedCoerData().searchAllCollectionWithEntity(RecordList::entityName, "139",
-                                                                              RecordList::inserNum, false),
-               "Unresolved error Error Domain=YOUR_ERROR_DOMAIN Code=9999 \"Failed to initialize the application's "
-               "saved data\", \\{.*There was an error creating or loading the application's saved data.*another model");
 }

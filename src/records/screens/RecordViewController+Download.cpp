@@ -85,10 +85,15 @@ void RecordViewController::loadPage(const std::shared_ptr<RecordDownloadState>& 
           const std::optional<nlohmann::json> parsed = platform::json::parse(response.body);
           if (parsed && parsed->is_object()) {
             if (isSuccess(*parsed)) {
-              success = true;
               const nlohmann::json items = pageItems(*parsed);
               // The store is confined to the main thread; the merge ends before the completion.
-              platform::Dispatch::mainSync([&] { NivoraCoerData::sharedCoerData().InsertMyRecord(items, number); });
+              platform::Dispatch::mainSync([&] { success = NivoraCoerData::sharedCoerData().InsertMyRecord(items, number); });
+              // A page that could not be stored is a failed download, and the screen says why.
+              if (!success) {
+                platform::Dispatch::mainAsync([screen] {
+                  if (screen) screen->tellStoreFailure(StoreOperation::Saving);
+                });
+              }
             }
           } else if (page == 1) {
             message = QStringLiteral("暂无数据");

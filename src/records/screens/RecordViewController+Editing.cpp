@@ -68,6 +68,8 @@ void RecordViewController::commitEditingStyle(ui::TableView* tableView, ui::Edit
       listViewArray_.erase(listViewArray_.begin() + indexPath.row);
       tableView->deleteRowsAtIndexPaths({indexPath}, ui::RowAnimation::Automatic);
     }
+  } else {
+    tellStoreFailure(StoreOperation::Deleting);
   }
   if (slidingDelete_) leaveEditMode();
 }

@@ -15,6 +15,7 @@
 #include "platform/ui/SystemVersion.h"
 #include "platform/ui/TableView.h"
 #include "records/NivoraCoerData.h"
+#include "records/PersistentStoreStack.h"
 #include "records/RecordList.h"
 
 namespace {
@@ -58,6 +59,7 @@ void RecordViewController::viewDidLoad() {
   state_->canLoadData.store(true);
   state_->setOldPhoneNumber(defaults.stringForKey(kLoginPhoneNumberKey));
   reloadListFromStore();
+  if (const auto alert = storeConditionAlert(PersistentStoreStack::shared().storeCondition())) tellStore(*alert, {});
   startLoadData(QStringLiteral("first"));
 
   tableView()->registerCellClass<RecirdTableViewCell>(RecirdTableViewCell::reuseIdentifier);
@@ -82,12 +84,16 @@ void RecordViewController::viewWillAppear(bool) {
 void RecordViewController::viewDidAppear(bool) {
   removeHUD();
   refreshControl()->endRefreshing();
+  appeared_ = true;
+  showPendingStoreAlert();
 }
 
 void RecordViewController::reloadListFromStore() {
   std::optional<std::vector<platform::ObjectRef>> live = NivoraCoerData::sharedCoerData().searchAllCollectionWithEntity(
       RecordList::entityName, state_->oldPhoneNumber(), RecordList::inserNum, false);
   listViewArray_ = live ? std::move(*live) : std::vector<platform::ObjectRef>();
+  // Without a store the opening alert has said why; a failing read of one is told here.
+  if (!live && PersistentStoreStack::shared().managedObjectContext()) tellStoreFailure(StoreOperation::Reading);
 }
 
 void RecordViewController::refreshView(ui::RefreshControl* sender) {

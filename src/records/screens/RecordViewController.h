@@ -3,11 +3,14 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "MessageComposeViewController.h"
 #include "RecirdTableViewCellDelegate.h"
+#include "StoreAlertText.h"
 #include "platform/ManagedObject.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/ProgressHUDDelegate.h"
@@ -25,6 +28,9 @@ struct RecordDownloadState;
 // merged into the record store and the list re-read from it. Rows are deleted by a swipe
 // or in edit mode (the record stays as a tombstone); a row calls back or writes a text.
 // Short messages show in an overlay over the application's window for 1.2 seconds.
+// What goes wrong with the record store (a file set aside, a store that cannot be written
+// or read) is told in an alert once the screen is shown; the same alert is not repeated,
+// a later failure of the same kind shows a short message instead.
 //
 // Threads: everything runs on the main thread except requestLoadData (a background thread)
 // and the receipt of an answer (a private queue per request); the state they share is in
@@ -85,6 +91,8 @@ class RecordViewController : public ui::TableViewController,
   bool slidingDelete() const { return slidingDelete_; }
   ui::ProgressHUD* HUD() const { return HUD_; }
   ui::BarButtonItem* editButtonItem() const { return editButton_; }
+  // The record-store alert now shown, or null.
+  ui::AlertView* storeAlert() const { return storeAlert_; }
 
  signals:
   // handleData has brought the screen up to date after a request.
@@ -106,6 +114,10 @@ class RecordViewController : public ui::TableViewController,
   // requestLoadData on a new background thread.
   void startLoadData(const QString& kind);
   void reloadListFromStore();
+  // REQUIRES: main thread.
+  void tellStoreFailure(StoreOperation operation);
+  void tellStore(const StoreAlertText& text, const QString& shortMessage);
+  void showPendingStoreAlert();
 
   void setEditButton(bool editing);
   // Leaves edit mode and closes a row's swipe-revealed delete button.
@@ -117,4 +129,8 @@ class RecordViewController : public ui::TableViewController,
   bool slidingDelete_ = false;
   QPointer<ui::ProgressHUD> HUD_;
   QPointer<ui::BarButtonItem> editButton_;
+  QPointer<ui::AlertView> storeAlert_;
+  std::optional<StoreAlertText> pendingStoreAlert_;  // until the screen has appeared
+  QStringList toldStoreMessages_;
+  bool appeared_ = false;
 };
