@@ -1,22 +1,40 @@
 #include "Arguments.h"
 
-namespace tool {
+#include <QCommandLineParser>
 
-std::variant<Arguments, QString> readArguments(const QStringList& arguments, const QStringList& known) {
-  Arguments read;
+namespace tool {
+namespace {
+
+// Qt's parser takes every word with a leading dash for an option, wherever it stands; here
+// options are only the leading "--name VALUE" pairs. A "--" before the first input keeps
+// the rest for inputs.
+QStringList markEndOfOptions(const QStringList& arguments) {
   qsizetype i = 0;
-  for (; i < arguments.size() && arguments.at(i).startsWith(QLatin1String("--")); ++i) {
-    const QString& name = arguments.at(i);
-    if (name == QLatin1String("--")) {
-      ++i;
-      break;
-    }
-    if (!known.contains(name)) return QStringLiteral("unknown option %1").arg(name);
-    if (i + 1 >= arguments.size()) return QStringLiteral("%1 needs a value").arg(name);
-    read.options.insert(name, arguments.at(++i));
+  while (i < arguments.size() && arguments.at(i).startsWith(QLatin1String("--")) && arguments.at(i) != QLatin1String("--"))
+    i += arguments.at(i).contains(u'=') ? 1 : 2;
+  if (i >= arguments.size() || arguments.at(i) == QLatin1String("--")) return arguments;
+  return arguments.mid(0, i) + QStringList{QStringLiteral("--")} + arguments.mid(i);
+}
+
+}  // namespace
+
+std::variant<Arguments, QString> readArguments(const QStringList& arguments, const QStringList& known, Inputs inputs) {
+  QCommandLineParser parser;
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  for (const QString& name : known) parser.addOption(QCommandLineOption(name.mid(2), QString(), QStringLiteral("VALUE")));
+  if (!parser.parse(QStringList{QStringLiteral("nivora-tool")} + markEndOfOptions(arguments))) {
+    QString problem = parser.errorText();
+    if (problem.endsWith(u'.')) problem.chop(1);
+    return problem;
   }
-  read.inputs = arguments.mid(i);
-  if (read.inputs.isEmpty()) return QStringLiteral("nothing to do: no input given");
+  Arguments read;
+  for (const QString& name : known) {
+    if (parser.isSet(name.mid(2))) read.options.insert(name, parser.value(name.mid(2)));
+  }
+  read.inputs = parser.positionalArguments();
+  if (inputs == Inputs::Required && read.inputs.isEmpty()) return QStringLiteral("nothing to do: no input given");
+  if (inputs == Inputs::None && !read.inputs.isEmpty())
+    return QStringLiteral("unknown argument %1").arg(read.inputs.first());
   return read;
 }
 

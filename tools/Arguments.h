@@ -12,9 +12,15 @@ struct Arguments {
   QStringList inputs;
 };
 
-// Splits leading "--name VALUE" options (only the names in `known`) from the inputs; "--"
-// ends the options, so an input may itself start with "--". At least one input is
-// required. Returns the problem, one line, for arguments that do not fit.
-std::variant<Arguments, QString> readArguments(const QStringList& arguments, const QStringList& known = {});
+enum class Inputs { Required, None };
+
+// Reads a subcommand's arguments with Qt's command-line parser: leading options, each of
+// the names in `known` with a value ("--name VALUE" or "--name=VALUE"), then the inputs.
+// "--" ends the options, so an input may itself start with "--"; an input that starts with
+// one dash ("-61" seconds) is an input. Returns the problem, one line, for arguments that
+// do not fit: an unknown option, a missing value, no input where one is required, any
+// input where none is taken.
+std::variant<Arguments, QString> readArguments(const QStringList& arguments, const QStringList& known = {},
+                                               Inputs inputs = Inputs::Required);
 
 }  // namespace tool

@@ -2,6 +2,7 @@
 
 #include <QHash>
 
+#include "Arguments.h"
 #include "Subcommands.h"
 #include "account/PhoneNumber.h"
 #include "platform/AddressBookDatabase.h"
@@ -70,15 +71,13 @@ void writeJson(const std::vector<Row>& rows, QTextStream& out) {
 // The live records of a number (the registered one unless --number), newest first, as
 // CSV or JSON: caller, name from the address book where known, call time, the row's text.
 Outcome run(const QStringList& arguments, QTextStream& out) {
-  QString number = platform::UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("loginphonenumber"));
-  QString format = QStringLiteral("csv");
-  for (qsizetype i = 0; i < arguments.size(); i += 2) {
-    const QString& option = arguments.at(i);
-    if (option != QLatin1String("--number") && option != QLatin1String("--format"))
-      return Outcome::badArguments(QStringLiteral("unknown argument %1").arg(option));
-    if (i + 1 >= arguments.size()) return Outcome::badArguments(QStringLiteral("%1 needs a value").arg(option));
-    (option == QLatin1String("--number") ? number : format) = arguments.at(i + 1);
-  }
+  const auto read = readArguments(arguments, {QStringLiteral("--number"), QStringLiteral("--format")}, Inputs::None);
+  if (const QString* problem = std::get_if<QString>(&read)) return Outcome::badArguments(*problem);
+  const QMap<QString, QString>& options = std::get<Arguments>(read).options;
+  const QString number = options.value(
+      QStringLiteral("--number"),
+      platform::UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("loginphonenumber")));
+  const QString format = options.value(QStringLiteral("--format"), QStringLiteral("csv"));
   if (format != QLatin1String("csv") && format != QLatin1String("json"))
     return Outcome::badArguments(QStringLiteral("--format is csv or json, not %1").arg(format));
   if (number.isEmpty()) return Outcome::badArguments(QStringLiteral("no number is registered; give --number N"));

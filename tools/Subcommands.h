@@ -13,5 +13,6 @@ extern const Subcommand callTimeCommand;
 extern const Subcommand durationCommand;
 extern const Subcommand recordsCommand;
 extern const Subcommand contactsImportCommand;
+extern const Subcommand contactsListCommand;
 
 }  // namespace tool

@@ -1,14 +1,18 @@
 // nivora-tool: diagnostics and data for Nivora from the command line.
 //   nivora-tool SUBCOMMAND ARGUMENTS...   (nivora-tool --help lists the subcommands)
+//   nivora-tool --version
 // UTF-8 in and out, one result line per input; exit 0 on success, 2 on bad arguments.
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QIODevice>
 #include <QStringDecoder>
 #include <QTextStream>
 #include <cstdio>
 #include <utility>
+#include <variant>
 
+#include "BuildSettings.h"
 #include "Subcommands.h"
 
 namespace {
@@ -18,7 +22,8 @@ using tool::Subcommand;
 // The table of subcommands: a new one is a file of its own and a line here.
 const Subcommand* const subcommands[] = {&tool::normalizeCommand, &tool::isMobileCommand,   &tool::scrambleCommand,
                                          &tool::unscrambleCommand, &tool::callTimeCommand, &tool::durationCommand,
-                                         &tool::recordsCommand,    &tool::contactsImportCommand};
+                                         &tool::recordsCommand,    &tool::contactsImportCommand,
+                                         &tool::contactsListCommand};
 
 QString usageLine(const Subcommand& subcommand) {
   return QStringLiteral("usage: nivora-tool %1 %2")
@@ -29,6 +34,27 @@ QString overallUsage() {
   QStringList names;
   for (const Subcommand* subcommand : subcommands) names << QLatin1String(subcommand->name);
   return QStringLiteral("usage: nivora-tool %1 ARGUMENTS... (--help lists them)").arg(names.join(u'|'));
+}
+
+// The program's own options come before the subcommand; every word from the subcommand
+// on is the subcommand's.
+struct ProgramOptions {
+  bool help = false;
+  bool version = false;
+  QStringList rest;
+};
+
+std::variant<ProgramOptions, QString> readProgramOptions(const QStringList& arguments) {
+  QCommandLineParser parser;
+  parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+  const QCommandLineOption help = parser.addHelpOption();
+  const QCommandLineOption version = parser.addVersionOption();
+  if (!parser.parse(QStringList{QStringLiteral("nivora-tool")} + arguments)) {
+    QString problem = parser.errorText();
+    if (problem.endsWith(u'.')) problem.chop(1);
+    return problem;
+  }
+  return ProgramOptions{parser.isSet(help), parser.isSet(version), parser.positionalArguments()};
 }
 
 // The subcommand named by the first words of the arguments, and how many words that took.
@@ -61,21 +87,32 @@ int main(int argc, char** argv) {
   const QStringList arguments = utf8Arguments(argc, argv);
   QCoreApplication application(argc, argv);
 
-  if (arguments == QStringList{QStringLiteral("--help")}) {
+  const auto options = readProgramOptions(arguments);
+  if (const QString* problem = std::get_if<QString>(&options)) {
+    writeLine(stderr, QStringLiteral("nivora-tool: %1; %2").arg(*problem, overallUsage()));
+    return tool::exitBadArguments;
+  }
+  const ProgramOptions& program = std::get<ProgramOptions>(options);
+  if (program.help) {
     for (const Subcommand* subcommand : subcommands) writeLine(stdout, usageLine(*subcommand));
     return tool::exitSuccess;
   }
-  const auto [subcommand, words] = findSubcommand(arguments);
+  if (program.version) {
+    writeLine(stdout, QStringLiteral("nivora-tool %1").arg(QString::fromUtf8(build_settings::ShortVersion)));
+    return tool::exitSuccess;
+  }
+  const QStringList& rest = program.rest;
+  const auto [subcommand, words] = findSubcommand(rest);
   if (!subcommand) {
-    const QString problem = arguments.isEmpty() ? QStringLiteral("no subcommand given")
-                                                : QStringLiteral("unknown subcommand %1").arg(arguments.first());
+    const QString problem = rest.isEmpty() ? QStringLiteral("no subcommand given")
+                                           : QStringLiteral("unknown subcommand %1").arg(rest.first());
     writeLine(stderr, QStringLiteral("nivora-tool: %1; %2").arg(problem, overallUsage()));
     return tool::exitBadArguments;
   }
 
   QTextStream out(stdout, QIODevice::WriteOnly);
   out.setEncoding(QStringConverter::Utf8);
-  const tool::Outcome outcome = subcommand->run(arguments.mid(words), out);
+  const tool::Outcome outcome = subcommand->run(rest.mid(words), out);
   out.flush();
   if (outcome.exitCode != tool::exitSuccess)
     writeLine(stderr, QStringLiteral("nivora-tool: %1; %2").arg(outcome.problem, usageLine(*subcommand)));

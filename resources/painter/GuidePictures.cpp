@@ -2,7 +2,10 @@
 // ("_960"): "bg_ydy_2" explains the service before the address-book request, "bg_ydy_1"
 // shows how to dial the "Nivora" contact's entries once it exists, "bg_ydy_3" gives the
 // two control strings to dial by hand when access was refused. The bottom 80 points (72 on
-// 480-point screens) of each picture stay plain for the guide's button.
+// 480-point screens) of each picture stay plain for the guide's button. The top 20 points
+// lie under the status bar from system 7 on, whose text is dark or light (light once the
+// about screen has been shown): they are a strip in the navigation bar's colours, which
+// both read on.
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -34,12 +37,19 @@ struct Page {
   double width() const { return size.width() - 40; }
 };
 
+constexpr double kStatusBarStrip = 20;
+
 void background(Page& page) {
   drawing::verticalGradient(page.p, QRectF(QPointF(0, 0), page.size), palette::kPaper, Qt::white);
+  // The top of the navigation bar's gradient (64 points from kBlueLight to kBlue).
+  const QColor stripBottom((palette::kBlueLight.red() * 44 + palette::kBlue.red() * 20) / 64,
+                           (palette::kBlueLight.green() * 44 + palette::kBlue.green() * 20) / 64,
+                           (palette::kBlueLight.blue() * 44 + palette::kBlue.blue() * 20) / 64);
+  drawing::verticalGradient(page.p, QRectF(0, 0, page.size.width(), kStatusBarStrip), palette::kBlueLight, stripBottom);
 }
 
 void header(Page& page, const QString& step, const QColor& stepColor, const QString& title, const QString& subtitle) {
-  page.y = page.s(30, 22);
+  page.y = kStatusBarStrip + page.s(16, 8);
   const double radius = page.s(16, 14);
   drawing::badge(page.p, QPointF(page.size.width() / 2, page.y + radius), radius, stepColor, step);
   page.y += 2 * radius + page.s(12, 8);

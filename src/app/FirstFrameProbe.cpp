@@ -17,19 +17,18 @@ FirstFrameProbe::FirstFrameProbe(const AppDelegate* app, QElapsedTimer sinceStar
   QCoreApplication::instance()->installEventFilter(this);
 }
 
-bool FirstFrameProbe::isRecordsTabPainting(QObject* watched) const {
-  ui::TabBarController* tabs = app_->tabBarController();
-  if (!tabs || app_->window()->rootViewController() != tabs || tabs->selectedIndex() != 0) return false;
-  auto* navigation = qobject_cast<ui::NavigationController*>(tabs->viewControllers().value(0));
-  ui::ViewController* records = navigation ? navigation->topViewController() : nullptr;
+bool FirstFrameProbe::isFirstScreenPainting(QObject* watched) const {
+  ui::ViewController* shown = app_->window() ? app_->window()->rootViewController() : nullptr;
+  if (auto* tabs = qobject_cast<ui::TabBarController*>(shown)) shown = tabs->selectedViewController();
+  if (auto* navigation = qobject_cast<ui::NavigationController*>(shown)) shown = navigation->topViewController();
   auto* widget = qobject_cast<QWidget*>(watched);
-  if (!records || !records->isViewLoaded() || !widget) return false;
-  QWidget* view = records->view();
+  if (!shown || !shown->isViewLoaded() || !widget) return false;
+  QWidget* view = shown->view();
   return widget == view || view->isAncestorOf(widget);
 }
 
 bool FirstFrameProbe::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Paint && isRecordsTabPainting(watched)) {
+  if (event->type() == QEvent::Paint && isFirstScreenPainting(watched)) {
     // Seen: no other event needs looking at.
     QCoreApplication::instance()->removeEventFilter(this);
     // Queued: the frame is complete (every widget painted and flushed) when control is

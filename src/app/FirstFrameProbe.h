@@ -5,10 +5,11 @@
 
 class AppDelegate;
 
-// For start-up measurements: once the records tab has drawn its first frame, writes
+// For start-up measurements: once the first screen has drawn its first frame, writes
 // "first frame after N ms" (N counted by the given timer, started when the program began)
-// on standard output and quits the application. The records tab is reached only by a
-// registered installation; on any other the probe waits for ever. REQUIRES: main thread.
+// on standard output and quits the application. The first screen is the one on top of the
+// window's root container: the records tab of a registered installation, the registration
+// screen of any other. REQUIRES: main thread.
 class FirstFrameProbe : public QObject {
  public:
   FirstFrameProbe(const AppDelegate* app, QElapsedTimer sinceStart);
@@ -17,7 +18,7 @@ class FirstFrameProbe : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  bool isRecordsTabPainting(QObject* watched) const;
+  bool isFirstScreenPainting(QObject* watched) const;
 
   const AppDelegate* app_;
   QElapsedTimer sinceStart_;

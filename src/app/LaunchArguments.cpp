@@ -2,6 +2,8 @@
 
 #include <QCommandLineParser>
 
+#include "app/config/ServiceEndpoints.h"
+
 namespace {
 
 const QStringList kScreens{QStringLiteral("320x568"), QStringLiteral("320x480")};
@@ -16,6 +18,8 @@ std::optional<LaunchArguments> LaunchArguments::parse(const QStringList& argumen
   const QCommandLineOption screenshots(QStringLiteral("screenshots"), QString(), QStringLiteral("DIR"));
   const QCommandLineOption exitAfterFirstFrame(QStringLiteral("exit-after-first-frame"));
   parser.addOptions({home, screen, systemVersion, screenshots, exitAfterFirstFrame});
+  const QCommandLineOption help = parser.addHelpOption();
+  const QCommandLineOption version = parser.addVersionOption();
   if (!parser.parse(arguments)) {
     *error = parser.errorText();
     return std::nullopt;
@@ -25,6 +29,8 @@ std::optional<LaunchArguments> LaunchArguments::parse(const QStringList& argumen
     return std::nullopt;
   }
   LaunchArguments result;
+  result.helpRequested = parser.isSet(help);
+  result.versionRequested = parser.isSet(version);
   result.home = parser.value(home);
   if (parser.isSet(screen)) {
     const QString size = parser.value(screen);
@@ -53,12 +59,17 @@ std::optional<LaunchArguments> LaunchArguments::parse(const QStringList& argumen
 QString LaunchArguments::usage() {
   return QStringLiteral(
       "usage: nivora [--home DIR] [--screen 320x568|320x480] [--system-version TEXT] [--screenshots DIR]\n"
-      "              [--exit-after-first-frame]\n"
+      "              [--exit-after-first-frame] [--help] [--version]\n"
       "  --home DIR             installation home (settings, documents, caches, address book)\n"
       "  --screen SIZE          handset screen in points (default 320x568)\n"
       "  --system-version TEXT  handset system version (default 8.0)\n"
       "  --screenshots DIR      go through every screen and state, write one PNG each into DIR, exit\n"
       "  --exit-after-first-frame\n"
-      "                         once the records tab has drawn its first frame, print \"first frame after N ms\"\n"
-      "                         (N counted from the start of the program) and exit; for start-up measurements\n");
+      "                         once the first screen (the records tab, or registration before it) has drawn\n"
+      "                         its first frame, print \"first frame after N ms\" (N counted from the start of\n"
+      "                         the program) and exit; for start-up measurements\n"
+      "  -h, --help             show this text and exit\n"
+      "  -v, --version          show the version and exit\n");
 }
+
+QString LaunchArguments::versionText() { return QStringLiteral("nivora ") + ServiceEndpoints::shortVersion(); }

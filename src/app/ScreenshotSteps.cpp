@@ -16,6 +16,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/StatusBar.h"
+#include "platform/ui/SystemVersion.h"
 #include "platform/ui/TabBarController.h"
 #include "settings/screens/SettingsScreenshots.h"
 #include "toolClass/CustomUITextField.h"
@@ -138,10 +140,8 @@ void leaveRecordsEditMode(ScreenshotTour& tour) {
   if (RecordViewController* records = recordsScreen(tour)) records->editTableView(records->editButtonItem());
 }
 
-// Access turned off in the handset's privacy settings, then the guide opened from the
-// settings tab: its second page tells how to dial the codes by hand.
-bool reachGuideRefused(ScreenshotTour& tour) {
-  platform::AddressBookDatabase::shared().setAuthorizationStatus(platform::AddressBookAuthorizationStatus::Denied);
+// The guide as the settings tab's row "开启和关闭教程" opens it.
+ShowImageViewController* openGuideFromSettings(ScreenshotTour& tour) {
   ui::TabBarController* tabs = tour.app()->tabBarController();
   tabs->setSelectedIndex(1);
   auto* settings = qobject_cast<ui::NavigationController*>(tabs->selectedViewController());
@@ -150,6 +150,14 @@ bool reachGuideRefused(ScreenshotTour& tour) {
   guide->setHidesBottomBarWhenPushed(true);
   settings->pushViewController(guide, false);
   tour.pause(0.1);
+  return guide;
+}
+
+// Access turned off in the handset's privacy settings, then the guide opened from the
+// settings tab: its second page tells how to dial the codes by hand.
+bool reachGuideRefused(ScreenshotTour& tour) {
+  platform::AddressBookDatabase::shared().setAuthorizationStatus(platform::AddressBookAuthorizationStatus::Denied);
+  ShowImageViewController* guide = openGuideFromSettings(tour);
   ScreenshotTour::tap(guide->nextButton());
   if (!secondPageShown(guide)) return tour.fail(QStringLiteral("the guide's second page did not come"));
   return true;
@@ -158,6 +166,22 @@ bool reachGuideRefused(ScreenshotTour& tour) {
 void leaveGuideRefused(ScreenshotTour& tour) {
   if (ShowImageViewController* guide = guideScreen(tour)) ScreenshotTour::tap(guide->nextButton());
   platform::AddressBookDatabase::shared().setAuthorizationStatus(platform::AddressBookAuthorizationStatus::Authorized);
+  tour.pause(0.1);
+}
+
+// Once the about tab has been shown the status bar has light content everywhere (from
+// system 7 on); the guide's pictures keep it readable.
+bool reachGuideAfterAbout(ScreenshotTour& tour) {
+  tour.app()->tabBarController()->setSelectedIndex(2);
+  tour.pause(0.1);
+  const bool lightStatusBar = ui::StatusBar::style() == ui::StatusBar::Style::LightContent;
+  if (ui::SystemVersion::atLeast(7) && !lightStatusBar) return tour.fail(QStringLiteral("the about tab was not shown"));
+  openGuideFromSettings(tour);
+  return true;
+}
+
+void leaveGuideAfterAbout(ScreenshotTour& tour) {
+  if (ShowImageViewController* guide = guideScreen(tour)) guide->navigationController()->popViewControllerAnimated(false);
   tour.pause(0.1);
 }
 
@@ -181,5 +205,6 @@ QList<ScreenshotStep> screenshotSteps() {
       {QStringLiteral("feedback"), SettingsScreenshots::reachFeedback, SettingsScreenshots::leaveFeedback},
       {QStringLiteral("settings-switch-closed"), SettingsScreenshots::reachSettingsSwitchClosed,
        SettingsScreenshots::leaveSettingsSwitchClosed},
+      {QStringLiteral("guide-after-about"), reachGuideAfterAbout, leaveGuideAfterAbout},
   };
 }

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -10,6 +11,7 @@
 #include "AppDelegate.h"
 #include "Application.h"
 #include "FirstFrameProbe.h"
+#include "InstallationLock.h"
 #include "LaunchArguments.h"
 #include "ScreenshotTour.h"
 #include "SystemUrlHandlers.h"
@@ -18,6 +20,12 @@
 #include "platform/Paths.h"
 
 namespace {
+
+// Exit codes: 2 for arguments that do not fit, 3 when the installation is in use.
+constexpr int kExitBadArguments = 2;
+constexpr int kExitInstallationInUse = 3;
+
+const QStringList kHeadlessPlatforms{QStringLiteral("offscreen"), QStringLiteral("minimal")};
 
 QStringList argumentList(int argc, char** argv) {
   QStringList list;
@@ -61,7 +69,12 @@ int main(int argc, char** argv) {
   const std::optional<LaunchArguments> arguments = LaunchArguments::parse(argumentList(argc, argv), &error);
   if (!arguments) {
     std::fprintf(stderr, "nivora: %s\n%s", qPrintable(error), qPrintable(LaunchArguments::usage()));
-    return 2;
+    return kExitBadArguments;
+  }
+  if (arguments->helpRequested || arguments->versionRequested) {
+    const QString text = arguments->helpRequested ? LaunchArguments::usage() : LaunchArguments::versionText() + u'\n';
+    std::fputs(qPrintable(text), stdout);
+    return 0;
   }
   // Before anything reads the installation home.
   if (!arguments->home.isEmpty()) useHome(arguments->home);
@@ -74,6 +87,16 @@ int main(int argc, char** argv) {
   if (!arguments->systemVersion.isEmpty()) platform::Device::setSystemVersion(arguments->systemVersion);
   if (tour) return runScreenshotTour(arguments->screenshotDirectory, arguments->home);
 
+  // Held until the process ends. The tour runs in a fresh home of its own and needs none.
+  InstallationLock lock;
+  QString problem;
+  if (!lock.acquire(&problem)) {
+    std::fprintf(stderr, "nivora: %s\n", qPrintable(problem));
+    // Started from a desktop, no one reads standard error.
+    if (!kHeadlessPlatforms.contains(QGuiApplication::platformName()))
+      QMessageBox::warning(nullptr, QStringLiteral("Nivora"), problem);
+    return kExitInstallationInUse;
+  }
   AddressBookAccessPrompt::install();
   installSystemUrlHandlers();
   AppDelegate delegate;

@@ -1,13 +1,16 @@
 #include "AppCheckSwitch.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
+#include <QThreadPool>
 #include <QTime>
+#include <memory>
+#include <mutex>
 #include <optional>
 
 #include "app/config/ServiceEndpoints.h"
 #include "platform/Device.h"
-#include "platform/Dispatch.h"
 #include "platform/Environment.h"
 #include "platform/Http.h"
 #include "platform/Json.h"
@@ -17,6 +20,9 @@
 namespace {
 
 constexpr double kDownloadTimeoutSeconds = 5.0;
+// The refresh has no one waiting for it, but a request left open holds a thread and a
+// connection for as long as it lasts.
+constexpr double kRefreshTimeoutSeconds = 15.0;
 const QByteArray kServiceErrorAnswer = "-10000";
 
 // The switch carried by an answer body: present only for a JSON object whose "isOpen" is
@@ -30,7 +36,35 @@ std::optional<bool> switchInAnswer(const QByteArray& body) {
   return platform::json::boolValue(*member);
 }
 
+// Threads for work whose result only a later launch reads. Never destroyed: the process
+// may end while a request is still open here, since no one waits for it at exit (the
+// shared background queue is waited for when the application object goes away).
+QThreadPool& laterLaunchQueue() {
+  static QThreadPool* const queue = new QThreadPool;
+  return *queue;
+}
+
+// Set once the application starts to quit; a refresh that ends later drops its answer
+// instead of writing to settings that are being torn down.
+struct QuitGuard {
+  std::mutex mutex;
+  bool quitting = false;  // guarded by mutex
+};
+
+std::shared_ptr<QuitGuard> guardUntilQuit() {
+  auto guard = std::make_shared<QuitGuard>();
+  if (QCoreApplication* application = QCoreApplication::instance()) {
+    QObject::connect(application, &QCoreApplication::aboutToQuit, application, [guard] {
+      std::lock_guard lock(guard->mutex);
+      guard->quitting = true;
+    });
+  }
+  return guard;
+}
+
 }  // namespace
+
+bool AppCheckSwitch::waitForRefresh(int milliseconds) { return laterLaunchQueue().waitForDone(milliseconds); }
 
 QString AppCheckSwitch::switchKey() {
   return QStringLiteral("checkSwitch") + u'_' + ServiceEndpoints::shortVersion();
@@ -76,8 +110,10 @@ bool AppCheckSwitch::downloadPara() {
 }
 
 void AppCheckSwitch::asynchronousUpdatePara() {
-  platform::Dispatch::globalAsync([url = requestUrl(), key = switchKey()] {
-    const platform::HttpResponse response = platform::Http::get(url);
+  laterLaunchQueue().start([url = requestUrl(), key = switchKey(), guard = guardUntilQuit()] {
+    const platform::HttpResponse response = platform::Http::get(url, kRefreshTimeoutSeconds);
+    std::lock_guard lock(guard->mutex);
+    if (guard->quitting) return;
     if (!response.ok()) {
       platform::log(QStringLiteral("asynchronousUpdatePara request error!"));
       return;

@@ -23,9 +23,13 @@ class AppCheckSwitch {
 
   // The synchronous fetch; stores a usable answer under the version's key.
   bool downloadPara();
-  // The refresh for the next launch, on the shared background queue. Takes copies of what
-  // it needs, so this object may be gone before the refresh ends.
+  // The refresh for the next launch, in the background with a bounded time-out. Takes
+  // copies of what it needs, so this object may be gone before the refresh ends. Quitting
+  // does not wait for it; an answer that arrives once the application quits is dropped.
   void asynchronousUpdatePara();
+  // Waits until every refresh started has ended, at most `milliseconds` (-1: no bound);
+  // whether they all ended. For tests and tools that look at the refreshed value.
+  static bool waitForRefresh(int milliseconds = -1);
   // The offline fallback: open (and stored) once the cut-off date has passed.
   bool checkSwitchDate();
 

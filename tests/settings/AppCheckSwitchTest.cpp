@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QThreadPool>
 #include <mutex>
 
 #include "app/config/ServiceEndpoints.h"
@@ -76,8 +75,8 @@ class AppCheckSwitchTest : public ::testing::Test {
     platform::Environment::install(nullptr);
   }
 
-  // The refresh runs on the shared background queue; its outcome is looked at once it ended.
-  static void finishRefresh() { QThreadPool::globalInstance()->waitForDone(); }
+  // The refresh runs in the background; its outcome is looked at once it ended.
+  static void finishRefresh() { AppCheckSwitch::waitForRefresh(); }
 
   void serviceSays(bool open) {
     fixture.services().state().change(
@@ -127,7 +126,8 @@ TEST_F(AppCheckSwitchTest, AClosedAnswerIsStoredAndTheNextLaunchUsesItAndRefresh
   finishRefresh();
   EXPECT_EQ(switchRequests(), 2u);
   EXPECT_EQ(stored(), QVariant(true));
-  EXPECT_EQ(environment.timeouts().last(), 0.0) << "the refresh waits as long as the platform default";
+  EXPECT_GT(environment.timeouts().last(), 0.0) << "the refresh has a time-out of its own";
+  EXPECT_LT(environment.timeouts().last(), 60.0) << "the refresh waits less than the platform default";
   EXPECT_TRUE(launch()) << "the refreshed answer holds from the next launch";
 }
 

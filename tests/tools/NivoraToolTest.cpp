@@ -71,7 +71,21 @@ INSTANTIATE_TEST_SUITE_P(
                     "usage: nivora-tool calltime [--now \"yyyy/MM/dd HH:mm:ss\"] TEXT...\n"
                     "usage: nivora-tool duration SECONDS...\n"
                     "usage: nivora-tool records [--number N] [--format csv|json]\n"
-                    "usage: nivora-tool contacts import FILE.vcf...\n"}));
+                    "usage: nivora-tool contacts import FILE.vcf...\n"
+                    "usage: nivora-tool contacts list [--home DIR]\n"},
+        CommandCase{{"--version"}, "nivora-tool " NIVORA_PROJECT_VERSION "\n"},
+        CommandCase{{"-h"}, "usage: nivora-tool normalize TEXT...\n"
+                    "usage: nivora-tool is-mobile TEXT...\n"
+                    "usage: nivora-tool scramble [--udid HEX40] TEXT...\nusage: nivora-tool unscramble TEXT...\n"
+                    "usage: nivora-tool calltime [--now \"yyyy/MM/dd HH:mm:ss\"] TEXT...\n"
+                    "usage: nivora-tool duration SECONDS...\n"
+                    "usage: nivora-tool records [--number N] [--format csv|json]\n"
+                    "usage: nivora-tool contacts import FILE.vcf...\n"
+                    "usage: nivora-tool contacts list [--home DIR]\n"},
+        // An option's value may be joined to its name.
+        CommandCase{{"scramble", QStringLiteral("--udid=%1").arg(deviceA), "13912345678"},
+                    "TVRNN01U670wMVQ2N0l6TkRVMk56Zz0=\n"},
+        CommandCase{{"duration", "--", "-5"}, "5秒\n"}));
 
 class BadArgumentsTest : public ::testing::TestWithParam<QStringList> {};
 
@@ -94,6 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
                       QStringList{"scramble", "--udid", deviceA}, QStringList{"calltime", "--now", "now", "2014/10/20 00:00:00"},
                       QStringList{"calltime", "--now", "2014/10/20 12:00:00"}, QStringList{"duration", "5", "five"},
                       QStringList{"duration", "nan"}, QStringList{"duration", "inf"}, QStringList{"duration", "1,5"},
-                      QStringList{"duration", ""}));
+                      QStringList{"duration", ""}, QStringList{"--frobnicate"},
+                      QStringList{"contacts", "list", "extra"}, QStringList{"contacts", "list", "--home"},
+                      QStringList{"contacts", "list", "--home", "/no/such/installation"}));
 
 }  // namespace

@@ -1,4 +1,4 @@
-// nivora-tool records and nivora-tool contacts import, run as programs on a real store
+// nivora-tool records, contacts import and contacts list, run as programs on a real store
 // file and a real address book in the test's installation home.
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ void runSql(const QString& sql) {
 }
 
 QString platformFixture(const char* name) {
-  return QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/../platform/fixtures/") + name;
+  return QStringLiteral(NIVORA_PLATFORM_FIXTURES "/") + QString::fromUtf8(name);
 }
 
 QString writeFile(const char* name, const QByteArray& content) {
@@ -124,4 +124,44 @@ TEST(ContactsImportCommand, ChangesNothingWhenAnyFileCannotBeUsed) {
     EXPECT_EQ(run.out, QByteArray());
   }
   EXPECT_FALSE(QFile::exists(testing_support::testHome() + QStringLiteral("/Library/AddressBook/Contacts.vcf")));
+}
+
+namespace {
+
+const QByteArray kTwoContacts =
+    "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:李雷\r\nTEL;TYPE=CELL:138-0013-8000\r\nTEL;TYPE=HOME:010 1234 5678\r\nEND:VCARD\r\n"
+    "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Smith;Anna;;;\r\nFN:Anna Smith\r\nEND:VCARD\r\n";
+
+// Writes an address book file into the installation at `home`, as a phone export would land.
+void writeAddressBook(const QString& home, const QByteArray& content) {
+  const QString path = home + QStringLiteral("/Library/AddressBook/Contacts.vcf");
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(content);
+}
+
+}  // namespace
+
+TEST(ContactsListCommand, WritesEachContactsNameThenItsNumbersOneALine) {
+  writeAddressBook(testing_support::testHome(), kTwoContacts);
+  const ToolRun run = runTool({"contacts", "list"});
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_EQ(QString::fromUtf8(run.out).toStdString(), "李雷\t138-0013-8000\t010 1234 5678\nAnna Smith\n");
+}
+
+TEST(ContactsListCommand, ReadsTheInstallationGivenByHome) {
+  const QString other = testing_support::testHome() + QStringLiteral("/other-installation");
+  writeAddressBook(other, "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:王芳\r\nTEL:13912345678\r\nEND:VCARD\r\n");
+  const ToolRun run = runTool({"contacts", "list", "--home", other});
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_EQ(QString::fromUtf8(run.out).toStdString(), "王芳\t13912345678\n");
+}
+
+TEST(ContactsListCommand, AnEmptyBookListsNothingAndImportsShowUp) {
+  EXPECT_EQ(runTool({"contacts", "list"}).out, QByteArray());
+  const QString contacts = writeFile("two.vcf", kTwoContacts);
+  ASSERT_EQ(runTool({"contacts", "import", contacts}).exitCode, 0);
+  EXPECT_EQ(QString::fromUtf8(runTool({"contacts", "list"}).out).toStdString(),
+            "李雷\t138-0013-8000\t010 1234 5678\nAnna Smith\n");
 }

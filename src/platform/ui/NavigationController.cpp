@@ -18,7 +18,8 @@ constexpr double kParallax = 0.3;
 
 }  // namespace
 
-NavigationController::NavigationController(ViewController* root, QObject* parent) : ViewController(parent) {
+NavigationController::NavigationController(ViewController* root, QObject* parent)
+    : ViewController(parent), bar_(new NavigationBar) {
   if (root) {
     root->setParentViewController(this);
     stack_.append(root);
@@ -29,7 +30,6 @@ void NavigationController::loadView() {
   auto* container = new ContainerView([this] { layoutContainer(); });
   content_ = new View(container->bounds());
   container->addSubview(content_);
-  bar_ = new NavigationBar;
   container->addSubview(bar_);
   setView(container);
   if (ViewController* top = topViewController()) content_->addSubview(top->view());
@@ -37,10 +37,12 @@ void NavigationController::loadView() {
   layoutContainer();
 }
 
-NavigationBar* NavigationController::navigationBar() {
-  view();
-  return bar_;
+NavigationController::~NavigationController() {
+  // Until the view is loaded the bar has no superview to own it.
+  if (bar_ && !bar_->parentWidget()) delete bar_.data();
 }
+
+NavigationBar* NavigationController::navigationBar() { return bar_; }
 
 QList<ViewController*> NavigationController::viewControllers() const {
   QList<ViewController*> controllers;
@@ -87,7 +89,7 @@ double NavigationController::barTopInset() const {
 QRectF NavigationController::contentBounds() const { return QRectF(QPointF(0, 0), content_->frame().size()); }
 
 void NavigationController::layoutContainer() {
-  if (!bar_) return;
+  if (!isViewLoaded()) return;
   View* container = view();
   const double width = container->frame().width();
   const double height = container->frame().height();
@@ -111,7 +113,7 @@ void NavigationController::setNavigationBarHidden(bool hidden, bool animated) {
 
 void NavigationController::showTopItem() {
   ViewController* top = topViewController();
-  if (!bar_ || !top) return;
+  if (!isViewLoaded() || !top) return;
   NavigationItem* item = top->navigationItem();
   const bool back = viewControllers().size() > 1 && !item->leftBarButtonItem() && !item->hidesBackButton();
   bar_->showItem(item, back ? std::function<void()>([this] { popViewControllerAnimated(true); }) : std::function<void()>());

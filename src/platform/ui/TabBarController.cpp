@@ -7,15 +7,20 @@
 
 namespace ui {
 
-TabBarController::TabBarController(QObject* parent) : ViewController(parent) {}
+TabBarController::TabBarController(QObject* parent) : ViewController(parent), tabBar_(new TabBar) {
+  tabBar_->setTapHandler([this](int index) { itemTapped(index); });
+}
+
+TabBarController::~TabBarController() {
+  // Until the view is loaded the bar has no superview to own it.
+  if (tabBar_ && !tabBar_->parentWidget()) delete tabBar_.data();
+}
 
 void TabBarController::loadView() {
   auto* container = new ContainerView([this] { layoutContainer(); });
   container->setBackgroundColor(Qt::white);
   content_ = new View(container->bounds());
   container->addSubview(content_);
-  tabBar_ = new TabBar;
-  tabBar_->setTapHandler([this](int index) { itemTapped(index); });
   container->addSubview(tabBar_);
   setView(container);
   tabItemsDidChange();
@@ -23,10 +28,7 @@ void TabBarController::loadView() {
   layoutContainer();
 }
 
-TabBar* TabBarController::tabBar() {
-  view();
-  return tabBar_;
-}
+TabBar* TabBarController::tabBar() { return tabBar_; }
 
 QList<ViewController*> TabBarController::viewControllers() const {
   QList<ViewController*> controllers;
@@ -78,8 +80,8 @@ void TabBarController::setSelectedIndex(int index) {
   ViewController* old = selectedViewController();
   ViewController* next = controllers_[index];
   selected_ = index;
-  if (!isViewLoaded()) return;
   tabBar_->setSelectedIndex(index);
+  if (!isViewLoaded()) return;
   const bool onScreen = isAppearing();
   if (onScreen) {
     if (old) old->beginAppearanceTransition(false, false);
@@ -105,7 +107,6 @@ void TabBarController::itemTapped(int index) {
 }
 
 void TabBarController::tabItemsDidChange() {
-  if (!tabBar_) return;
   QList<TabBarItem*> items;
   for (ViewController* controller : viewControllers()) items.append(controller->tabBarItem());
   tabBar_->setItems(items);
@@ -120,7 +121,7 @@ bool TabBarController::tabBarHidden() const {
 void TabBarController::bottomBarVisibilityDidChange() { layoutContainer(); }
 
 void TabBarController::layoutContainer() {
-  if (!tabBar_) return;
+  if (!isViewLoaded()) return;
   const QSizeF size = view()->frame().size();
   const bool hidden = tabBarHidden();
   tabBar_->setHidden(hidden);

@@ -11,18 +11,21 @@ class TabBar;
 
 // Screens side by side behind a tab bar; one is shown. A tap on an item selects its screen;
 // a tap on the selected item takes its navigation stack back to the root. The container
-// owns its screens. REQUIRES: main thread.
+// owns its screens. A screen's view is loaded when it is first shown, so a container that is
+// built but not on screen sends nothing on its screens' behalf. REQUIRES: main thread.
 class TabBarController : public ViewController {
   Q_OBJECT
 
  public:
   explicit TabBarController(QObject* parent = nullptr);
+  ~TabBarController() override;
 
   void setViewControllers(const QList<ViewController*>& controllers);
   QList<ViewController*> viewControllers() const;
   int selectedIndex() const { return selected_; }
   void setSelectedIndex(int index);
   ViewController* selectedViewController() const;
+  // Exists from construction: setting it up loads no view.
   TabBar* tabBar();
 
   // Kit plumbing: a screen's item or a navigation stack changed.
@@ -40,7 +43,7 @@ class TabBarController : public ViewController {
 
   QList<QPointer<ViewController>> controllers_;
   int selected_ = -1;
-  TabBar* tabBar_ = nullptr;
+  QPointer<TabBar> tabBar_;
   View* content_ = nullptr;
 };
 

@@ -23,6 +23,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
+#include "settings/AppCheckSwitch.h"
 #include "toolClass/CustomUITextField.h"
 #include "ui/Touch.h"
 
@@ -85,6 +86,7 @@ void AppTest::waitForBackgroundWork() {
     EXPECT_TRUE(waitUntil([this] { return contactLoads_ > 0; })) << "the contacts never finished loading";
   }
   kits::FeedbackKit::sharedInstance().waitUntilIdle();
+  AppCheckSwitch::waitForRefresh();
   // Requests in flight (the records download) end with their answer handed to the main thread.
   EXPECT_TRUE(waitUntil([this] {
     for (const services::RecordedRequest& request : services.services().requests().list()) {

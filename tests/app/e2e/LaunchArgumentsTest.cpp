@@ -23,6 +23,9 @@ const ArgumentsCase kCases[] = {
     {"EmptyVersion", {"--system-version", " "}, false},
     {"HomeWithoutValue", {"--home"}, false},
     {"EmptyScreenshotDirectory", {"--screenshots", ""}, false},
+    {"Help", {"--help"}, true},
+    {"ShortHelp", {"-h"}, true},
+    {"Version", {"--version"}, true},
     {"UnknownOption", {"--fast"}, false},
     {"StrayArgument", {"13912345678"}, false},
 };
@@ -52,6 +55,10 @@ TEST(LaunchArguments, ReadsTheValues) {
   EXPECT_EQ(parsed->screenshotDirectory, QStringLiteral("/tmp/s"));
   EXPECT_FALSE(parsed->exitAfterFirstFrame);
   EXPECT_TRUE(LaunchArguments::parse({"nivora", "--exit-after-first-frame"}, &error)->exitAfterFirstFrame);
+  EXPECT_FALSE(parsed->helpRequested);
+  EXPECT_FALSE(parsed->versionRequested);
+  EXPECT_TRUE(LaunchArguments::parse({"nivora", "--help"}, &error)->helpRequested);
+  EXPECT_TRUE(LaunchArguments::parse({"nivora", "--version"}, &error)->versionRequested);
 }
 
 }  // namespace

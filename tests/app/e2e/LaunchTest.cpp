@@ -1,5 +1,8 @@
 // What a launch decides and starts: the first screen by the stored number, the outside
 // clients, the device token, the pending local notifications.
+#include <QDir>
+#include <QFile>
+
 #include "account/screens/LogInViewController.h"
 #include "app/Application.h"
 #include "app/e2e/AppTest.h"
@@ -9,6 +12,7 @@
 #include "kits/SocialShareKit.h"
 #include "kits/UsageAnalytics.h"
 #include "platform/Device.h"
+#include "platform/Paths.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
@@ -47,6 +51,19 @@ TEST_P(LaunchDecisionTest, ShowsTheTabsOnlyForElevenCharactersOrMore) {
   EXPECT_NE(qobject_cast<LogInViewController*>(app->logInViewNav()->viewControllers().value(0)), nullptr);
   EXPECT_NE(app->tabBarController(), nullptr);
   EXPECT_TRUE(app->isOpen());
+}
+
+// The records screen of tabs not shown is never loaded: no page request with an empty
+// key, no store, nothing drawn over the registration screen.
+TEST_P(LaunchDecisionTest, DownloadsAndOpensTheStoreOnlyWhenTheTabsAreShown) {
+  if (GetParam().stored) defaults().setObject(QString::fromLatin1(GetParam().stored), QStringLiteral("loginphonenumber"));
+  launch();
+  const auto pageRequests = [this] { return services.services().requests().list("/missedcalls/1-20.html").size(); };
+  // A shown records tab asks at once; give a hidden one the same time to show that it does not.
+  waitUntil([&] { return pageRequests() > 0; }, GetParam().tabs ? 10 : 1);
+  EXPECT_EQ(pageRequests(), GetParam().tabs ? 1u : 0u);
+  EXPECT_EQ(QFile::exists(QDir(platform::Paths::documentsDirectory()).filePath(QStringLiteral("Nivora.sqlite"))),
+            GetParam().tabs);
 }
 
 INSTANTIATE_TEST_SUITE_P(StoredNumbers, LaunchDecisionTest, ::testing::ValuesIn(kStoredNumbers),

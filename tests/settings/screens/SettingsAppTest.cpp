@@ -13,6 +13,7 @@
 #include "platform/Device.h"
 #include "platform/UrlOpener.h"
 #include "platform/UserDefaults.h"
+#include "settings/AppCheckSwitch.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -81,6 +82,7 @@ void SettingsAppTest::TearDown() {
   settle();
   // Background work (the switch refresh, banner downloads) ends before the services stop.
   QThreadPool::globalInstance()->waitForDone();
+  AppCheckSwitch::waitForRefresh();
   settle();
   ui::WebView::setUrlOpener(nullptr);
 }

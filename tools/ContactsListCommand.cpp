@@ -1,0 +1,45 @@
+#include <QDir>
+
+#include "Arguments.h"
+#include "Subcommands.h"
+#include "platform/AddressBookDatabase.h"
+
+namespace tool {
+namespace {
+
+const QString homeOption = QStringLiteral("--home");
+
+// One field of a line: a tab or a line break inside a value would split the contact.
+QString field(const QString& value) {
+  QString text = value;
+  for (QChar& c : text)
+    if (c.category() == QChar::Other_Control) c = u' ';
+  return text;
+}
+
+// What the address book of the installation (--home, else NIVORA_HOME, else the user's)
+// holds, as the app reads it: one contact a line, its name, then its numbers, separated by
+// tabs, in the book's order.
+Outcome run(const QStringList& arguments, QTextStream& out) {
+  const auto read = readArguments(arguments, {homeOption}, Inputs::None);
+  if (const QString* problem = std::get_if<QString>(&read)) return Outcome::badArguments(*problem);
+  const Arguments& given = std::get<Arguments>(read);
+  if (given.options.contains(homeOption)) {
+    const QString home = given.options.value(homeOption);
+    if (home.isEmpty() || !QDir(home).exists())
+      return Outcome::badArguments(QStringLiteral("--home needs an existing directory, not \"%1\"").arg(home));
+    qputenv("NIVORA_HOME", QDir(home).absolutePath().toLocal8Bit());
+  }
+  for (const platform::AddressBookPerson& person : platform::AddressBookDatabase::shared().read().people) {
+    QStringList line{field(person.compositeName())};
+    for (const platform::AddressBookPhone& phone : person.phones) line << field(phone.value);
+    out << line.join(u'\t') << '\n';
+  }
+  return Outcome::done();
+}
+
+}  // namespace
+
+const Subcommand contactsListCommand{"contacts list", "[--home DIR]", &run};
+
+}  // namespace tool
