@@ -12,10 +12,13 @@
 namespace platform {
 namespace {
 
-struct CurlGlobal {
-  CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
-  ~CurlGlobal() { curl_global_cleanup(); }
-};
+// Initialised once and never cleaned up: work whose result is only for a later launch is
+// not waited for at exit, so a request may still be inside libcurl on another thread while
+// static objects are destroyed.
+void initialiseCurlOnce() {
+  static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+  (void)initialised;
+}
 
 // Loopback peers are always reached directly, whatever proxy the environment names.
 constexpr char kLoopback[] = "localhost,127.0.0.0/8,::1";
@@ -73,7 +76,7 @@ int mapError(CURLcode code, long osErrno) {
 }  // namespace
 
 HttpResponse curlTransfer(const HttpRequest& request) {
-  static CurlGlobal global;
+  initialiseCurlOnce();
   HttpResponse response;
   std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
   if (!curl) {
