@@ -18,6 +18,7 @@
 #include "platform/Http.h"
 #include "platform/Json.h"
 #include "platform/UserDefaults.h"
+#include "records/MissedCallPage.h"
 #include "records/NivoraCoerData.h"
 #include "records/RecordList.h"
 #include "records/toolObject.h"
@@ -94,16 +95,13 @@ std::vector<platform::ObjectRef> liveRecords() {
       .value_or(std::vector<platform::ObjectRef>());
 }
 
-// A page is merged as the records screen merges it: an object whose "ReturnCode" reads as
-// 10000, its "MissedcallsInfo" array (none when it is not one). Every stored time is
+// A page is merged as the records screen merges it (MissedCallPage). Every stored time is
 // canonical or empty, with its digits as the sort key, and merging the page again adds nothing.
 void recordsPage(const QByteArray& body) {
   const std::optional<nlohmann::json> page = platform::json::parse(body);
   if (!page || !page->is_object()) return;
-  const auto code = page->find("ReturnCode");
-  if (code == page->end() || platform::json::integerValue(*code) != 10000) return;
-  const auto found = page->find("MissedcallsInfo");
-  const nlohmann::json items = found != page->end() && found->is_array() ? *found : nlohmann::json::array();
+  if (!MissedCallPage::isSuccess(*page)) return;
+  const nlohmann::json items = MissedCallPage::items(*page);
 
   NivoraCoerData& store = NivoraCoerData::sharedCoerData();
   store.InsertMyRecord(items, kOwner);

@@ -14,23 +14,12 @@
 #include "platform/ui/RefreshControl.h"
 #include "platform/ui/TableView.h"
 #include "promotion/MyLib_Secret.h"
+#include "records/MissedCallPage.h"
 #include "records/NivoraCoerData.h"
 
 namespace {
 
-constexpr qint64 kSuccessCode = 10000;
 constexpr double kTitleDelaySeconds = 1.0;
-
-// The items of a page: its "MissedcallsInfo" array (none when it has no array).
-nlohmann::json pageItems(const nlohmann::json& page) {
-  const auto items = page.find("MissedcallsInfo");
-  return items != page.end() && items->is_array() ? *items : nlohmann::json::array();
-}
-
-bool isSuccess(const nlohmann::json& page) {
-  const auto code = page.find("ReturnCode");
-  return code != page.end() && platform::json::integerValue(*code) == kSuccessCode;
-}
 
 }  // namespace
 
@@ -84,8 +73,8 @@ void RecordViewController::loadPage(const std::shared_ptr<RecordDownloadState>& 
         if (response.ok() && !response.body.isEmpty()) {
           const std::optional<nlohmann::json> parsed = platform::json::parse(response.body);
           if (parsed && parsed->is_object()) {
-            if (isSuccess(*parsed)) {
-              const nlohmann::json items = pageItems(*parsed);
+            if (MissedCallPage::isSuccess(*parsed)) {
+              const nlohmann::json items = MissedCallPage::items(*parsed);
               // The store is confined to the main thread; the merge ends before the completion.
               platform::Dispatch::mainSync([&] { success = NivoraCoerData::sharedCoerData().InsertMyRecord(items, number); });
               // A page that could not be stored is a failed download, and the screen says why.
