@@ -1,7 +1,7 @@
 #include "AdminApi.h"
 
 #include "ReferenceServices.h"
-#include "app/config/ServiceEndpoints.h"
+#include "config/ServiceEndpoints.h"
 #include "platform/Environment.h"
 #include "platform/Json.h"
 

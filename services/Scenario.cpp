@@ -7,7 +7,7 @@
 #include "Placeholders.h"
 #include "ServiceTime.h"
 #include "account/PhoneNumber.h"
-#include "app/config/ServiceEndpoints.h"
+#include "config/ServiceEndpoints.h"
 #include "platform/Json.h"
 
 namespace services::scenario {

@@ -3,6 +3,7 @@
 #include "AppDelegate.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "settings/FeedbackReplyCount.h"
 
 void AppDelegate::umCheck(const platform::Notification& notification) {
   if (notification.userInfo.isEmpty()) return;

@@ -1,8 +1,8 @@
 // The platform's notification callbacks: the device token for the registration request,
 // and local and remote notifications, which clear the icon badge.
 #include "AppDelegate.h"
-#include "Application.h"
 #include "kits/PushNotificationClient.h"
+#include "platform/application/Application.h"
 #include "platform/UserDefaults.h"
 
 void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray& deviceToken) {

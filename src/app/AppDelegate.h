@@ -4,7 +4,8 @@
 #include <QPointer>
 #include <QString>
 
-#include "ApplicationDelegate.h"
+#include "interfaces/AppDelegateInterface.h"
+#include "platform/application/ApplicationDelegate.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 
@@ -18,14 +19,11 @@ namespace ui {
 class Window;
 }  // namespace ui
 
-// Persisted setting: feedback replies the user has not seen yet (integer, default 0).
-inline const QString keyFeedbackReplyCount = QStringLiteral("keyFeedbackReplyCount");
-
 // The session owner, alive for the whole run: the window, the two root containers (the
 // registration flow and the main tabs), the remote switch's answer, whether the launch ad
 // may run, and the record store's stack. Any screen reaches it through appDelegate().
 // REQUIRES: main thread, for every member.
-class AppDelegate : public QObject, public ApplicationDelegate {
+class AppDelegate : public QObject, public ApplicationDelegate, public AppDelegateInterface {
   Q_OBJECT
 
  public:
@@ -42,8 +40,7 @@ class AppDelegate : public QObject, public ApplicationDelegate {
   ui::TabBarController* tabBarController() const { return tabBarController_; }
   ui::NavigationController* logInViewNav() const { return logInViewNav_; }
   bool lunchAD() const { return lunchAD_; }
-  // The remote switch's answer, fixed for the run.
-  bool isOpen() const { return isOpen_; }
+  bool isOpen() const override { return isOpen_; }
 
   // The record store's stack (PersistentStoreStack), created on first use.
   QString applicationDocumentsDirectory() const;
@@ -62,12 +59,12 @@ class AppDelegate : public QObject, public ApplicationDelegate {
   // "LogIn": the registration flow becomes the window's root; "TabBar": the main tabs,
   // with the records tab selected and the registration flow back at its first screen; any
   // other name switches nothing. Both containers are built at the first call.
-  void goToDesignationViewController(const QString& name);
+  void goToDesignationViewController(const QString& name) override;
 
   // Configures the social-sharing kit, once per run.
   void initShare();
   // Opens the share sheet over the window's root screen.
-  void shareCallManager();
+  void shareCallManager() override;
   // The feedback kit's reply check has ended: counts the new replies for the about screen.
   void umCheck(const platform::Notification& notification);
 

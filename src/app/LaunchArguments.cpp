@@ -2,7 +2,7 @@
 
 #include <QCommandLineParser>
 
-#include "app/config/ServiceEndpoints.h"
+#include "config/ServiceEndpoints.h"
 
 namespace {
 

@@ -9,15 +9,15 @@
 
 #include "AddressBookAccessPrompt.h"
 #include "AppDelegate.h"
-#include "Application.h"
 #include "FirstFrameProbe.h"
 #include "InstallationLock.h"
 #include "LaunchArguments.h"
-#include "ScreenshotTour.h"
-#include "SystemUrlHandlers.h"
 #include "platform/AddressBookDatabase.h"
+#include "platform/application/Application.h"
 #include "platform/Device.h"
 #include "platform/Paths.h"
+#include "SystemUrlHandlers.h"
+#include "tour/ScreenshotTour.h"
 
 namespace {
 

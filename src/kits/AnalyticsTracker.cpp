@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <exception>
 
-#include "app/config/ServiceEndpoints.h"
+#include "config/ServiceEndpoints.h"
 #include "platform/DelayedPerform.h"
 #include "platform/Device.h"
 #include "platform/Dispatch.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "FeedbackConversation.h"
-#include "app/config/ServiceEndpoints.h"
+#include "config/ServiceEndpoints.h"
 #include "platform/Http.h"
 #include "platform/Json.h"
 #include "platform/Log.h"

@@ -9,7 +9,7 @@
 #include <mutex>
 #include <optional>
 
-#include "app/config/ServiceEndpoints.h"
+#include "config/ServiceEndpoints.h"
 #include "platform/Device.h"
 #include "platform/Environment.h"
 #include "platform/Http.h"

@@ -1,4 +1,4 @@
-#include "app/config/ServiceEndpoints.h"
+#include "config/ServiceEndpoints.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 
 #include "EventLoop.h"
 #include "support/QtPrinters.h"
-#include "app/config/ServiceEndpoints.h"
+#include "config/ServiceEndpoints.h"
 #include "platform/DelayedPerform.h"
 #include "platform/Device.h"
 #include "platform/Http.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/config/ServiceEndpoints.h"
+#include "config/ServiceEndpoints.h"
 #include "platform/Http.h"
 #include "services/ReferenceServicesFixture.h"
 

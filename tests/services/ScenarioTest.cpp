@@ -4,7 +4,7 @@
 
 #include "ServicesTestSupport.h"
 #include "account/PhoneNumber.h"
-#include "app/config/ServiceEndpoints.h"
+#include "config/ServiceEndpoints.h"
 #include "services/ServiceTime.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <mutex>
 
-#include "app/config/ServiceEndpoints.h"
+#include "config/ServiceEndpoints.h"
 #include "support/QtPrinters.h"
 #include "platform/Device.h"
 #include "platform/Environment.h"

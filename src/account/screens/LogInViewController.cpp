@@ -1,14 +1,12 @@
 #include "LogInViewController.h"
 
-#include "ShowImageViewController.h"
 #include "account/AddressBookPeration.h"
 #include "account/PhoneNumber.h"
-#include "app/AppDelegate.h"
-#include "app/config/ServiceEndpoints.h"
+#include "config/ServiceEndpoints.h"
+#include "interfaces/AppDelegateInterface.h"
 #include "platform/Device.h"
 #include "platform/Http.h"
 #include "platform/Json.h"
-#include "platform/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -17,7 +15,9 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/SystemVersion.h"
+#include "platform/UserDefaults.h"
 #include "promotion/MyLib_Secret.h"
+#include "ShowImageViewController.h"
 #include "toolClass/CustomUITextField.h"
 
 namespace {
@@ -172,7 +172,7 @@ void LogInViewController::registered(const QString& number) {
     navigationController()->pushViewController(guide, true);
     return;
   }
-  AppDelegate::appDelegate()->goToDesignationViewController(QStringLiteral("TabBar"));
+  AppDelegateInterface::appDelegate()->goToDesignationViewController(QStringLiteral("TabBar"));
   AddressBookPeration::sharedInspector();
 }
 

@@ -5,7 +5,7 @@
 #include <any>
 
 #include "account/AddressBookPeration.h"
-#include "app/AppDelegate.h"
+#include "interfaces/AppDelegateInterface.h"
 #include "platform/AddressBook.h"
 #include "platform/Dispatch.h"
 #include "platform/NotificationCenter.h"
@@ -149,7 +149,7 @@ void ShowImageViewController::nextButtonClick(ui::Button* button) {
     if (superViewName_ == kFromSettings) {
       navigationController()->popViewControllerAnimated(false);
     } else if (superViewName_ == kFromRegistration) {
-      AppDelegate::appDelegate()->goToDesignationViewController(QStringLiteral("TabBar"));
+      AppDelegateInterface::appDelegate()->goToDesignationViewController(QStringLiteral("TabBar"));
     }
   }
 }

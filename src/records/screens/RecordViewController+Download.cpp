@@ -3,7 +3,7 @@
 #include "RecordDownloadState.h"
 #include "RecordViewController.h"
 #include "RefreshTitle.h"
-#include "app/config/ServiceEndpoints.h"
+#include "config/ServiceEndpoints.h"
 #include "platform/DelayedPerform.h"
 #include "platform/Dispatch.h"
 #include "platform/Environment.h"

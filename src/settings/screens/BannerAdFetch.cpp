@@ -2,7 +2,7 @@
 
 #include <QUrlQuery>
 
-#include "app/config/ServiceEndpoints.h"
+#include "config/ServiceEndpoints.h"
 #include "platform/Http.h"
 #include "platform/Json.h"
 

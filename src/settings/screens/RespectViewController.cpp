@@ -1,15 +1,12 @@
 #include "RespectViewController.h"
 
 #include "BuildSettings.h"
+#include "config/ServiceEndpoints.h"
 #include "FeedbackViewController.h"
-#include "NavigationTitleLabel.h"
-#include "ProtocolViewCon.h"
-#include "RespecTableViewCell.h"
-#include "app/AppDelegate.h"
-#include "app/config/ServiceEndpoints.h"
+#include "interfaces/AppDelegateInterface.h"
 #include "kits/FeedbackKit.h"
+#include "NavigationTitleLabel.h"
 #include "platform/NotificationCenter.h"
-#include "platform/UserDefaults.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -20,6 +17,10 @@
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/SystemVersion.h"
 #include "platform/ui/TableView.h"
+#include "platform/UserDefaults.h"
+#include "ProtocolViewCon.h"
+#include "RespecTableViewCell.h"
+#include "settings/FeedbackReplyCount.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ void RespectViewController::loadView() {
 
 void RespectViewController::viewDidLoad() {
   navigationItem()->setTitleView(makeNavigationTitleLabel(QStringLiteral("关于")));
-  if (AppDelegate::appDelegate()->isOpen()) {
+  if (AppDelegateInterface::appDelegate()->isOpen()) {
     listViewArray_ = {{kShareTitle, kFeedbackTitle, kAgreementTitle}, {kVersionTitle}};
   } else {
     listViewArray_ = {{kFeedbackTitle, kAgreementTitle}, {kVersionTitle}};
@@ -144,7 +145,7 @@ void RespectViewController::didSelectRowAtIndexPath(ui::TableView* tableView, co
   const QString title = cell ? cell->textLabel()->text() : QString();
   if (cell) cell->tagLab()->setHidden(true);
   if (title == kShareTitle) {
-    AppDelegate::appDelegate()->shareCallManager();
+    AppDelegateInterface::appDelegate()->shareCallManager();
   } else if (title == kFeedbackTitle) {
     openFeedback();
   } else if (title == kAgreementTitle) {

@@ -1,12 +1,10 @@
 #include "SettingViewController.h"
 
+#include "account/screens/ShowImageViewController.h"
 #include "BannerAdView.h"
 #include "BuildSettings.h"
+#include "interfaces/AppDelegateInterface.h"
 #include "NavigationTitleLabel.h"
-#include "SettingTableViewCell.h"
-#include "account/screens/ShowImageViewController.h"
-#include "app/AppDelegate.h"
-#include "platform/UserDefaults.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Font.h"
@@ -19,6 +17,8 @@
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/SystemVersion.h"
 #include "platform/ui/TableView.h"
+#include "platform/UserDefaults.h"
+#include "SettingTableViewCell.h"
 
 namespace {
 
@@ -85,7 +85,7 @@ void SettingViewController::viewWillAppear(bool) {
 
 void SettingViewController::viewDidAppear(bool) {
   // Once an ad has been shown the banner stays, so later visits ask for nothing.
-  if (AppDelegate::appDelegate()->isOpen() || !GABannerView_ || !GABannerView_->hidden()) return;
+  if (AppDelegateInterface::appDelegate()->isOpen() || !GABannerView_ || !GABannerView_->hidden()) return;
   GABannerView_->setAdUnitID(QString::fromLatin1(build_settings::BannerAdUnitId));
   GABannerView_->setRootViewController(this);
   GABannerView_->setDelegate(this);
@@ -169,7 +169,7 @@ void SettingViewController::didSelectRowAtIndexPath(ui::TableView* tableView, co
 // The number's records stay in the store; only the registration is forgotten.
 void SettingViewController::logOut() {
   platform::UserDefaults::standardUserDefaults().setObject(QStringLiteral(""), kLogInPhoneNumberKey);
-  AppDelegate::appDelegate()->goToDesignationViewController(QStringLiteral("LogIn"));
+  AppDelegateInterface::appDelegate()->goToDesignationViewController(QStringLiteral("LogIn"));
 }
 
 void SettingViewController::showGuide() {

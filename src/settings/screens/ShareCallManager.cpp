@@ -4,7 +4,7 @@
 
 #include "BuildSettings.h"
 #include "SocialShareSheet.h"
-#include "app/config/ServiceEndpoints.h"
+#include "config/ServiceEndpoints.h"
 #include "platform/Device.h"
 #include "platform/UrlOpener.h"
 #include "platform/ui/Image.h"

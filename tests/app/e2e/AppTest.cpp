@@ -10,7 +10,7 @@
 
 #include "account/screens/LogInViewController.h"
 #include "app/AddressBookAccessPrompt.h"
-#include "app/Application.h"
+#include "platform/application/Application.h"
 #include "kits/FeedbackKit.h"
 #include "platform/AddressBook.h"
 #include "platform/AddressBookDatabase.h"

@@ -4,7 +4,7 @@
 #include <QFile>
 
 #include "account/screens/LogInViewController.h"
-#include "app/Application.h"
+#include "platform/application/Application.h"
 #include "app/e2e/AppTest.h"
 #include "BuildSettings.h"
 #include "kits/DeviceToken.h"

@@ -4,7 +4,6 @@
 #include "kits/SocialShareKit.h"
 #include "platform/Device.h"
 #include "platform/NotificationCenter.h"
-#include "platform/UserDefaults.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationBar.h"
@@ -13,6 +12,8 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TabBarItem.h"
 #include "platform/ui/Window.h"
+#include "platform/UserDefaults.h"
+#include "settings/FeedbackReplyCount.h"
 #include "toolClass/ColorImage.h"
 
 namespace {

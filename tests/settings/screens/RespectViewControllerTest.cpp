@@ -6,7 +6,6 @@
 #include "kits/FeedbackKit.h"
 #include "platform/Device.h"
 #include "platform/NotificationCenter.h"
-#include "platform/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -15,11 +14,13 @@
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/UserDefaults.h"
+#include "settings/FeedbackReplyCount.h"
 #include "settings/screens/FeedbackViewController.h"
 #include "settings/screens/RespecTableViewCell.h"
 #include "settings/screens/RespectViewController.h"
-#include "settings/screens/SettingViewController.h"
 #include "settings/screens/SettingsAppTest.h"
+#include "settings/screens/SettingViewController.h"
 #include "ui/Touch.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <QThreadPool>
 
 #include "app/AddressBookAccessPrompt.h"
-#include "app/Application.h"
+#include "platform/application/Application.h"
 #include "kits/FeedbackKit.h"
 #include "platform/AddressBookDatabase.h"
 #include "platform/Device.h"

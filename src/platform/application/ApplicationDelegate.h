@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QVariantMap>
 
-#include "LocalNotification.h"
+#include "platform/application/LocalNotification.h"
 
 // What the platform's application object tells its delegate. Every callback runs on the
 // main thread.

@@ -3,24 +3,24 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "BannerAdView.h"
-#include "FeedbackViewController.h"
-#include "ProtocolViewCon.h"
-#include "RespecTableViewCell.h"
-#include "RespectViewController.h"
-#include "SettingViewController.h"
-#include "SocialShareSheet.h"
 #include "app/AppDelegate.h"
-#include "app/ScreenshotTour.h"
-#include "app/config/ServiceEndpoints.h"
+#include "config/ServiceEndpoints.h"
 #include "platform/Http.h"
-#include "platform/UserDefaults.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Window.h"
+#include "platform/UserDefaults.h"
+#include "ScreenshotTour.h"
+#include "settings/screens/BannerAdView.h"
+#include "settings/screens/FeedbackViewController.h"
+#include "settings/screens/ProtocolViewCon.h"
+#include "settings/screens/RespecTableViewCell.h"
+#include "settings/screens/RespectViewController.h"
+#include "settings/screens/SettingViewController.h"
+#include "settings/screens/SocialShareSheet.h"
 
 namespace SettingsScreenshots {
 namespace {

@@ -1,4 +1,4 @@
-#include "Application.h"
+#include "platform/application/Application.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -8,8 +8,8 @@
 #include <QSaveFile>
 #include <algorithm>
 
-#include "ApplicationDelegate.h"
 #include "kits/PushNotificationClient.h"
+#include "platform/application/ApplicationDelegate.h"
 #include "platform/Environment.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"

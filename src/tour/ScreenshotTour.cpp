@@ -6,9 +6,9 @@
 #include <QThread>
 #include <cstdio>
 
-#include "AppDelegate.h"
-#include "Application.h"
+#include "app/AppDelegate.h"
 #include "kits/FeedbackKit.h"
+#include "platform/application/Application.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/NavigationController.h"

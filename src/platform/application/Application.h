@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QTimer>
 
-#include "LocalNotification.h"
+#include "platform/application/LocalNotification.h"
 
 class ApplicationDelegate;
 

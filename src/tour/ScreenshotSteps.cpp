@@ -2,16 +2,13 @@
 // them on a first start against the demo scenario. A subsystem adds its states by adding
 // rows here (the reach functions may live with its screens); later rows start where the
 // rows before them left the app: on the settings tab, after the guide's refused page.
-#include "AddressBookAccessPrompt.h"
-#include "AppDelegate.h"
-#include "ScreenshotTour.h"
 #include "account/AddressBookPeration.h"
 #include "account/screens/LogInViewController.h"
 #include "account/screens/ShowImageViewController.h"
+#include "app/AddressBookAccessPrompt.h"
+#include "app/AppDelegate.h"
 #include "platform/AddressBookDatabase.h"
-#include "records/screens/RecordViewController.h"
 #include "platform/Http.h"
-#include "platform/UserDefaults.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
@@ -19,7 +16,10 @@
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/SystemVersion.h"
 #include "platform/ui/TabBarController.h"
-#include "settings/screens/SettingsScreenshots.h"
+#include "platform/UserDefaults.h"
+#include "records/screens/RecordViewController.h"
+#include "ScreenshotTour.h"
+#include "SettingsScreenshots.h"
 #include "toolClass/CustomUITextField.h"
 
 namespace {
