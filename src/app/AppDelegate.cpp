@@ -1,8 +1,10 @@
 #include "AppDelegate.h"
 
-#include "account/AddressBookPeration.h"
 #include "BuildSettings.h"
+#include "ComponentRegistration.h"
+#include "account/AddressBookPeration.h"
 #include "config/ServiceEndpoints.h"
+#include "kits/AnalyticsTracker.h"
 #include "kits/FeedbackKit.h"
 #include "kits/PushNotificationClient.h"
 #include "kits/SocialShareKit.h"
@@ -25,6 +27,7 @@ const QString kSwitchDate = QStringLiteral("2014-11-30");
 const QString kChannel = QStringLiteral("App Store");
 // A registered number has at least this many characters.
 constexpr int kRegisteredNumberLength = 11;
+constexpr double kTrackerDispatchIntervalSeconds = 300;
 
 QString analyticsAppKey() { return QString::fromLatin1(build_settings::AnalyticsAppKey); }
 
@@ -45,6 +48,7 @@ AppDelegate* AppDelegate::appDelegate() {
 }
 
 bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions) {
+  registerLookedUpComponents();
   Application::sharedApplication().cancelAllLocalNotifications();
   platform::NotificationCenter::defaultCenter().addObserver(
       this, kits::kFeedbackCheckFinishedNotification,
@@ -52,6 +56,11 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
   window_ = new ui::Window(ui::Screen::bounds());
   isOpen_ = AppCheckSwitch().isOpen(kSwitchDate, ServiceEndpoints::storeAppId());
   initShare();
+  kits::AnalyticsTracker& tracker = kits::AnalyticsTracker::sharedInstance();
+  tracker.setLogLevel(kits::AnalyticsTracker::LogLevelNone);
+  tracker.setDispatchInterval(kTrackerDispatchIntervalSeconds);
+  tracker.setTrackUncaughtExceptions(true);
+  tracker.trackerWithTrackingId(QString::fromLatin1(build_settings::AppTrackingId));
 
   platform::UserDefaults& defaults = platform::UserDefaults::standardUserDefaults();
   defaults.registerDefaults({{QStringLiteral("loginphonenumber"), QString()}});

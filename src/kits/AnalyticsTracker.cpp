@@ -87,6 +87,11 @@ void AnalyticsTracker::setLogLevel(int level) {
   logLevel_ = level;
 }
 
+int AnalyticsTracker::logLevel() const {
+  std::lock_guard lock(mutex_);
+  return logLevel_;
+}
+
 void AnalyticsTracker::setDispatchInterval(double seconds) {
   std::lock_guard lock(mutex_);
   dispatchInterval_ = seconds;

@@ -49,6 +49,7 @@ class AnalyticsTracker {
   static AnalyticsTracker& sharedInstance();
 
   void setLogLevel(int level);
+  int logLevel() const;
   void setDispatchInterval(double seconds);
   double dispatchInterval() const;
   // While on, an uncaught exception (std::terminate) is posted as a fatal exception hit

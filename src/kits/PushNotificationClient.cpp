@@ -6,6 +6,26 @@
 #include "platform/Log.h"
 
 namespace kits {
+namespace {
+
+class LogSink : public PushNotificationClient::Sink {
+ public:
+  explicit LogSink(const PushNotificationClient& client) : client_(client) {}
+  void deviceTokenRegistered(const QByteArray& deviceToken) override {
+    if (client_.record().logEnabled)
+      platform::log(QStringLiteral("PushNotificationClient: device token of %1 bytes").arg(deviceToken.size()));
+  }
+  void remoteNotificationReceived(const QVariantMap&) override {
+    if (client_.record().logEnabled) platform::log(QStringLiteral("PushNotificationClient: remote notification received"));
+  }
+
+ private:
+  const PushNotificationClient& client_;
+};
+
+}  // namespace
+
+PushNotificationClient::PushNotificationClient() : sinks_{std::make_shared<LogSink>(*this)} {}
 
 PushNotificationClient& PushNotificationClient::sharedInstance() {
   static PushNotificationClient client;
@@ -44,19 +64,11 @@ void PushNotificationClient::registerRemoteNotificationAndUserNotificationSettin
 }
 
 void PushNotificationClient::registerDeviceToken(const QByteArray& deviceToken) {
-  {
-    std::lock_guard lock(mutex_);
-    record_.deviceTokens.append(deviceToken);
-  }
-  logIfEnabled(QStringLiteral("PushNotificationClient: device token of %1 bytes").arg(deviceToken.size()));
+  for (const std::shared_ptr<Sink>& sink : sinks()) sink->deviceTokenRegistered(deviceToken);
 }
 
 void PushNotificationClient::didReceiveRemoteNotification(const QVariantMap& userInfo) {
-  {
-    std::lock_guard lock(mutex_);
-    record_.receivedRemoteNotifications.append(userInfo);
-  }
-  logIfEnabled(QStringLiteral("PushNotificationClient: remote notification received"));
+  for (const std::shared_ptr<Sink>& sink : sinks()) sink->remoteNotificationReceived(userInfo);
 }
 
 void PushNotificationClient::setChannel(const QString& channel) {
@@ -91,6 +103,21 @@ void PushNotificationClient::deliverRemoteNotificationForTesting(const QVariantM
 PushNotificationClient::Record PushNotificationClient::record() const {
   std::lock_guard lock(mutex_);
   return record_;
+}
+
+void PushNotificationClient::addSink(std::shared_ptr<Sink> sink) {
+  std::lock_guard lock(mutex_);
+  sinks_.append(std::move(sink));
+}
+
+void PushNotificationClient::removeSink(const std::shared_ptr<Sink>& sink) {
+  std::lock_guard lock(mutex_);
+  sinks_.removeAll(sink);
+}
+
+QList<std::shared_ptr<PushNotificationClient::Sink>> PushNotificationClient::sinks() const {
+  std::lock_guard lock(mutex_);
+  return sinks_;
 }
 
 // The platform answers a registration later, on the main thread, never inside the

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariantMap>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -16,14 +17,17 @@ namespace kits {
 // registering for remote notifications hands out the installation's device token
 // (DeviceToken) through the token handler, later on the main thread, as the platform's
 // token callback would; a remote notification reaches the app through the remote
-// notification handler. Everything the app asks of the client is recorded, since here
-// no push service is there to show it.
+// notification handler. How the app has set the client up is kept (record()); the device
+// tokens and remote notifications handed to it go to sinks, since here no push service is
+// there to take them: the client's own sink writes them to the debug log (while the log
+// switch is on), a test adds one that records. Sinks are called on the calling thread,
+// outside the lock.
 class PushNotificationClient {
  public:
   using DeviceTokenHandler = std::function<void(const QByteArray& deviceToken)>;
   using RemoteNotificationHandler = std::function<void(const QVariantMap& userInfo)>;
 
-  // What the app has asked of the client so far.
+  // How the app has set the client up.
   struct Record {
     QString appKey;
     QVariantMap launchOptions;
@@ -32,8 +36,13 @@ class PushNotificationClient {
     std::optional<UIUserNotificationSettings> registeredSettings;  // the combined registration
     QString channel;
     bool logEnabled = true;
-    QList<QByteArray> deviceTokens;               // handed over by registerDeviceToken
-    QList<QVariantMap> receivedRemoteNotifications;  // handed over by didReceiveRemoteNotification
+  };
+
+  class Sink {
+   public:
+    virtual ~Sink() = default;
+    virtual void deviceTokenRegistered(const QByteArray& deviceToken) = 0;      // registerDeviceToken
+    virtual void remoteNotificationReceived(const QVariantMap& userInfo) = 0;  // didReceiveRemoteNotification
   };
 
   static PushNotificationClient& sharedInstance();
@@ -56,13 +65,18 @@ class PushNotificationClient {
 
   Record record() const;
 
+  void addSink(std::shared_ptr<Sink> sink);
+  void removeSink(const std::shared_ptr<Sink>& sink);
+
  private:
-  PushNotificationClient() = default;  // the shared instance only: token hand-outs refer to it later
+  PushNotificationClient();  // the shared instance only: token hand-outs refer to it later
   void handOutDeviceToken();
   void logIfEnabled(const QString& text) const;  // REQUIRES: mutex_ not held
+  QList<std::shared_ptr<Sink>> sinks() const;
 
   mutable std::mutex mutex_;
   Record record_;                                       // guarded by mutex_
+  QList<std::shared_ptr<Sink>> sinks_;                  // guarded by mutex_
   DeviceTokenHandler tokenHandler_;                     // guarded by mutex_
   RemoteNotificationHandler remoteNotificationHandler_;  // guarded by mutex_
 };

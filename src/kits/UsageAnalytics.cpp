@@ -5,6 +5,22 @@
 #include "platform/Log.h"
 
 namespace kits {
+namespace {
+
+class LogSink : public UsageAnalytics::Sink {
+ public:
+  void eventReported(const UsageAnalytics::Event& event, const UsageAnalytics::Configuration& configuration) override {
+    QString line = QStringLiteral("UsageAnalytics: event \"%1\"").arg(event.eventId);
+    if (!event.label.isEmpty()) line += QStringLiteral(" label \"%1\"").arg(event.label);
+    if (!configuration.appVersion.isEmpty()) line += QStringLiteral(" version %1").arg(configuration.appVersion);
+    if (!configuration.channel.isEmpty()) line += QStringLiteral(" channel %1").arg(configuration.channel);
+    platform::log(line);
+  }
+};
+
+}  // namespace
+
+UsageAnalytics::UsageAnalytics() : sinks_{std::make_shared<LogSink>()} {}
 
 UsageAnalytics& UsageAnalytics::sharedInstance() {
   static UsageAnalytics client;
@@ -51,25 +67,25 @@ UsageAnalytics::Configuration UsageAnalytics::configuration() const {
   return configuration_;
 }
 
-QList<UsageAnalytics::Event> UsageAnalytics::recordedEvents() const {
+void UsageAnalytics::addSink(std::shared_ptr<Sink> sink) {
   std::lock_guard lock(mutex_);
-  return events_;
+  sinks_.append(std::move(sink));
+}
+
+void UsageAnalytics::removeSink(const std::shared_ptr<Sink>& sink) {
+  std::lock_guard lock(mutex_);
+  sinks_.removeAll(sink);
 }
 
 void UsageAnalytics::report(const Event& event) {
-  QString version;
-  QString channel;
+  Configuration configuration;
+  QList<std::shared_ptr<Sink>> sinks;
   {
     std::lock_guard lock(mutex_);
-    events_.append(event);
-    version = configuration_.appVersion;
-    channel = configuration_.channel;
+    configuration = configuration_;
+    sinks = sinks_;
   }
-  QString line = QStringLiteral("UsageAnalytics: event \"%1\"").arg(event.eventId);
-  if (!event.label.isEmpty()) line += QStringLiteral(" label \"%1\"").arg(event.label);
-  if (!version.isEmpty()) line += QStringLiteral(" version %1").arg(version);
-  if (!channel.isEmpty()) line += QStringLiteral(" channel %1").arg(channel);
-  platform::log(line);
+  for (const std::shared_ptr<Sink>& sink : sinks) sink->eventReported(event, configuration);
 }
 
 }  // namespace kits

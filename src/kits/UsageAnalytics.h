@@ -2,14 +2,15 @@
 
 #include <QList>
 #include <QString>
+#include <memory>
 #include <mutex>
 
 namespace kits {
 
-// The usage-analytics service client. Here its reports go to the platform's debug log,
-// one line per report, which is where a person reads them; what it was given and the
-// events are also kept, for the tests of the code that reports through it. Keys appear
-// only masked. Safe from any thread.
+// The usage-analytics service client. Here its event reports go to sinks: the client's own
+// writes one line per report to the platform's debug log, which is where a person reads
+// them; a test adds one that records. Keys appear only masked. Safe from any thread;
+// sinks are called on the reporting thread, outside the lock.
 class UsageAnalytics {
  public:
   // Report policies of the service: send at once, or in a batch at the next launch.
@@ -30,6 +31,13 @@ class UsageAnalytics {
     bool operator==(const Event&) const = default;
   };
 
+  class Sink {
+   public:
+    virtual ~Sink() = default;
+    // `configuration` as it was when the event was reported.
+    virtual void eventReported(const Event& event, const Configuration& configuration) = 0;
+  };
+
   static UsageAnalytics& sharedInstance();
 
   void startWithAppkey(const QString& appKey, int reportPolicy, const QString& channelId);
@@ -44,15 +52,17 @@ class UsageAnalytics {
   bool isJailbroken() const;
 
   Configuration configuration() const;
-  QList<Event> recordedEvents() const;
+
+  void addSink(std::shared_ptr<Sink> sink);
+  void removeSink(const std::shared_ptr<Sink>& sink);
 
  private:
-  UsageAnalytics() = default;
+  UsageAnalytics();
   void report(const Event& event);
 
   mutable std::mutex mutex_;
-  Configuration configuration_;  // guarded by mutex_
-  QList<Event> events_;          // guarded by mutex_
+  Configuration configuration_;         // guarded by mutex_
+  QList<std::shared_ptr<Sink>> sinks_;  // guarded by mutex_
 };
 
 }  // namespace kits

@@ -8,14 +8,20 @@
 namespace platform {
 namespace {
 
-struct Registry {
-  std::mutex mutex;
-  QHash<QString, UrlOpener::Handler> handlers;  // guarded by mutex; keys in lower case
-  QList<QUrl> opened;                           // guarded by mutex
+// The scheme only: the rest is often a person's number.
+class LogSink : public UrlOpener::Sink {
+ public:
+  void opened(const QUrl& url) override { log(QStringLiteral("UrlOpener: a \"%1:\" address was opened").arg(url.scheme())); }
 };
 
-Registry& registry() {
-  static Registry shared;
+struct OpenerState {
+  std::mutex mutex;
+  QHash<QString, UrlOpener::Handler> handlers;                       // guarded by mutex; keys in lower case
+  QList<std::shared_ptr<UrlOpener::Sink>> sinks{std::make_shared<LogSink>()};  // guarded by mutex
+};
+
+OpenerState& state() {
+  static OpenerState shared;
   return shared;
 }
 
@@ -31,7 +37,7 @@ UrlOpener::Handler handlerFor(const QUrl& url) {
   if (!url.isValid()) return {};
   const QString scheme = url.scheme().toLower();
   if (scheme == kTelScheme && !isDialableAddress(url)) return {};
-  Registry& r = registry();
+  OpenerState& r = state();
   std::lock_guard lock(r.mutex);
   return r.handlers.value(scheme);
 }
@@ -39,7 +45,7 @@ UrlOpener::Handler handlerFor(const QUrl& url) {
 }  // namespace
 
 void UrlOpener::setHandler(const QString& scheme, Handler handler) {
-  Registry& r = registry();
+  OpenerState& r = state();
   std::lock_guard lock(r.mutex);
   if (handler) {
     r.handlers.insert(scheme.toLower(), std::move(handler));
@@ -49,7 +55,7 @@ void UrlOpener::setHandler(const QString& scheme, Handler handler) {
 }
 
 bool UrlOpener::hasHandler(const QString& scheme) {
-  Registry& r = registry();
+  OpenerState& r = state();
   std::lock_guard lock(r.mutex);
   return r.handlers.contains(scheme.toLower());
 }
@@ -64,9 +70,13 @@ bool UrlOpener::openURL(const QUrl& url) {
     return false;
   }
   if (!handler(url)) return false;
-  Registry& r = registry();
-  std::lock_guard lock(r.mutex);
-  r.opened.append(url);
+  QList<std::shared_ptr<Sink>> sinks;
+  {
+    OpenerState& r = state();
+    std::lock_guard lock(r.mutex);
+    sinks = r.sinks;
+  }
+  for (const std::shared_ptr<Sink>& sink : sinks) sink->opened(url);
   return true;
 }
 
@@ -82,10 +92,16 @@ bool UrlOpener::isDialableNumber(const QString& number) {
   return hasDigit;
 }
 
-QList<QUrl> UrlOpener::openedURLs() {
-  Registry& r = registry();
+void UrlOpener::addSink(std::shared_ptr<Sink> sink) {
+  OpenerState& r = state();
   std::lock_guard lock(r.mutex);
-  return r.opened;
+  r.sinks.append(std::move(sink));
+}
+
+void UrlOpener::removeSink(const std::shared_ptr<Sink>& sink) {
+  OpenerState& r = state();
+  std::lock_guard lock(r.mutex);
+  r.sinks.removeAll(sink);
 }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 
 #include "EventLoop.h"
 #include "support/QtPrinters.h"
+#include "support/RecordingKitSinks.h"
 #include "kits/DeviceToken.h"
 
 using kits::PushNotificationClient;
@@ -54,6 +55,7 @@ TEST(PushNotificationClient, RegistrationHandsOutTheInstallationTokenLaterOnTheM
 
 TEST(PushNotificationClient, RecordsWhatItWasAsked) {
   PushNotificationClient& client = PushNotificationClient::sharedInstance();
+  const auto& recorded = testing_support::RecordingPushSink::installed();
   const QVariantMap launchOptions{{QStringLiteral("remote"), QStringLiteral("payload")}};
   client.startWithAppkey(QStringLiteral("5f3a9c1e7b2d4a6c8e0f1a2b"), launchOptions);
   client.registerRemoteNotificationAndUserNotificationSettings(categorySettings());
@@ -74,11 +76,12 @@ TEST(PushNotificationClient, RecordsWhatItWasAsked) {
   EXPECT_EQ(actions.at(1).identifier, QStringLiteral("action2_identifier"));
   EXPECT_EQ(record.channel, QStringLiteral("App Store"));
   EXPECT_FALSE(record.logEnabled);
-  EXPECT_EQ(record.deviceTokens, QList<QByteArray>{QByteArray(32, '\x0a')});
+  EXPECT_EQ(recorded.deviceTokens.all(), QList<QByteArray>{QByteArray(32, '\x0a')});
 }
 
 TEST(PushNotificationClient, ADeliveredRemoteNotificationReachesTheHandler) {
   PushNotificationClient& client = PushNotificationClient::sharedInstance();
+  const auto& recorded = testing_support::RecordingPushSink::installed();
   QList<QVariantMap> received;
   client.setRemoteNotificationHandler([&](const QVariantMap& userInfo) {
     received.append(userInfo);
@@ -87,5 +90,5 @@ TEST(PushNotificationClient, ADeliveredRemoteNotificationReachesTheHandler) {
   const QVariantMap payload{{QStringLiteral("aps"), QVariantMap{{QStringLiteral("alert"), QStringLiteral("未接来电")}}}};
   client.deliverRemoteNotificationForTesting(payload);
   EXPECT_EQ(received, QList<QVariantMap>{payload});
-  EXPECT_EQ(client.record().receivedRemoteNotifications, QList<QVariantMap>{payload});
+  EXPECT_EQ(recorded.receivedRemoteNotifications.all(), QList<QVariantMap>{payload});
 }

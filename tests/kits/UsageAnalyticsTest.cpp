@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "support/QtPrinters.h"
+#include "support/RecordingKitSinks.h"
 
 using kits::UsageAnalytics;
 
 TEST(UsageAnalytics, EventsAreWrittenToTheLogAndKeptInOrderEvenBeforeTheStart) {
   UsageAnalytics& client = UsageAnalytics::sharedInstance();
+  const auto& recorded = testing_support::RecordingUsageAnalyticsSink::installed();
   ::testing::internal::CaptureStderr();
   client.event(QStringLiteral("启动广告sdk展示"));
   client.startWithAppkey(QStringLiteral("5f3a9c1e7b2d4a6c8e0f1a2b"), UsageAnalytics::Batch, QStringLiteral("App Store"));
@@ -16,7 +18,7 @@ TEST(UsageAnalytics, EventsAreWrittenToTheLogAndKeptInOrderEvenBeforeTheStart) {
   client.event(QStringLiteral("-内部推送"), QStringLiteral("取消"));
   const QString log = QString::fromStdString(::testing::internal::GetCapturedStderr());
 
-  EXPECT_EQ(client.recordedEvents(), (QList<UsageAnalytics::Event>{{QStringLiteral("启动广告sdk展示"), QString()},
+  EXPECT_EQ(recorded.events.all(), (QList<UsageAnalytics::Event>{{QStringLiteral("启动广告sdk展示"), QString()},
                                                                    {QStringLiteral("-内部推送"), QStringLiteral("取消")}}));
   EXPECT_TRUE(log.contains(QStringLiteral("event \"启动广告sdk展示\""))) << log.toStdString();
   EXPECT_TRUE(log.contains(QStringLiteral("event \"-内部推送\" label \"取消\" version 1.2.0 channel App Store")))

@@ -16,6 +16,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
+#include "support/RecordingKitSinks.h"
 
 namespace {
 
@@ -122,11 +123,12 @@ TEST_F(LaunchTest, CancelsTheLocalNotificationsLeftFromEarlierRuns) {
 }
 
 TEST_F(LaunchTest, StoresTheInstallationsDeviceTokenAsLowerCaseHex) {
+  const auto& pushReports = testing_support::RecordingPushSink::installed();
   launch();
   ASSERT_TRUE(waitUntil([] { return !defaults().stringForKey(QStringLiteral("deviceToken")).isEmpty(); }));
   const QByteArray token = kits::DeviceToken::installationToken();
   EXPECT_EQ(defaults().stringForKey(QStringLiteral("deviceToken")), QString::fromLatin1(token.toHex()));
-  EXPECT_EQ(kits::PushNotificationClient::sharedInstance().record().deviceTokens, QList<QByteArray>{token});
+  EXPECT_EQ(pushReports.deviceTokens.all(), QList<QByteArray>{token});
 }
 
 TEST_F(LaunchTest, TokenTextHasTwoDigitsPerByteWithoutSeparators) {
@@ -142,13 +144,13 @@ TEST_F(LaunchTest, TokenTextHasTwoDigitsPerByteWithoutSeparators) {
 }
 
 TEST_F(LaunchTest, ARemoteNotificationClearsTheBadgeAndReachesThePushClient) {
+  const auto& pushReports = testing_support::RecordingPushSink::installed();
   launch();
   Application::sharedApplication().setApplicationIconBadgeNumber(3);
   const QVariantMap payload{{QStringLiteral("aps"), QVariantMap{{QStringLiteral("badge"), 3}}}};
   kits::PushNotificationClient::sharedInstance().deliverRemoteNotificationForTesting(payload);
   EXPECT_EQ(Application::sharedApplication().applicationIconBadgeNumber(), 0);
-  EXPECT_EQ(kits::PushNotificationClient::sharedInstance().record().receivedRemoteNotifications,
-            QList<QVariantMap>{payload});
+  EXPECT_EQ(pushReports.receivedRemoteNotifications.all(), QList<QVariantMap>{payload});
 }
 
 TEST_F(LaunchTest, ALocalNotificationClearsTheBadge) {

@@ -11,6 +11,7 @@
 #include "records/screens/MessageComposeViewController.h"
 #include "records/screens/RecirdTableViewCell.h"
 #include "records/screens/RecordsScreenTest.h"
+#include "support/RecordingUrlOpenerSink.h"
 #include "ui/Touch.h"
 
 namespace records_screens_test {
@@ -18,7 +19,7 @@ namespace {
 
 QStringList openedAddresses() {
   QStringList addresses;
-  for (const QUrl& url : platform::UrlOpener::openedURLs()) addresses << url.toString(QUrl::FullyEncoded);
+  for (const QUrl& url : testing_support::RecordingUrlOpenerSink::installed().urls.all()) addresses << url.toString(QUrl::FullyEncoded);
   return addresses;
 }
 

@@ -29,6 +29,7 @@
 #include "records/NivoraCoerData.h"
 #include "records/screens/RecirdTableViewCell.h"
 #include "services/ServiceTime.h"
+#include "support/RecordingUrlOpenerSink.h"
 #include "ui/Touch.h"
 
 namespace records_screens_test {
@@ -54,6 +55,7 @@ void RecordsScreenTest::SetUp() {
   platform::UserDefaults::standardUserDefaults().setObject(kOwner, QStringLiteral("loginphonenumber"));
   platform::UrlOpener::setHandler(QStringLiteral("tel"), [](const QUrl&) { return true; });
   platform::UrlOpener::setHandler(QStringLiteral("sms"), [](const QUrl&) { return true; });
+  testing_support::RecordingUrlOpenerSink::installed();
 
   window_ = new ui::Window;
   window_->makeKeyAndVisible();

@@ -27,6 +27,7 @@
 #include "platform/ui/Window.h"
 #include "settings/screens/RespectViewController.h"
 #include "settings/screens/SettingViewController.h"
+#include "support/RecordingUrlOpenerSink.h"
 #include "ui/Touch.h"
 
 namespace {
@@ -73,6 +74,7 @@ void SettingsAppTest::SetUp() {
   platform::AddressBookDatabase::shared().setAuthorizationStatus(platform::AddressBookAuthorizationStatus::Authorized);
   AddressBookAccessPrompt::install();
   for (const QString& scheme : kTakenSchemes) platform::UrlOpener::setHandler(scheme, [](const QUrl&) { return true; });
+  testing_support::RecordingUrlOpenerSink::installed();
   ui::WebView::setUrlOpener([](const QUrl& url) { platform::UrlOpener::openURL(url); });
 }
 
@@ -173,7 +175,7 @@ size_t SettingsAppTest::requestsTo(const std::string& pathPrefix) {
   return services.services().requests().list(pathPrefix).size();
 }
 
-QList<QUrl> SettingsAppTest::openedUrls() { return platform::UrlOpener::openedURLs(); }
+QList<QUrl> SettingsAppTest::openedUrls() { return testing_support::RecordingUrlOpenerSink::installed().urls.all(); }
 
 void SettingsAppTest::snapshot(const QString& name) {
   QDir().mkpath(QStringLiteral(NIVORA_SCREENSHOT_DIR));

@@ -1,0 +1,70 @@
+#include "ComponentRegistration.h"
+
+#include "kits/AnalyticsTracker.h"
+#include "kits/TrackerHit.h"
+#include "kits/UsageAnalytics.h"
+#include "platform/Dispatch.h"
+#include "platform/LookedUpComponents.h"
+#include "platform/Registry.h"
+#include "platform/ui/AlertView.h"
+#include "promotion/MyLib_Secret.h"
+
+namespace {
+
+// The kit's trackers live as long as the kit, which is never destroyed.
+class TrackerObject : public platform::LookedUpObject, public platform::EventTrackingOperation {
+ public:
+  explicit TrackerObject(kits::Tracker* tracker) : tracker_(tracker) {}
+  void trackEventWithCategory(const QString& category, const QString& action, const QString& label,
+                              std::optional<qint64> value) override {
+    tracker_->send(kits::TrackerHitBuilder::createEventWithCategory(category, action, label, value));
+  }
+
+ private:
+  kits::Tracker* const tracker_;
+};
+
+class TrackerKit : public platform::TrackerKitComponent {
+ public:
+  std::shared_ptr<platform::LookedUpObject> defaultTracker() const override {
+    kits::Tracker* tracker = kits::AnalyticsTracker::sharedInstance().defaultTracker();
+    return tracker ? std::make_shared<TrackerObject>(tracker) : nullptr;
+  }
+};
+
+class UsageAnalyticsClient : public platform::UsageAnalyticsComponent {
+ public:
+  void event(const QString& eventId) override { kits::UsageAnalytics::sharedInstance().event(eventId); }
+  void event(const QString& eventId, const QString& label) override {
+    kits::UsageAnalytics::sharedInstance().event(eventId, label);
+  }
+  bool isJailbroken() const override { return kits::UsageAnalytics::sharedInstance().isJailbroken(); }
+};
+
+class Scrambler : public platform::ScramblerComponent {
+ public:
+  QString EncodingString(const QString& text) const override { return MyLib_Secret::EncodingString(text); }
+  std::optional<QString> DecodeString(const QString& text) const override { return MyLib_Secret::DecodeString(text); }
+};
+
+// No delegate: the alert only informs, and goes away with its button.
+class AlertPresenter : public platform::AlertPresenterComponent {
+ public:
+  void displayAlert(const QString& title, const QString& message, const QString& buttonTitle) override {
+    platform::Dispatch::mainAsync([title, message, buttonTitle] {
+      (new ui::AlertView(title, message, nullptr, buttonTitle))->show();
+    });
+  }
+};
+
+}  // namespace
+
+void registerLookedUpComponents() {
+  namespace names = platform::component_names;
+  platform::Registry& registry = platform::Registry::shared();
+  registry.registerInstance<platform::TrackerKitComponent>(names::kAnalyticsTracker, std::make_shared<TrackerKit>());
+  registry.registerInstance<platform::UsageAnalyticsComponent>(names::kUsageAnalytics,
+                                                               std::make_shared<UsageAnalyticsClient>());
+  registry.registerInstance<platform::ScramblerComponent>(names::kMyLibSecret, std::make_shared<Scrambler>());
+  registry.registerInstance<platform::AlertPresenterComponent>(names::kAlertPresenter, std::make_shared<AlertPresenter>());
+}

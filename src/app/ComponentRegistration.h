@@ -1,0 +1,6 @@
+#pragma once
+
+// Registers the components this program links that the maker's libraries look up by name
+// (platform/LookedUpComponents.h) in the shared Registry. Calling it again changes nothing.
+// REQUIRES: main thread, before the first library looks anything up.
+void registerLookedUpComponents();

@@ -1,0 +1,34 @@
+#include "MeasurementProtocolSender.h"
+
+#include "config/ServiceEndpoints.h"
+#include "platform/Log.h"
+
+namespace tracking {
+namespace {
+
+constexpr double kTimeoutSeconds = 10;
+
+}  // namespace
+
+void MeasurementProtocolSender::send(const QByteArray& body, TransportErrors transportErrors,
+                                     std::function<void(const platform::HttpResponse&)> done) {
+  platform::HttpRequest request;
+  request.method = QStringLiteral("POST");
+  request.url = ServiceEndpoints::analyticsCollectUrl();
+  // No header of our own: a POST body goes out as application/x-www-form-urlencoded.
+  request.body = body;
+  request.timeoutSeconds = kTimeoutSeconds;
+  platform::log(QStringLiteral("measurement protocol hit: %1").arg(QString::fromUtf8(body)));
+  platform::Http::sendAsynchronous(
+      request, [url = request.url, transportErrors, done = std::move(done)](const platform::HttpResponse& response) {
+        if (!response.ok() && transportErrors == TransportErrors::Log) {
+          platform::log(QStringLiteral("post ga protocol error!---%1 (%2, %3)")
+                            .arg(response.errorText)
+                            .arg(response.error)
+                            .arg(url));
+        }
+        if (done) done(response);
+      });
+}
+
+}  // namespace tracking

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <functional>
+
+#include "platform/Http.h"
+
+namespace tracking {
+
+// Posts measurement-protocol hits to the analytics collection endpoint
+// (ServiceEndpoints::analyticsCollectUrl): one POST per hit with the form content type,
+// 10 seconds time-out, sent off the calling thread on the shared background queue and
+// never waited for. A hit that does not get through is lost: there is no retry and no
+// queue. The body is written to the debug log before it goes out.
+class MeasurementProtocolSender {
+ public:
+  enum class TransportErrors {
+    Log,     // the launch-ad library: "post ga protocol error!---" with the error and the endpoint
+    Ignore,  // the push library
+  };
+
+  // Returns at once. `done`, when given, runs on the background queue with the outcome.
+  static void send(const QByteArray& body, TransportErrors transportErrors,
+                   std::function<void(const platform::HttpResponse&)> done = {});
+};
+
+}  // namespace tracking

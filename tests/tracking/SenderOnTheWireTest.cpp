@@ -1,0 +1,58 @@
+// The sender as a raw peer sees it: request line and headers, and a refused connection.
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QThread>
+#include <QThreadPool>
+#include <atomic>
+
+#include "platform/LoopbackPeer.h"
+#include "tracking/MeasurementProtocolSender.h"
+
+using tracking::MeasurementProtocolSender;
+
+namespace {
+
+class SenderOnTheWireTest : public ::testing::Test {
+ protected:
+  // Before the sender's threads read it.
+  void pointAt(int port) { qputenv("NIVORA_COLLECT_URL", QByteArray("http://127.0.0.1:") + QByteArray::number(port) + "/collect"); }
+  void TearDown() override {
+    QThreadPool::globalInstance()->waitForDone();
+    qunsetenv("NIVORA_COLLECT_URL");
+  }
+
+  platform::HttpResponse sendAndWait(const QByteArray& body, MeasurementProtocolSender::TransportErrors errors) {
+    std::atomic<bool> done{false};
+    platform::HttpResponse outcome;
+    MeasurementProtocolSender::send(body, errors, [&](const platform::HttpResponse& response) {
+      outcome = response;
+      done = true;
+    });
+    QDeadlineTimer deadline(20000);
+    while (!done && !deadline.hasExpired()) QThread::msleep(5);
+    EXPECT_TRUE(done);
+    return outcome;
+  }
+};
+
+TEST_F(SenderOnTheWireTest, PostsTheBodyAsAFormToTheCollectionPath) {
+  LoopbackPeer peer(LoopbackPeer::Mode::Answer, "HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+  pointAt(peer.port());
+  sendAndWait("v=1&t=event", MeasurementProtocolSender::TransportErrors::Log);
+  const QByteArray request = peer.lastRequest();
+  EXPECT_TRUE(request.startsWith("POST /collect HTTP/1.1\r\n")) << request.toStdString();
+  EXPECT_TRUE(request.toLower().contains("\r\ncontent-type: application/x-www-form-urlencoded\r\n")) << request.toStdString();
+}
+
+TEST_F(SenderOnTheWireTest, ARefusedConnectionIsLoggedWithTheEndpointByTheLaunchAdForm) {
+  pointAt(LoopbackPeer::closedPort());
+  ::testing::internal::CaptureStderr();
+  const platform::HttpResponse response = sendAndWait("v=1", MeasurementProtocolSender::TransportErrors::Log);
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(response.error, platform::HttpCannotConnectToHost);
+  EXPECT_NE(log.find("post ga protocol error!---"), std::string::npos) << log;
+  EXPECT_NE(log.find("/collect"), std::string::npos) << log;
+}
+
+}  // namespace
