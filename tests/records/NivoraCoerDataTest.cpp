@@ -7,6 +7,7 @@
 
 #include "records/PersistentStoreStack.h"
 #include "records/RecordList.h"
+#include "support/SqlElsewhere.h"
 #include "support/QtPrinters.h"
 
 namespace {
@@ -47,14 +48,7 @@ int storedRecordCount(const QString& owner) {
   return count;
 }
 
-void runElsewhere(const char* sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(storeFile().toUtf8().constData(), &db), SQLITE_OK);
-  char* message = nullptr;
-  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
-  sqlite3_free(message);
-  sqlite3_close(db);
-}
+void runElsewhere(const char* sql) { ::runElsewhere(storeFile(), sql); }
 
 }  // namespace
 

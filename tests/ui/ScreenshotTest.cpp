@@ -1,12 +1,14 @@
-// Pictures for people to look at: a few compositions of the kit with the application's
-// images, and every resource image, under <build>/screenshots/. The checks here are on what
-// can be measured (sizes, files written); the looking is done by a person.
+// A few compositions of the kit with the application's images, each compared with its
+// reference picture in reference/ (NAME.png); and every resource image in its size, written
+// with a sheet of them all under <build>/screenshots/ for a person to look at.
 #include <QDir>
 #include <QDirIterator>
 #include <QPainter>
+#include <QTimeZone>
 
 #include "platform/Device.h"
 #include "platform/DelayedPerform.h"
+#include "platform/Environment.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
@@ -34,11 +36,29 @@
 #include "platform/ui/TextLinkDetector.h"
 #include "platform/ui/WebView.h"
 #include "resources/Bundle.h"
+#include "support/PictureComparison.h"
 #include "ui/KitTest.h"
 
 namespace {
 
 const QString kShots = QStringLiteral(NIVORA_SCREENSHOT_DIR);
+const QString kReferences = QStringLiteral(NIVORA_UI_REFERENCES);
+
+// Text is drawn by the system's font engine, whose anti-aliasing may change a little between
+// versions: such changes move the edge pixels of glyphs by a few levels, which the channel
+// tolerance of 64 takes whole (strong edges are 0.5 to 3 % of these pictures). Half a
+// percent of differing pixels is about a 60 x 60 pixel patch: a missing image, a changed
+// word, a wrong colour or a screen moved by one pixel (0.5 to 3.1 %) fails; a single label
+// moved by half a point may pass. Another font, or other glyph shapes, fails everywhere:
+// a person then looks at the pictures and rewrites them (NIVORA_UPDATE_REFERENCES=1).
+constexpr PictureTolerance kTolerance{64, 0.005};
+
+// The status bar's clock shows a fixed time, so the pictures do not change with the hour.
+class FixedClock : public platform::ForwardingEnvironment {
+ public:
+  FixedClock() : ForwardingEnvironment(platform::Environment::current()) {}
+  QDateTime now() const override { return QDateTime(QDate(2014, 10, 20), QTime(9, 41), QTimeZone(8 * 3600)); }
+};
 
 QImage tinted(const QColor& color) {
   QImage image(1, 1, QImage::Format_ARGB32);
@@ -111,6 +131,14 @@ class CallList : public ui::TableViewController {
 
 class ScreenshotTest : public KitTest {
  protected:
+  void SetUp() override {
+    platform::Environment::install(&clock_);
+    KitTest::SetUp();
+  }
+  void TearDown() override {
+    KitTest::TearDown();
+    platform::Environment::install(nullptr);
+  }
   // Replaces the screen window with one of another size.
   void newScreen(QSize size) {
     delete window;
@@ -119,7 +147,8 @@ class ScreenshotTest : public KitTest {
     window->makeKeyAndVisible();
   }
   void shoot(const QString& name) {
-    ASSERT_TRUE(ui::Snapshot::writePng(window, kShots + QLatin1Char('/') + name + QStringLiteral(".png")));
+    EXPECT_TRUE(matchesReference(ui::Snapshot::render(window), kReferences + u'/' + name + QStringLiteral(".png"),
+                                 kShots + QStringLiteral("/actual"), kTolerance));
   }
 
   // The three tabs in the application's look, the records list in the first.
@@ -145,6 +174,9 @@ class ScreenshotTest : public KitTest {
     tabs->setViewControllers(navigations);
     return tabs;
   }
+
+ private:
+  FixedClock clock_;
 };
 
 TEST_F(ScreenshotTest, RecordsTabWithRowsEditingAndRefreshing) {

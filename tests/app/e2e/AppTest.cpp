@@ -1,7 +1,5 @@
 #include "app/e2e/AppTest.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,20 +8,14 @@
 
 #include "account/screens/LogInViewController.h"
 #include "app/AddressBookAccessPrompt.h"
-#include "platform/application/Application.h"
-#include "kits/FeedbackKit.h"
 #include "platform/AddressBook.h"
 #include "platform/AddressBookDatabase.h"
 #include "platform/DelayedPerform.h"
 #include "platform/NotificationCenter.h"
-#include "platform/Device.h"
 #include "platform/ui/AlertView.h"
-#include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
-#include "settings/AppCheckSwitch.h"
+#include "support/AppLaunch.h"
 #include "toolClass/CustomUITextField.h"
 #include "ui/Touch.h"
 
@@ -50,9 +42,7 @@ AppTest::AppTest() {
 }
 
 void AppTest::SetUp() {
-  ui::Animation::setEnabled(false);
-  platform::Device::setMainScreenSize(QSize(320, 568));
-  platform::Device::setSystemVersion(QStringLiteral("8.0"));
+  useHandset();
   const QString contactsPath = platform::AddressBookDatabase::contactsFilePath();
   QDir().mkpath(QFileInfo(contactsPath).path());
   QFile contacts(contactsPath);
@@ -85,16 +75,7 @@ void AppTest::waitForBackgroundWork() {
       accessPrompts > 0) {
     EXPECT_TRUE(waitUntil([this] { return contactLoads_ > 0; })) << "the contacts never finished loading";
   }
-  kits::FeedbackKit::sharedInstance().waitUntilIdle();
-  AppCheckSwitch::waitForRefresh();
-  // Requests in flight (the records download) end with their answer handed to the main thread.
-  EXPECT_TRUE(waitUntil([this] {
-    for (const services::RecordedRequest& request : services.services().requests().list()) {
-      if (!request.answered) return false;
-    }
-    return true;
-  }));
-  QTest::qWait(100);
+  app_launch::waitForBackgroundWork(services.services());
 }
 
 void AppTest::waitForMessageToHide() {
@@ -103,32 +84,11 @@ void AppTest::waitForMessageToHide() {
 }
 
 void AppTest::launch() {
-  app = std::make_unique<AppDelegate>();
-  Application::sharedApplication().launch(app.get());
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(app->window()));
-  settle();
+  app = app_launch::launch();
+  ASSERT_NE(app, nullptr);
 }
 
-void AppTest::settle() {
-  QCoreApplication::processEvents();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-bool AppTest::waitUntil(const std::function<bool()>& condition, double seconds) {
-  const QDeadlineTimer deadline(qint64(seconds * 1000));
-  while (!condition()) {
-    if (deadline.hasExpired()) return false;
-    QTest::qWait(5);
-  }
-  return true;
-}
-
-ui::ViewController* AppTest::topViewController() const {
-  ui::ViewController* shown = app->window()->rootViewController();
-  if (auto* tabs = qobject_cast<ui::TabBarController*>(shown)) shown = tabs->selectedViewController();
-  if (auto* navigation = qobject_cast<ui::NavigationController*>(shown)) shown = navigation->topViewController();
-  return shown;
-}
+ui::ViewController* AppTest::topViewController() const { return AppDriver::topViewController(app->window()); }
 
 LogInViewController* AppTest::registrationScreen() const {
   return qobject_cast<LogInViewController*>(topViewController());

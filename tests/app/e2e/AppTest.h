@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QString>
-#include <functional>
 #include <memory>
 
 #include "app/AppDelegate.h"
 #include "services/ReferenceServicesFixture.h"
+#include "support/AppDriver.h"
 
 class LogInViewController;
 namespace ui {
@@ -19,7 +19,7 @@ class ViewController;
 // HTTP. The registered number of the scenario has three missed calls, one of them from a
 // contact in the installation's address book. The access prompt is the app's own dialog;
 // the test answers it with a tap on one of its buttons.
-class AppTest : public ::testing::Test {
+class AppTest : public ::testing::Test, protected AppDriver {
  protected:
   static constexpr const char* kNumber = "13912345678";
   static constexpr const char* kContactName = "李雷";
@@ -30,10 +30,8 @@ class AppTest : public ::testing::Test {
 
   // Registers the launch defaults' overrides first where a test needs a stored state.
   void launch();
-  static void settle();
-  static bool waitUntil(const std::function<bool()>& condition, double seconds = 10);
 
-  // The screen the user sees: the top of the shown navigation stack.
+  // The screen the user sees (AppDriver::topViewController) in the application's window.
   ui::ViewController* topViewController() const;
   LogInViewController* registrationScreen() const;
   // Empties the number field, types the text key by key and taps the login button.

@@ -1,6 +1,5 @@
 #include "records/screens/RecordsScreenTest.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -13,10 +12,8 @@
 #include "platform/AddressBook.h"
 #include "platform/AddressBookDatabase.h"
 #include "platform/DelayedPerform.h"
-#include "platform/Device.h"
 #include "platform/UrlOpener.h"
 #include "platform/UserDefaults.h"
-#include "platform/ui/Animation.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -49,9 +46,7 @@ void RecordsScreenTest::SetUp() {
   fixture_ = std::make_unique<services::ReferenceServicesFixture>();
 
   platform::ManualTime::enable();
-  ui::Animation::setEnabled(false);
-  platform::Device::setMainScreenSize(QSize(320, 568));
-  platform::Device::setSystemVersion(QStringLiteral("8.0"));
+  useHandset();
   platform::UserDefaults::standardUserDefaults().setObject(kOwner, QStringLiteral("loginphonenumber"));
   platform::UrlOpener::setHandler(QStringLiteral("tel"), [](const QUrl&) { return true; });
   platform::UrlOpener::setHandler(QStringLiteral("sms"), [](const QUrl&) { return true; });
@@ -70,11 +65,6 @@ void RecordsScreenTest::TearDown() {
   platform::Http::setOfflineForTesting(false);
   fixture_.reset();
   platform::Environment::install(nullptr);
-}
-
-void RecordsScreenTest::settle() {
-  QCoreApplication::processEvents();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void RecordsScreenTest::addServiceCalls(const std::vector<std::pair<QString, QString>>& calls) {
@@ -110,7 +100,7 @@ void RecordsScreenTest::loadAddressBook(const QByteArray& vcards) {
   ASSERT_TRUE(file.commit());
   platform::AddressBook::setAccessPromptHandler([] { return true; });
   AddressBookPeration& component = AddressBookPeration::sharedInspector();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !component.allPeopleForPhone()->isEmpty(); }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return !component.allPeopleForPhone()->isEmpty(); }));
 }
 
 void RecordsScreenTest::misbehave(const nlohmann::json& plan) {
@@ -134,7 +124,7 @@ void RecordsScreenTest::showScreenAndGoOn() {
 }
 
 bool RecordsScreenTest::waitForDownloads(int count) {
-  const bool done = QTest::qWaitFor([&] { return handled_.size() >= count; }, 10000);
+  const bool done = waitUntil([&] { return handled_.size() >= count; });
   settle();
   return done && handled_.size() == count;
 }

@@ -15,6 +15,7 @@
 #include "platform/ui/TableView.h"
 #include "records/screens/RecordViewController.h"
 #include "services/ReferenceServicesFixture.h"
+#include "support/AppDriver.h"
 #include "support/QtPrinters.h"
 
 namespace ui {
@@ -45,7 +46,7 @@ class TestEnvironment : public platform::ForwardingEnvironment {
 // window, system version 8.0, animations off, delayed performs on ManualTime, talking to
 // the reference services in-process, in this test's own installation home with kOwner
 // registered. "tel:" and "sms:" handlers take every address (UrlOpener records them).
-class RecordsScreenTest : public ::testing::Test {
+class RecordsScreenTest : public ::testing::Test, protected AppDriver {
  protected:
   void SetUp() override;
   void TearDown() override;
@@ -85,7 +86,6 @@ class RecordsScreenTest : public ::testing::Test {
   QString refreshTitle();
   QString editButtonTitle();
   bool editButtonIsDone();
-  static void settle();
 
   TestEnvironment environment_;
   std::unique_ptr<services::ReferenceServicesFixture> fixture_;

@@ -1,4 +1,3 @@
-#include <QDir>
 #include <QFile>
 
 #include "platform/DelayedPerform.h"
@@ -11,11 +10,12 @@
 #include "records/screens/RecirdTableViewCell.h"
 #include "records/screens/RecordsScreenTest.h"
 #include "services/Scenario.h"
+#include "support/PictureComparison.h"
 #include "ui/Touch.h"
 
-// Pictures of the records screen for people to look at: the demo scenario's calls with
-// the sample address book's names, in browsing and in edit mode, with a short message,
-// and the text-message composer.
+// Pictures of the records screen compared with reference pictures: the demo scenario's
+// calls with the sample address book's names, in browsing and in edit mode, with a short
+// message, and the text-message composer.
 namespace records_screens_test {
 namespace {
 
@@ -34,10 +34,11 @@ class ScreenshotTest : public RecordsScreenTest {
     platform::ManualTime::advance(1);
     settle();
   }
+  // Compares the window with reference/NAME; see tests/ui/ScreenshotTest.cpp for why the
+  // tolerance holds for text drawn by another version of the font engine.
   void write(const QString& name) {
-    const QString dir = QStringLiteral(NIVORA_SCREENSHOT_DIR);
-    ASSERT_TRUE(QDir().mkpath(dir));
-    ASSERT_TRUE(ui::Snapshot::writePng(window_, dir + u'/' + name));
+    EXPECT_TRUE(matchesReference(ui::Snapshot::render(window_), QStringLiteral(NIVORA_RECORDS_REFERENCES "/") + name,
+                                 QStringLiteral(NIVORA_SCREENSHOT_DIR "/actual"), PictureTolerance{64, 0.005}));
   }
 };
 

@@ -1,7 +1,5 @@
 // The records screen over a record store that is damaged, full or failing: the app goes
 // on, and an alert says what is wrong and what the app did.
-#include <sqlite3.h>
-
 #include <QDir>
 #include <QFile>
 
@@ -17,6 +15,7 @@
 #include "records/RecordList.h"
 #include "records/screens/RecirdTableViewCell.h"
 #include "records/screens/RecordsScreenTest.h"
+#include "support/SqlElsewhere.h"
 #include "ui/Touch.h"
 
 namespace records_screens_test {
@@ -24,14 +23,7 @@ namespace {
 
 QString storeFile() { return QDir(platform::Paths::documentsDirectory()).filePath(QStringLiteral("Nivora.sqlite")); }
 
-void runElsewhere(const char* sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(storeFile().toUtf8().constData(), &db), SQLITE_OK);
-  char* message = nullptr;
-  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
-  sqlite3_free(message);
-  sqlite3_close(db);
-}
+void runElsewhere(const char* sql) { ::runElsewhere(storeFile(), sql); }
 
 class StoreAlertTest : public RecordsScreenTest {
  protected:

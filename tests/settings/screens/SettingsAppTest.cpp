@@ -1,23 +1,15 @@
 #include "settings/screens/SettingsAppTest.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QTest>
 #include <QThreadPool>
 
 #include "app/AddressBookAccessPrompt.h"
-#include "platform/application/Application.h"
-#include "kits/FeedbackKit.h"
 #include "platform/AddressBookDatabase.h"
-#include "platform/Device.h"
 #include "platform/UrlOpener.h"
 #include "platform/UserDefaults.h"
 #include "settings/AppCheckSwitch.h"
-#include "platform/ui/Animation.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
@@ -27,6 +19,7 @@
 #include "platform/ui/Window.h"
 #include "settings/screens/RespectViewController.h"
 #include "settings/screens/SettingViewController.h"
+#include "support/AppLaunch.h"
 #include "support/RecordingUrlOpenerSink.h"
 #include "ui/Touch.h"
 
@@ -66,9 +59,7 @@ void SettingsAppTest::installQQ() {
 }
 
 void SettingsAppTest::SetUp() {
-  ui::Animation::setEnabled(false);
-  platform::Device::setMainScreenSize(QSize(320, 568));
-  platform::Device::setSystemVersion(QStringLiteral("8.0"));
+  useHandset();
   platform::UserDefaults::standardUserDefaults().setObject(QString::fromLatin1(kNumber), QStringLiteral("loginphonenumber"));
   // A registered user has answered the address book's question long ago.
   platform::AddressBookDatabase::shared().setAuthorizationStatus(platform::AddressBookAuthorizationStatus::Authorized);
@@ -79,7 +70,7 @@ void SettingsAppTest::SetUp() {
 }
 
 void SettingsAppTest::TearDown() {
-  kits::FeedbackKit::sharedInstance().waitUntilIdle();
+  app_launch::waitForBackgroundWork(services.services());
   app.reset();
   settle();
   // Background work (the switch refresh, banner downloads) ends before the services stop.
@@ -90,32 +81,14 @@ void SettingsAppTest::TearDown() {
 }
 
 void SettingsAppTest::launch() {
-  app = std::make_unique<AppDelegate>();
-  Application::sharedApplication().launch(app.get());
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(app->window()));
+  app = app_launch::launch();
+  ASSERT_NE(app, nullptr);
   // The records tab downloads first, under an overlay that takes every touch.
   ASSERT_TRUE(waitUntil([this] {
-    if (platform::UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("LastUpdated")).isEmpty()) return false;
-    for (ui::ProgressHUD* overlay : app->window()->findChildren<ui::ProgressHUD*>()) {
-      if (overlay->isShowing()) return false;
-    }
-    return true;
+    return !platform::UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("LastUpdated")).isEmpty() &&
+           !overlayShowing(app->window());
   }));
   settle();
-}
-
-void SettingsAppTest::settle() {
-  QCoreApplication::processEvents();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-bool SettingsAppTest::waitUntil(const std::function<bool()>& condition, double seconds) {
-  const QDeadlineTimer deadline(qint64(seconds * 1000));
-  while (!condition()) {
-    if (deadline.hasExpired()) return false;
-    QTest::qWait(5);
-  }
-  return true;
 }
 
 void SettingsAppTest::tapTab(int index) {
@@ -132,16 +105,7 @@ RespectViewController* SettingsAppTest::aboutScreen() const {
   return qobject_cast<RespectViewController*>(rootOfTab(app->tabBarController(), 2));
 }
 
-ui::ViewController* SettingsAppTest::topViewController() const {
-  ui::ViewController* shown = app->window()->rootViewController();
-  if (auto* tabs = qobject_cast<ui::TabBarController*>(shown)) shown = tabs->selectedViewController();
-  while (shown) {
-    if (auto* navigation = qobject_cast<ui::NavigationController*>(shown)) shown = navigation->topViewController();
-    if (!shown || !shown->presentedViewController()) break;
-    shown = shown->presentedViewController();
-  }
-  return shown;
-}
+ui::ViewController* SettingsAppTest::topViewController() const { return AppDriver::topViewController(app->window()); }
 
 ui::TableViewCell* SettingsAppTest::cellTitled(ui::ViewController* screen, const QString& title) {
   ui::TableView* table = tableOf(screen);

@@ -5,11 +5,11 @@
 #include <QList>
 #include <QString>
 #include <QUrl>
-#include <functional>
 #include <memory>
 
 #include "app/AppDelegate.h"
 #include "services/ReferenceServicesFixture.h"
+#include "support/AppDriver.h"
 
 class RespectViewController;
 class SettingViewController;
@@ -24,7 +24,7 @@ class ViewController;
 // test says before launch(); they have a banner ad. Addresses the app opens are taken (and
 // recorded) by test handlers for "tel:", "sms:" and web links; "mqqapi:" only when a test
 // installs QQ.
-class SettingsAppTest : public ::testing::Test {
+class SettingsAppTest : public ::testing::Test, protected AppDriver {
  protected:
   static constexpr const char* kNumber = "13912345678";
 
@@ -38,14 +38,11 @@ class SettingsAppTest : public ::testing::Test {
   void installQQ();
   void launch();
 
-  static void settle();
-  static bool waitUntil(const std::function<bool()>& condition, double seconds = 10);
-
   // Taps the tab bar's item, as a person does.
   void tapTab(int index);
   SettingViewController* settingsScreen() const;
   RespectViewController* aboutScreen() const;
-  // The screen the user sees: a presented screen, else the top of the shown stack.
+  // The screen the user sees (AppDriver::topViewController) in the application's window.
   ui::ViewController* topViewController() const;
   // The cell in sight that shows the title, or nullptr.
   static ui::TableViewCell* cellTitled(ui::ViewController* screen, const QString& title);

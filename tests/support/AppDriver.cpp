@@ -1,0 +1,53 @@
+#include "support/AppDriver.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QSize>
+#include <QTest>
+
+#include "platform/Device.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+
+void AppDriver::useHandset() {
+  ui::Animation::setEnabled(false);
+  platform::Device::setMainScreenSize(QSize(320, 568));
+  platform::Device::setSystemVersion(QStringLiteral("8.0"));
+}
+
+void AppDriver::settle() {
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+bool AppDriver::waitUntil(const std::function<bool()>& condition, double seconds) {
+  const QDeadlineTimer deadline(qint64(seconds * 1000));
+  while (!condition()) {
+    if (deadline.hasExpired()) return false;
+    QTest::qWait(5);
+  }
+  return true;
+}
+
+ui::ViewController* AppDriver::topViewController(ui::Window* window) {
+  ui::ViewController* shown = window ? window->rootViewController() : nullptr;
+  if (auto* tabs = qobject_cast<ui::TabBarController*>(shown)) shown = tabs->selectedViewController();
+  // A presented screen covers the stack it came from, and may itself be a stack.
+  while (shown) {
+    if (auto* navigation = qobject_cast<ui::NavigationController*>(shown)) shown = navigation->topViewController();
+    if (!shown || !shown->presentedViewController()) break;
+    shown = shown->presentedViewController();
+  }
+  return shown;
+}
+
+bool AppDriver::overlayShowing(ui::Window* window) {
+  for (ui::ProgressHUD* overlay : window->findChildren<ui::ProgressHUD*>()) {
+    if (overlay->isShowing()) return true;
+  }
+  return false;
+}
