@@ -2,14 +2,13 @@
 // and local and remote notifications, which clear the icon badge.
 #include "AppDelegate.h"
 #include "Application.h"
+#include "account/AccountKeys.h"
 #include "kits/PushNotificationClient.h"
-#include "platform/UserDefaults.h"
 
 void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray& deviceToken) {
   kits::PushNotificationClient::sharedInstance().registerDeviceToken(deviceToken);
   // Lower-case hexadecimal, two digits per byte, no separators: what the registration sends.
-  platform::UserDefaults::standardUserDefaults().setObject(QString::fromLatin1(deviceToken.toHex()),
-                                                           QStringLiteral("deviceToken"));
+  AccountKeys::deviceToken.setValue(QString::fromLatin1(deviceToken.toHex()));
 }
 
 void AppDelegate::didReceiveLocalNotification(const LocalNotification&) {

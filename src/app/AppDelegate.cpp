@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "BuildSettings.h"
+#include "account/AccountKeys.h"
 #include "account/AddressBookPeration.h"
 #include "app/config/ServiceEndpoints.h"
 #include "kits/FeedbackKit.h"
@@ -16,7 +17,9 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
 #include "records/PersistentStoreStack.h"
+#include "records/RecordsKeys.h"
 #include "settings/AppCheckSwitch.h"
+#include "settings/SettingsKeys.h"
 
 namespace {
 
@@ -54,13 +57,12 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
   initShare();
 
   platform::UserDefaults& defaults = platform::UserDefaults::standardUserDefaults();
-  defaults.registerDefaults({{QStringLiteral("loginphonenumber"), QString()}});
-  defaults.registerDefaults({{QStringLiteral("firstLogin"), true}});
-  defaults.registerDefaults({{QStringLiteral("LastUpdated"), QString()}});
-  defaults.registerDefaults({{QStringLiteral("deviceToken"), QString()}});
+  AccountKeys::registerDefaults(defaults);
+  RecordsKeys::registerDefaults(defaults);
+  SettingsKeys::registerDefaults(defaults);
 
   lunchAD_ = false;
-  logInPhone_ = defaults.stringForKey(QStringLiteral("loginphonenumber"));
+  logInPhone_ = AccountKeys::loginPhoneNumber.value(defaults);
   if (logInPhone_.size() >= kRegisteredNumberLength) {
     lunchAD_ = true;
     AddressBookPeration::sharedInspector();

@@ -18,9 +18,6 @@ namespace ui {
 class Window;
 }  // namespace ui
 
-// Persisted setting: feedback replies the user has not seen yet (integer, default 0).
-inline const QString keyFeedbackReplyCount = QStringLiteral("keyFeedbackReplyCount");
-
 // The session owner, alive for the whole run: the window, the two root containers (the
 // registration flow and the main tabs), the remote switch's answer, whether the launch ad
 // may run, and the record store's stack. Any screen reaches it through appDelegate().

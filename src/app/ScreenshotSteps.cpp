@@ -11,7 +11,7 @@
 #include "platform/AddressBookDatabase.h"
 #include "records/screens/RecordViewController.h"
 #include "platform/Http.h"
-#include "platform/UserDefaults.h"
+#include "records/RecordsKeys.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
@@ -115,7 +115,7 @@ bool reachRecords(ScreenshotTour& tour) {
   if (!tour.waitUntil(serviceContactLoaded)) return tour.fail(QStringLiteral("the contacts did not load"));
   ScreenshotTour::tap(guide->nextButton());
   if (!tour.waitUntil([] {
-        return !platform::UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("LastUpdated")).isEmpty();
+        return !RecordsKeys::lastUpdated.value().isEmpty();
       })) {
     return tour.fail(QStringLiteral("the missed calls did not download"));
   }

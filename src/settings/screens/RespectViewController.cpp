@@ -9,7 +9,6 @@
 #include "app/config/ServiceEndpoints.h"
 #include "kits/FeedbackKit.h"
 #include "platform/NotificationCenter.h"
-#include "platform/UserDefaults.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -20,6 +19,7 @@
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/SystemVersion.h"
 #include "platform/ui/TableView.h"
+#include "settings/SettingsKeys.h"
 
 namespace {
 
@@ -27,7 +27,6 @@ const QString kShareTitle = QStringLiteral("分享好友");
 const QString kFeedbackTitle = QStringLiteral("意见反馈");
 const QString kAgreementTitle = QStringLiteral("用户协议");
 const QString kVersionTitle = QStringLiteral("当前版本");
-const QString kGetFeedback = QStringLiteral("GetFeedback");
 
 const QColor kTitleColor(106, 116, 131);
 const QColor kCellBackground(250, 250, 250);
@@ -65,7 +64,7 @@ void RespectViewController::viewDidLoad() {
     listViewArray_ = {{kFeedbackTitle, kAgreementTitle}, {kVersionTitle}};
   }
   RespectListView_->registerCellClass<RespecTableViewCell>(RespecTableViewCell::kReuseIdentifier);
-  platform::NotificationCenter::defaultCenter().addObserver(this, kGetFeedback,
+  platform::NotificationCenter::defaultCenter().addObserver(this, SettingsKeys::getFeedbackNotification,
                                                             [this](const platform::Notification&) { GetFeedback(); });
 }
 
@@ -120,7 +119,7 @@ ui::TableViewCell* RespectViewController::cellForRowAtIndexPath(ui::TableView* t
     cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::None);
     cell->setAccessoryView(makeVersionLable());
   } else if (title == kFeedbackTitle) {
-    const qint64 unread = platform::UserDefaults::standardUserDefaults().integerForKey(keyFeedbackReplyCount);
+    const qint64 unread = SettingsKeys::feedbackReplyCount.value();
     if (unread > 0) {
       ui::Label* badge = cell->tagLab();
       const QString text = QString::number(unread);
@@ -154,7 +153,7 @@ void RespectViewController::didSelectRowAtIndexPath(ui::TableView* tableView, co
 }
 
 void RespectViewController::openFeedback() {
-  platform::UserDefaults::standardUserDefaults().setInteger(0, keyFeedbackReplyCount);
+  SettingsKeys::feedbackReplyCount.setValue(0);
   FeedbackViewController::showFeedback(this, analyticsAppKey());
 }
 

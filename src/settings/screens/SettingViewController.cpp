@@ -4,9 +4,9 @@
 #include "BuildSettings.h"
 #include "NavigationTitleLabel.h"
 #include "SettingTableViewCell.h"
+#include "account/AccountKeys.h"
 #include "account/screens/ShowImageViewController.h"
 #include "app/AppDelegate.h"
-#include "platform/UserDefaults.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Font.h"
@@ -24,7 +24,6 @@ namespace {
 
 const QString kGuideTitle = QStringLiteral("开启和关闭教程");
 const QString kLogOutTitle = QStringLiteral("退出登录");
-const QString kLogInPhoneNumberKey = QStringLiteral("loginphonenumber");
 
 const QColor kTitleColor(106, 116, 131);
 const QColor kCaptionColor(164, 164, 164);
@@ -131,7 +130,7 @@ ui::View* SettingViewController::makeNumberHeader(double width) const {
   plate->addSubview(caption);
 
   ui::Label* number = PublicLableWithFrame(QRectF(25, 50, 270, 40));
-  number->setText(platform::UserDefaults::standardUserDefaults().stringForKey(kLogInPhoneNumberKey));
+  number->setText(AccountKeys::loginPhoneNumber.value());
   number->setFont(ui::Font::system(28));
   number->setTextColor(kTitleColor);
   plate->addSubview(number);
@@ -168,7 +167,7 @@ void SettingViewController::didSelectRowAtIndexPath(ui::TableView* tableView, co
 
 // The number's records stay in the store; only the registration is forgotten.
 void SettingViewController::logOut() {
-  platform::UserDefaults::standardUserDefaults().setObject(QStringLiteral(""), kLogInPhoneNumberKey);
+  AccountKeys::loginPhoneNumber.setValue(QStringLiteral(""));
   AppDelegate::appDelegate()->goToDesignationViewController(QStringLiteral("LogIn"));
 }
 
