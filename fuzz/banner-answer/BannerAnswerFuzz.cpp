@@ -30,16 +30,15 @@ bool mayFetch(const QUrl& url) {
 void wholeBody(const QByteArray& body) {
   const std::variant<BannerAnswer::Ad, QString> read = BannerAnswer::read(body, kRequest);
   const std::optional<nlohmann::json> answer = platform::json::parse(body);
-  const std::optional<qint64> code = answer ? platform::service_answer::returnCode(*answer) : std::nullopt;
+  const bool coded = answer && platform::service_answer::returnCode(*answer).has_value();
+  const bool success = answer && platform::service_answer::isSuccess(*answer);
   if (const auto* ad = std::get_if<BannerAnswer::Ad>(&read)) {
-    check(code == platform::service_answer::kSuccessCode);
+    check(success);
     check(mayFetch(ad->imageUrl));
     check(ad->clickUrl.isEmpty() || mayFetch(ad->clickUrl));
   } else {
-    const QString error = std::get<QString>(read);
-    check(error == QLatin1String(!code ? "unreadable answer"
-                                       : *code != platform::service_answer::kSuccessCode ? "no ad to show"
-                                                                                         : "the ad has no image"));
+    const char* expected = !coded ? "unreadable answer" : !success ? "no ad to show" : "the ad has no image";
+    check(std::get<QString>(read) == QLatin1String(expected));
   }
   if (!answer || !answer->is_object()) return;
   const auto found = answer->find("ReturnCode");
