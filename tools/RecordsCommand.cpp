@@ -4,9 +4,9 @@
 
 #include "Arguments.h"
 #include "Subcommands.h"
+#include "account/AccountKeys.h"
 #include "account/PhoneNumber.h"
 #include "platform/AddressBookDatabase.h"
-#include "platform/UserDefaults.h"
 #include "records/NivoraCoerData.h"
 #include "records/PersistentStoreStack.h"
 #include "records/RecordList.h"
@@ -76,7 +76,7 @@ Outcome run(const QStringList& arguments, QTextStream& out) {
   const QMap<QString, QString>& options = std::get<Arguments>(read).options;
   const QString number = options.value(
       QStringLiteral("--number"),
-      platform::UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("loginphonenumber")));
+      AccountKeys::loginPhoneNumber.value());
   const QString format = options.value(QStringLiteral("--format"), QStringLiteral("csv"));
   if (format != QLatin1String("csv") && format != QLatin1String("json"))
     return Outcome::badArguments(QStringLiteral("--format is csv or json, not %1").arg(format));

@@ -5,9 +5,8 @@
 //   0  the value rules every answer is read with (platform::json)
 //   1  a page of missed calls, merged into the record store
 //   2  the remote switch's answer
-// The registration answer and the banner ad's are read inside their screens; their rules
-// (a bare number or numeral text; an object with "ReturnCode", "ImageUrl", "ClickUrl") are
-// the value rules of exchange 0.
+// The registration answer and the banner ad's have targets of their own
+// (registration-answer, banner-answer); their values follow the rules of exchange 0.
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,16 +1,15 @@
 #include "AddressBookPeration.h"
 
+#include "AccountKeys.h"
 #include "BuildSettings.h"
 #include "PhoneNumber.h"
 #include "platform/Dispatch.h"
 #include "platform/Environment.h"
 #include "platform/Log.h"
 #include "platform/NotificationCenter.h"
-#include "platform/UserDefaults.h"
 
 namespace {
 
-const QString kNeedLoadKey = QStringLiteral("NeedLoadContactAddressBook");
 const QString kServiceContactName = QStringLiteral("Nivora");
 const QString kActivationLabel = QStringLiteral("激活提醒功能");
 const QString kDeactivationLabel = QStringLiteral("关闭提醒功能");
@@ -29,9 +28,9 @@ AddressBookPeration::AddressBookPeration() : tables_(std::make_shared<const Tabl
   changeHandle_->registerExternalChangeCallback(&AddressBookPeration::addressBookChanged, this);
   platform::AddressBook::create()->requestAccess([this](bool granted) {
     platform::NotificationCenter::defaultCenter().postNotificationName(
-        QStringLiteral("AssressBookAuthorizationSuccess"), granted);
+        AccountKeys::addressBookAuthorizationNotification, granted);
     if (!granted) return;
-    platform::UserDefaults::standardUserDefaults().setBool(true, kNeedLoadKey);
+    AccountKeys::needLoadContactAddressBook.setValue(true);
     {
       std::lock_guard lock(mutex_);
       lastTime_.reset();
@@ -46,7 +45,7 @@ void AddressBookPeration::addressBookChanged(platform::AddressBook* addressBook,
 
 void AddressBookPeration::LoadContacts(platform::AddressBook* addressBook) {
   if (platform::AddressBook::authorizationStatus() != platform::AddressBookAuthorizationStatus::Authorized) return;
-  if (!platform::UserDefaults::standardUserDefaults().boolForKey(kNeedLoadKey)) return;
+  if (!AccountKeys::needLoadContactAddressBook.value()) return;
   std::lock_guard load(loadMutex_);
   {
     std::lock_guard lock(mutex_);
@@ -82,11 +81,11 @@ void AddressBookPeration::LoadContacts(platform::AddressBook* addressBook) {
     tmpPersonID_ = serviceID.toInt();
     platform::Dispatch::mainAsync([] {
       platform::NotificationCenter::defaultCenter().postNotificationName(
-          QStringLiteral("LoadOverContactAddressBookPeration"));
+          AccountKeys::addressBookLoadedNotification);
     });
     return;
   }
-  platform::UserDefaults::standardUserDefaults().setBool(true, kNeedLoadKey);
+  AccountKeys::needLoadContactAddressBook.setValue(true);
   {
     std::lock_guard lock(mutex_);
     lastTime_.reset();

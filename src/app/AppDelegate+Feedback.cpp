@@ -3,14 +3,13 @@
 #include "AppDelegate.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
-#include "settings/FeedbackReplyCount.h"
+#include "settings/SettingsKeys.h"
 
 void AppDelegate::umCheck(const platform::Notification& notification) {
   if (notification.userInfo.isEmpty()) return;
   const QVariantList newReplies = notification.userInfo.value(QStringLiteral("newReplies")).toList();
   if (newReplies.isEmpty()) return;
-  platform::UserDefaults& defaults = platform::UserDefaults::standardUserDefaults();
-  const qint64 unseen = defaults.integerForKey(keyFeedbackReplyCount);
-  defaults.setInteger(unseen < 1 ? newReplies.size() : unseen + newReplies.size(), keyFeedbackReplyCount);
-  platform::NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("GetFeedback"));
+  const qint64 unseen = SettingsKeys::feedbackReplyCount.value();
+  SettingsKeys::feedbackReplyCount.setValue(unseen < 1 ? newReplies.size() : unseen + newReplies.size());
+  platform::NotificationCenter::defaultCenter().postNotificationName(SettingsKeys::getFeedbackNotification);
 }

@@ -1,6 +1,7 @@
 // The platform's notification callbacks: the device token for the registration request,
 // and local and remote notifications, which clear the icon badge.
 #include "AppDelegate.h"
+#include "account/AccountKeys.h"
 #include "kits/PushNotificationClient.h"
 #include "platform/application/Application.h"
 #include "platform/UserDefaults.h"
@@ -8,8 +9,7 @@
 void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray& deviceToken) {
   kits::PushNotificationClient::sharedInstance().registerDeviceToken(deviceToken);
   // Lower-case hexadecimal, two digits per byte, no separators: what the registration sends.
-  platform::UserDefaults::standardUserDefaults().setObject(QString::fromLatin1(deviceToken.toHex()),
-                                                           QStringLiteral("deviceToken"));
+  AccountKeys::deviceToken.setValue(QString::fromLatin1(deviceToken.toHex()));
 }
 
 void AppDelegate::didReceiveLocalNotification(const LocalNotification&) {

@@ -1,6 +1,7 @@
 #include "AppDelegate.h"
 
 #include "BuildSettings.h"
+#include "account/AccountKeys.h"
 #include "ComponentRegistration.h"
 #include "account/AddressBookPeration.h"
 #include "config/ServiceEndpoints.h"
@@ -18,7 +19,9 @@
 #include "platform/ui/Window.h"
 #include "platform/UserDefaults.h"
 #include "records/PersistentStoreStack.h"
+#include "records/RecordsKeys.h"
 #include "settings/AppCheckSwitch.h"
+#include "settings/SettingsKeys.h"
 
 namespace {
 
@@ -63,13 +66,12 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
   tracker.trackerWithTrackingId(QString::fromLatin1(build_settings::AppTrackingId));
 
   platform::UserDefaults& defaults = platform::UserDefaults::standardUserDefaults();
-  defaults.registerDefaults({{QStringLiteral("loginphonenumber"), QString()}});
-  defaults.registerDefaults({{QStringLiteral("firstLogin"), true}});
-  defaults.registerDefaults({{QStringLiteral("LastUpdated"), QString()}});
-  defaults.registerDefaults({{QStringLiteral("deviceToken"), QString()}});
+  AccountKeys::registerDefaults(defaults);
+  RecordsKeys::registerDefaults(defaults);
+  SettingsKeys::registerDefaults(defaults);
 
   lunchAD_ = false;
-  logInPhone_ = defaults.stringForKey(QStringLiteral("loginphonenumber"));
+  logInPhone_ = AccountKeys::loginPhoneNumber.value(defaults);
   if (logInPhone_.size() >= kRegisteredNumberLength) {
     lunchAD_ = true;
     AddressBookPeration::sharedInspector();

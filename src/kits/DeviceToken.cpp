@@ -1,12 +1,9 @@
 #include "DeviceToken.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <mutex>
 
+#include "platform/KeptFile.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 
@@ -15,16 +12,11 @@ namespace {
 
 QString tokenFile() { return platform::Paths::home() + QStringLiteral("/Library/push/device-token"); }
 
-QByteArray readToken(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  const QByteArray hex = file.readAll().trimmed();
+bool isTokenText(const QString& text) {
+  const QByteArray hex = text.toLatin1();
   const QByteArray token = QByteArray::fromHex(hex);
   // fromHex skips what is not a hex digit; a damaged file must not yield a short token.
-  if (hex.size() != 2 * DeviceToken::kLength || token.size() != DeviceToken::kLength ||
-      token.toHex() != hex.toLower())
-    return {};
-  return token;
+  return text.size() == 2 * DeviceToken::kLength && token.size() == DeviceToken::kLength && token.toHex() == hex.toLower();
 }
 
 QByteArray newToken() {
@@ -39,14 +31,10 @@ QByteArray DeviceToken::installationToken() {
   static std::mutex mutex;
   std::lock_guard lock(mutex);
   const QString path = tokenFile();
-  QByteArray token = readToken(path);
-  if (!token.isEmpty()) return token;
-  token = newToken();
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QSaveFile out(path);
-  if (!out.open(QIODevice::WriteOnly) || out.write(token.toHex()) != 2 * kLength || !out.commit())
-    platform::log(QStringLiteral("DeviceToken: could not keep the device token in %1").arg(path));
-  return token;
+  bool saved = false;
+  const QString hex = platform::keptText(path, isTokenText, [] { return QString::fromLatin1(newToken().toHex()); }, &saved);
+  if (!saved) platform::log(QStringLiteral("DeviceToken: could not keep the device token in %1").arg(path));
+  return QByteArray::fromHex(hex.toLatin1());
 }
 
 }  // namespace kits

@@ -11,6 +11,7 @@
 #include <QUuid>
 #include <optional>
 
+#include "platform/KeptFile.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 
@@ -96,10 +97,7 @@ void FeedbackConversation::load() {
     return;
   }
   // Keep the unreadable file for inspection and start an empty conversation.
-  const QString kept =
-      filePath_ + QStringLiteral(".corrupt-") + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
-  QFile::rename(filePath_, kept);
-  platform::log(QStringLiteral("FeedbackConversation: unreadable conversation moved to %1").arg(kept));
+  platform::setCorruptFileAside(filePath_, QStringLiteral("FeedbackConversation"), QStringLiteral("conversation"));
 }
 
 void FeedbackConversation::saveLocked() const {

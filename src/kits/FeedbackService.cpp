@@ -10,6 +10,7 @@
 #include "platform/Http.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
+#include "platform/ServiceAnswer.h"
 
 namespace kits {
 namespace {
@@ -17,7 +18,6 @@ namespace {
 constexpr double kTimeoutSeconds = 15;
 // A page of replies is a few kB; a longer answer would stall the conversation screen.
 constexpr qint64 kMaximumAnswerBytes = 1024 * 1024;
-constexpr qint64 kSuccess = 10000;
 constexpr int kServiceSecondsAheadOfUtc = 8 * 3600;
 const QString kTimeFormat = QStringLiteral("yyyy/MM/dd HH:mm:ss");
 
@@ -29,14 +29,6 @@ QString conversationUrl(const QString& appKey, const QString& user, qint64 after
   return messagesUrl() + QStringLiteral("?appkey=") + QString::fromLatin1(QUrl::toPercentEncoding(appKey)) +
          QStringLiteral("&user=") + QString::fromLatin1(QUrl::toPercentEncoding(user)) + QStringLiteral("&after=") +
          QString::number(afterId);
-}
-
-// The parsed body when it carries the success code; nothing otherwise.
-std::optional<nlohmann::json> successfulAnswer(const QByteArray& body) {
-  std::optional<nlohmann::json> answer = platform::json::parse(body);
-  const bool success = answer && answer->is_object() && answer->contains("ReturnCode") &&
-                       platform::json::integerValue((*answer)["ReturnCode"]) == kSuccess;
-  return success ? answer : std::nullopt;
 }
 
 void logFailure(const platform::HttpResponse& response, const char* what) {
@@ -95,7 +87,7 @@ FeedbackService::PostOutcome FeedbackService::postMessage(const QString& appKey,
   request.timeoutSeconds = kTimeoutSeconds;
   request.maximumBodyBytes = kMaximumAnswerBytes;
   const platform::HttpResponse response = platform::Http::sendSynchronous(request);
-  if (response.ok() && successfulAnswer(response.body)) return PostOutcome::Delivered;
+  if (response.ok() && platform::service_answer::successfulAnswer(response.body)) return PostOutcome::Delivered;
   logFailure(response, "sending a message");
   // Only a real refusal drops the message from delivery; a busy or failing service
   // (408, 429, 5xx) or a lost exchange leaves it pending for the next one.
@@ -116,7 +108,7 @@ std::optional<QList<FeedbackMessage>> FeedbackService::fetchReplies(const QStrin
 }
 
 std::optional<QList<FeedbackMessage>> FeedbackService::repliesInAnswer(const QByteArray& body) {
-  const std::optional<nlohmann::json> answer = successfulAnswer(body);
+  const std::optional<nlohmann::json> answer = platform::service_answer::successfulAnswer(body);
   if (!answer) return std::nullopt;
   const auto messages = answer->find("Messages");
   if (messages == answer->end() || !messages->is_array()) {

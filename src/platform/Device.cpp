@@ -10,6 +10,7 @@
 #include <QUuid>
 #include <mutex>
 
+#include "KeptFile.h"
 #include "Paths.h"
 
 namespace platform {
@@ -29,19 +30,7 @@ DeviceState& state() {
 
 // Reads a value kept in a file, or creates it with `make` when missing or malformed.
 QString keptValue(const QString& path, const QRegularExpression& form, const std::function<QString()>& make) {
-  QFile file(path);
-  if (file.open(QIODevice::ReadOnly)) {
-    const QString value = QString::fromUtf8(file.readAll()).trimmed();
-    if (form.match(value).hasMatch()) return value;
-  }
-  const QString value = make();
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QSaveFile out(path);
-  if (out.open(QIODevice::WriteOnly)) {
-    out.write(value.toUtf8());
-    out.commit();
-  }
-  return value;
+  return keptText(path, [&form](const QString& text) { return form.match(text).hasMatch(); }, make);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QSaveFile>
 
 #include "Json.h"
+#include "KeptFile.h"
 #include "Log.h"
 #include "Paths.h"
 #include "UserDefaultsFile.h"
@@ -52,9 +53,7 @@ void UserDefaults::load() {
   const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
   if (!contents.readable) {
     // Keep the unreadable file for inspection and start from empty settings.
-    const QString kept = filePath_ + QStringLiteral(".corrupt-") + stamp;
-    QFile::rename(filePath_, kept);
-    log(QStringLiteral("UserDefaults: unreadable settings file moved to %1").arg(kept));
+    setCorruptFileAside(filePath_, QStringLiteral("UserDefaults"), QStringLiteral("settings file"));
     return;
   }
   stored_ = contents.values;

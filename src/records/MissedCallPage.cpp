@@ -1,16 +1,10 @@
 #include "MissedCallPage.h"
 
-#include "platform/Json.h"
+#include "platform/ServiceAnswer.h"
 
 namespace MissedCallPage {
-namespace {
-constexpr qint64 kSuccessCode = 10000;
-}
 
-bool isSuccess(const nlohmann::json& page) {
-  const auto code = page.find("ReturnCode");
-  return code != page.end() && platform::json::integerValue(*code) == kSuccessCode;
-}
+bool isSuccess(const nlohmann::json& page) { return platform::service_answer::isSuccess(page); }
 
 nlohmann::json items(const nlohmann::json& page) {
   const auto found = page.find("MissedcallsInfo");

@@ -13,6 +13,7 @@
 #include <limits>
 #include <memory>
 
+#include "DeviceZone.h"
 #include "platform/Environment.h"
 #include "platform/Log.h"
 
@@ -152,16 +153,6 @@ std::optional<int> weekdayNumber(UDate moment) {
   const int32_t number = calendar->get(UCAL_DAY_OF_WEEK, status);
   if (!succeeded(status, "weekday")) return std::nullopt;
   return number;
-}
-
-// The device's zone as ICU knows it; a zone ICU does not know is taken at its offset at
-// that moment.
-std::unique_ptr<icu::TimeZone> deviceZone(const QDateTime& moment) {
-  const QByteArray id = QTimeZone::systemTimeZoneId();
-  std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(id.toStdString())));
-  if (*zone != icu::TimeZone::getUnknown()) return zone;
-  return std::make_unique<icu::SimpleTimeZone>(QTimeZone::systemTimeZone().offsetFromUtc(moment) * 1000,
-                                               icu::UnicodeString::fromUTF8(id.toStdString()));
 }
 
 UDate toUDate(const QDateTime& moment) { return static_cast<UDate>(moment.toMSecsSinceEpoch()); }

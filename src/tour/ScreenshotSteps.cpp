@@ -9,6 +9,7 @@
 #include "app/AppDelegate.h"
 #include "platform/AddressBookDatabase.h"
 #include "platform/Http.h"
+#include "records/RecordsKeys.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
@@ -115,7 +116,7 @@ bool reachRecords(ScreenshotTour& tour) {
   if (!tour.waitUntil(serviceContactLoaded)) return tour.fail(QStringLiteral("the contacts did not load"));
   ScreenshotTour::tap(guide->nextButton());
   if (!tour.waitUntil([] {
-        return !platform::UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("LastUpdated")).isEmpty();
+        return !RecordsKeys::lastUpdated.value().isEmpty();
       })) {
     return tour.fail(QStringLiteral("the missed calls did not download"));
   }

@@ -6,6 +6,8 @@
 #include "app/AppDelegate.h"
 #include "config/ServiceEndpoints.h"
 #include "platform/Http.h"
+#include "platform/UserDefaults.h"
+#include "settings/AppCheckSwitch.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
@@ -80,8 +82,7 @@ bool setServiceSwitch(bool open) {
 
 // The switch's answer is kept per version; without it the next start asks the services.
 void forgetSwitchAnswer() {
-  platform::UserDefaults::standardUserDefaults().removeObjectForKey(QStringLiteral("checkSwitch_") +
-                                                                    ServiceEndpoints::shortVersion());
+  platform::UserDefaults::standardUserDefaults().removeObjectForKey(AppCheckSwitch::switchKey());
 }
 
 }  // namespace

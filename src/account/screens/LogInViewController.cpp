@@ -1,12 +1,16 @@
 #include "LogInViewController.h"
 
+#include "account/AccountKeys.h"
 #include "account/AddressBookPeration.h"
 #include "account/PhoneNumber.h"
+#include "account/RegistrationAnswer.h"
 #include "config/ServiceEndpoints.h"
 #include "interfaces/AppDelegateInterface.h"
 #include "platform/Device.h"
 #include "platform/Http.h"
 #include "platform/Json.h"
+#include "platform/UserDefaults.h"
+#include "ShowImageViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -24,9 +28,6 @@ namespace {
 
 constexpr double kRequestTimeoutSeconds = 5;
 constexpr double kMessageSeconds = 1.2;
-// The record service answers a bare number; both of these mean "registered".
-constexpr qint64 kRegistered = 10000;
-constexpr qint64 kAlreadyRegistered = -10000;
 
 // Where the field and the button sit, by screen class and system version (before 7 the
 // status bar is opaque and takes its 20 points from the content).
@@ -144,7 +145,7 @@ void LogInViewController::logIn(const QString& number) {
 }
 
 LogInViewController::Answer LogInViewController::sendRegistration(const QString& number) const {
-  const QString deviceToken = platform::UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("deviceToken"));
+  const QString deviceToken = AccountKeys::deviceToken.value();
   const QString appleAdId = platform::Device::advertisingIdentifier().remove(u'-');
   platform::HttpRequest request;
   request.url = ServiceEndpoints::registerPhoneNum(ServiceEndpoints::storeAppId(), ServiceEndpoints::shortVersion(),
@@ -154,19 +155,16 @@ LogInViewController::Answer LogInViewController::sendRegistration(const QString&
   const platform::HttpResponse response = platform::Http::sendSynchronous(request);
   if (response.error == platform::HttpNotConnectedToInternet) return Answer::NoInternet;
   if (!response.ok() || response.body.isEmpty()) return Answer::Failed;
-  const std::optional<nlohmann::json> answer = platform::json::parse(response.body);
-  if (!answer || !(answer->is_number() || answer->is_string())) return Answer::Failed;
-  const qint64 code = platform::json::integerValue(*answer);
-  return code == kRegistered || code == kAlreadyRegistered ? Answer::Registered : Answer::Failed;
+  return RegistrationAnswer::isRegistered(response.body) ? Answer::Registered : Answer::Failed;
 }
 
 void LogInViewController::registered(const QString& number) {
   hudWasHidden(HUD_);
   platform::UserDefaults& defaults = platform::UserDefaults::standardUserDefaults();
-  defaults.setObject(number, QStringLiteral("loginphonenumber"));
+  AccountKeys::loginPhoneNumber.setValue(number, defaults);
   defaults.synchronize();
-  if (defaults.boolForKey(QStringLiteral("firstLogin"))) {
-    defaults.setBool(false, QStringLiteral("firstLogin"));
+  if (AccountKeys::firstLogin.value(defaults)) {
+    AccountKeys::firstLogin.setValue(false, defaults);
     auto* guide = new ShowImageViewController;
     guide->setSuperViewName(QStringLiteral("logIn"));
     navigationController()->pushViewController(guide, true);

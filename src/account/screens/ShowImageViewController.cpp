@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <any>
 
+#include "account/AccountKeys.h"
 #include "account/AddressBookPeration.h"
 #include "interfaces/AppDelegateInterface.h"
 #include "platform/AddressBook.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-const QString kAuthorizationNotification = QStringLiteral("AssressBookAuthorizationSuccess");
 const QString kFromRegistration = QStringLiteral("logIn");
 const QString kFromSettings = QStringLiteral("setting");
 constexpr int kPageCount = 2;
@@ -98,13 +98,13 @@ void ShowImageViewController::viewWillAppear(bool) {
   if (navigationController()) navigationController()->setNavigationBarHidden(true, true);
   view()->bringSubviewToFront(nextButton_);
   platform::NotificationCenter& center = platform::NotificationCenter::defaultCenter();
-  center.removeObserver(this, kAuthorizationNotification);
-  center.addObserver(this, kAuthorizationNotification,
+  center.removeObserver(this, AccountKeys::addressBookAuthorizationNotification);
+  center.addObserver(this, AccountKeys::addressBookAuthorizationNotification,
                      [this](const platform::Notification& notification) { AuthorizationSuccess(notification); });
 }
 
 void ShowImageViewController::viewDidDisappear(bool) {
-  platform::NotificationCenter::defaultCenter().removeObserver(this, kAuthorizationNotification);
+  platform::NotificationCenter::defaultCenter().removeObserver(this, AccountKeys::addressBookAuthorizationNotification);
 }
 
 void ShowImageViewController::AuthorizationSuccess(const platform::Notification& notification) {

@@ -1,6 +1,6 @@
 #include "RecirdTableViewCell.h"
 #include "RecordViewController.h"
-#include "platform/UserDefaults.h"
+#include "account/AccountKeys.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/TableView.h"
 #include "records/NivoraCoerData.h"
@@ -53,7 +53,7 @@ void RecordViewController::didEndEditingRowAtIndexPath(ui::TableView*, const ui:
 void RecordViewController::commitEditingStyle(ui::TableView* tableView, ui::EditingStyle style, const ui::IndexPath& indexPath) {
   if (style != ui::EditingStyle::Delete) return;
   if (indexPath.row < 0 || size_t(indexPath.row) >= listViewArray_.size()) return;
-  const QString owner = platform::UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("loginphonenumber"));
+  const QString owner = AccountKeys::loginPhoneNumber.value();
   const auto* cell = qobject_cast<RecirdTableViewCell*>(tableView->cellForRowAtIndexPath(indexPath));
   const platform::ObjectRef record = cell && cell->object() ? cell->object() : listViewArray_[size_t(indexPath.row)];
 

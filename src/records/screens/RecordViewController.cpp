@@ -1,8 +1,8 @@
 #include "RecordViewController.h"
 
 #include "RecirdTableViewCell.h"
-#include "RecordDownloadState.h"
 #include "RecordRowText.h"
+#include "account/AccountKeys.h"
 #include "account/AddressBookPeration.h"
 #include "platform/Dispatch.h"
 #include "platform/UserDefaults.h"
@@ -17,26 +17,25 @@
 #include "records/NivoraCoerData.h"
 #include "records/PersistentStoreStack.h"
 #include "records/RecordList.h"
+#include "records/RecordsKeys.h"
 
 namespace {
 
-const QString kLoginPhoneNumberKey = QStringLiteral("loginphonenumber");
-const QString kLastUpdatedKey = QStringLiteral("LastUpdated");
 constexpr int kHairlineTag = 1000;
 const QColor kHairlineColour(200, 199, 204);
 
 }  // namespace
 
 RecordViewController::RecordViewController(QObject* parent)
-    : ui::TableViewController(parent), state_(std::make_shared<RecordDownloadState>()) {}
+    : ui::TableViewController(parent), download_(makeDownload(this)) {}
 
 RecordViewController::~RecordViewController() = default;
 
-QString RecordViewController::oldPhoneNumber() const { return state_->oldPhoneNumber(); }
+QString RecordViewController::oldPhoneNumber() const { return download_->oldPhoneNumber(); }
 
-int RecordViewController::pageNumber() const { return state_->pageNumber.load(); }
+int RecordViewController::pageNumber() const { return download_->pageNumber(); }
 
-bool RecordViewController::canLoadData() const { return state_->canLoadData.load(); }
+bool RecordViewController::canLoadData() const { return download_->canLoadData(); }
 
 void RecordViewController::viewDidLoad() {
   auto* titleView = new ui::Label(QRectF(0, 0, 150, 40));
@@ -49,15 +48,15 @@ void RecordViewController::viewDidLoad() {
 
   platform::UserDefaults& defaults = platform::UserDefaults::standardUserDefaults();
   auto* refresh = new ui::RefreshControl;
-  const QString lastUpdated = defaults.stringForKey(kLastUpdatedKey);
+  const QString lastUpdated = RecordsKeys::lastUpdated.value(defaults);
   refresh->setAttributedTitle(lastUpdated.isEmpty() ? QStringLiteral("下拉刷新") : lastUpdated);
   refresh->setTintColor(Qt::black);
   refresh->addAction(ui::Control::Event::ValueChanged,
                      [this](ui::Control* sender) { refreshView(static_cast<ui::RefreshControl*>(sender)); });
   setRefreshControl(refresh);
 
-  state_->canLoadData.store(true);
-  state_->setOldPhoneNumber(defaults.stringForKey(kLoginPhoneNumberKey));
+  download_->setCanLoadData(true);
+  download_->setOldPhoneNumber(AccountKeys::loginPhoneNumber.value(defaults));
   reloadListFromStore();
   if (const auto alert = storeConditionAlert(PersistentStoreStack::shared().storeCondition())) tellStore(*alert, {});
   startLoadData(QStringLiteral("first"));
@@ -71,11 +70,11 @@ void RecordViewController::viewDidLoad() {
 }
 
 void RecordViewController::viewWillAppear(bool) {
-  const QString registered = platform::UserDefaults::standardUserDefaults().stringForKey(kLoginPhoneNumberKey);
-  if (registered != state_->oldPhoneNumber()) {
+  const QString registered = AccountKeys::loginPhoneNumber.value();
+  if (registered != download_->oldPhoneNumber()) {
     listViewArray_.clear();
     tableView()->reloadData();
-    state_->setOldPhoneNumber(registered);
+    download_->setOldPhoneNumber(registered);
     startLoadData(QStringLiteral("first"));
   }
   if (slidingDelete_ || tableView()->isEditing()) leaveEditMode();
@@ -90,7 +89,7 @@ void RecordViewController::viewDidAppear(bool) {
 
 void RecordViewController::reloadListFromStore() {
   std::optional<std::vector<platform::ObjectRef>> live = NivoraCoerData::sharedCoerData().searchAllCollectionWithEntity(
-      RecordList::entityName, state_->oldPhoneNumber(), RecordList::inserNum, false);
+      RecordList::entityName, download_->oldPhoneNumber(), RecordList::inserNum, false);
   listViewArray_ = live ? std::move(*live) : std::vector<platform::ObjectRef>();
   // Without a store the opening alert has said why; a failing read of one is told here.
   if (!live && PersistentStoreStack::shared().managedObjectContext()) tellStoreFailure(StoreOperation::Reading);

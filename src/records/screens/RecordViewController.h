@@ -15,12 +15,11 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/ProgressHUDDelegate.h"
 #include "platform/ui/TableViewController.h"
+#include "records/RecordDownload.h"
 
 namespace ui {
 class RefreshControl;
 }  // namespace ui
-
-struct RecordDownloadState;
 
 // The records screen: the registered number's missed calls, newest first, one row each
 // with the caller's name from the address book (else the number) and the call time text.
@@ -33,8 +32,8 @@ struct RecordDownloadState;
 // a later failure of the same kind shows a short message instead.
 //
 // Threads: everything runs on the main thread except requestLoadData (a background thread)
-// and the receipt of an answer (a private queue per request); the state they share is in
-// RecordDownloadState. REQUIRES: main thread unless an operation says otherwise.
+// and the receipt of an answer (a private queue per request); the download and the state
+// they share are a RecordDownload. REQUIRES: main thread unless an operation says otherwise.
 class RecordViewController : public ui::TableViewController,
                              public RecirdTableViewCellDelegate,
                              public ui::ProgressHUDDelegate,
@@ -42,9 +41,6 @@ class RecordViewController : public ui::TableViewController,
   Q_OBJECT
 
  public:
-  // The record service's page request; the app's value, never changed at run time.
-  static constexpr double kRequestTimeoutSeconds = 5;
-
   explicit RecordViewController(QObject* parent = nullptr);
   ~RecordViewController() override;
 
@@ -104,13 +100,10 @@ class RecordViewController : public ui::TableViewController,
   void viewDidAppear(bool animated) override;
 
  private:
-  using Completion = std::function<void(bool success)>;
-  // The bodies of requestLoadData and requestLoadDataPage. They reach the screen only
-  // through `screen`, and only on the main thread.
-  static void loadData(const std::shared_ptr<RecordDownloadState>& state, QPointer<RecordViewController> screen,
-                       const QString& kind);
-  static void loadPage(const std::shared_ptr<RecordDownloadState>& state, QPointer<RecordViewController> screen,
-                       int page, const QString& number, Completion completion);
+  // The download tells the screen, and completes a list request, only through `screen`
+  // (on the main thread): a request in flight may outlive the screen.
+  static std::shared_ptr<RecordDownload> makeDownload(QPointer<RecordViewController> screen);
+  static RecordDownload::Completion listCompletion(QPointer<RecordViewController> screen);
   // requestLoadData on a new background thread.
   void startLoadData(const QString& kind);
   void reloadListFromStore();
@@ -124,7 +117,7 @@ class RecordViewController : public ui::TableViewController,
   void leaveEditMode();
   void removeHUD();
 
-  std::shared_ptr<RecordDownloadState> state_;
+  std::shared_ptr<RecordDownload> download_;
   std::vector<platform::ObjectRef> listViewArray_;
   bool slidingDelete_ = false;
   QPointer<ui::ProgressHUD> HUD_;

@@ -1,28 +1,11 @@
 #include "RefreshTitle.h"
 
 #include <unicode/smpdtfmt.h>
-#include <unicode/simpletz.h>
-#include <unicode/timezone.h>
 
 #include <QLocale>
-#include <QTimeZone>
-#include <memory>
 
 #include "platform/Log.h"
-
-namespace {
-
-// The device's zone as ICU knows it; a zone ICU does not know is taken at its offset at
-// that moment.
-std::unique_ptr<icu::TimeZone> deviceZone(const QDateTime& moment) {
-  const QByteArray id = QTimeZone::systemTimeZoneId();
-  std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(id.toStdString())));
-  if (*zone != icu::TimeZone::getUnknown()) return zone;
-  return std::make_unique<icu::SimpleTimeZone>(QTimeZone::systemTimeZone().offsetFromUtc(moment) * 1000,
-                                               icu::UnicodeString::fromUTF8(id.toStdString()));
-}
-
-}  // namespace
+#include "records/DeviceZone.h"
 
 QString lastRefreshTitle(const QDateTime& moment) {
   UErrorCode status = U_ZERO_ERROR;

@@ -4,18 +4,12 @@
 
 #include "config/ServiceEndpoints.h"
 #include "platform/Http.h"
-#include "platform/Json.h"
+#include "settings/BannerAnswer.h"
 
 namespace BannerAdFetch {
 namespace {
 
 constexpr double kTimeoutSeconds = 10;
-constexpr qint64 kSuccess = 10000;
-
-bool isWebUrl(const QUrl& url) {
-  return url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) &&
-         !url.host().isEmpty();
-}
 
 QString transportError(const platform::HttpResponse& response) {
   return QStringLiteral("request failed (%1)").arg(response.error);
@@ -35,23 +29,16 @@ std::variant<Ad, QString> fetch(const QString& requestUrl) {
   const platform::HttpResponse answer = platform::Http::get(requestUrl, kTimeoutSeconds);
   if (!answer.ok()) return transportError(answer);
   if (answer.status != 200) return QStringLiteral("ad network answered HTTP %1").arg(answer.status);
-  const std::optional<nlohmann::json> body = platform::json::parse(answer.body);
-  if (!body || !body->is_object() || !body->contains("ReturnCode")) return QStringLiteral("unreadable answer");
-  if (platform::json::integerValue((*body)["ReturnCode"]) != kSuccess) return QStringLiteral("no ad to show");
+  const std::variant<BannerAnswer::Ad, QString> read = BannerAnswer::read(answer.body, QUrl(requestUrl));
+  if (const QString* error = std::get_if<QString>(&read)) return *error;
+  const BannerAnswer::Ad& offered = std::get<BannerAnswer::Ad>(read);
 
-  const std::optional<QString> imageText = body->contains("ImageUrl") ? platform::json::stringValue((*body)["ImageUrl"]) : std::nullopt;
-  const QUrl imageUrl = QUrl(requestUrl).resolved(QUrl(imageText.value_or(QString())));
-  if (!imageText || !isWebUrl(imageUrl)) return QStringLiteral("the ad has no image");
-
-  const platform::HttpResponse picture = platform::Http::get(imageUrl.toString(QUrl::FullyEncoded), kTimeoutSeconds);
+  const platform::HttpResponse picture = platform::Http::get(offered.imageUrl.toString(QUrl::FullyEncoded), kTimeoutSeconds);
   if (!picture.ok()) return transportError(picture);
   Ad ad;
   if (picture.status != 200 || !ad.image.loadFromData(picture.body)) return QStringLiteral("the ad image is unusable");
   ad.image.setDevicePixelRatio(2);
-
-  const std::optional<QString> clickText = body->contains("ClickUrl") ? platform::json::stringValue((*body)["ClickUrl"]) : std::nullopt;
-  const QUrl clickUrl(clickText.value_or(QString()));
-  if (isWebUrl(clickUrl)) ad.clickUrl = clickUrl;
+  ad.clickUrl = offered.clickUrl;
   return ad;
 }
 

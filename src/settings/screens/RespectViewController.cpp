@@ -20,7 +20,7 @@
 #include "platform/UserDefaults.h"
 #include "ProtocolViewCon.h"
 #include "RespecTableViewCell.h"
-#include "settings/FeedbackReplyCount.h"
+#include "settings/SettingsKeys.h"
 
 namespace {
 
@@ -28,7 +28,6 @@ const QString kShareTitle = QStringLiteral("分享好友");
 const QString kFeedbackTitle = QStringLiteral("意见反馈");
 const QString kAgreementTitle = QStringLiteral("用户协议");
 const QString kVersionTitle = QStringLiteral("当前版本");
-const QString kGetFeedback = QStringLiteral("GetFeedback");
 
 const QColor kTitleColor(106, 116, 131);
 const QColor kCellBackground(250, 250, 250);
@@ -66,7 +65,7 @@ void RespectViewController::viewDidLoad() {
     listViewArray_ = {{kFeedbackTitle, kAgreementTitle}, {kVersionTitle}};
   }
   RespectListView_->registerCellClass<RespecTableViewCell>(RespecTableViewCell::kReuseIdentifier);
-  platform::NotificationCenter::defaultCenter().addObserver(this, kGetFeedback,
+  platform::NotificationCenter::defaultCenter().addObserver(this, SettingsKeys::getFeedbackNotification,
                                                             [this](const platform::Notification&) { GetFeedback(); });
 }
 
@@ -121,7 +120,7 @@ ui::TableViewCell* RespectViewController::cellForRowAtIndexPath(ui::TableView* t
     cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::None);
     cell->setAccessoryView(makeVersionLable());
   } else if (title == kFeedbackTitle) {
-    const qint64 unread = platform::UserDefaults::standardUserDefaults().integerForKey(keyFeedbackReplyCount);
+    const qint64 unread = SettingsKeys::feedbackReplyCount.value();
     if (unread > 0) {
       ui::Label* badge = cell->tagLab();
       const QString text = QString::number(unread);
@@ -155,7 +154,7 @@ void RespectViewController::didSelectRowAtIndexPath(ui::TableView* tableView, co
 }
 
 void RespectViewController::openFeedback() {
-  platform::UserDefaults::standardUserDefaults().setInteger(0, keyFeedbackReplyCount);
+  SettingsKeys::feedbackReplyCount.setValue(0);
   FeedbackViewController::showFeedback(this, analyticsAppKey());
 }
 

@@ -5,6 +5,10 @@
 #include "BuildSettings.h"
 #include "interfaces/AppDelegateInterface.h"
 #include "NavigationTitleLabel.h"
+#include "account/AccountKeys.h"
+#include "account/screens/ShowImageViewController.h"
+#include "interfaces/AppDelegateInterface.h"
+#include "SettingTableViewCell.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Font.h"
@@ -24,7 +28,6 @@ namespace {
 
 const QString kGuideTitle = QStringLiteral("开启和关闭教程");
 const QString kLogOutTitle = QStringLiteral("退出登录");
-const QString kLogInPhoneNumberKey = QStringLiteral("loginphonenumber");
 
 const QColor kTitleColor(106, 116, 131);
 const QColor kCaptionColor(164, 164, 164);
@@ -131,7 +134,7 @@ ui::View* SettingViewController::makeNumberHeader(double width) const {
   plate->addSubview(caption);
 
   ui::Label* number = PublicLableWithFrame(QRectF(25, 50, 270, 40));
-  number->setText(platform::UserDefaults::standardUserDefaults().stringForKey(kLogInPhoneNumberKey));
+  number->setText(AccountKeys::loginPhoneNumber.value());
   number->setFont(ui::Font::system(28));
   number->setTextColor(kTitleColor);
   plate->addSubview(number);
@@ -168,7 +171,7 @@ void SettingViewController::didSelectRowAtIndexPath(ui::TableView* tableView, co
 
 // The number's records stay in the store; only the registration is forgotten.
 void SettingViewController::logOut() {
-  platform::UserDefaults::standardUserDefaults().setObject(QStringLiteral(""), kLogInPhoneNumberKey);
+  AccountKeys::loginPhoneNumber.setValue(QStringLiteral(""));
   AppDelegateInterface::appDelegate()->goToDesignationViewController(QStringLiteral("LogIn"));
 }
 

@@ -13,7 +13,7 @@
 #include "platform/ui/TabBarItem.h"
 #include "platform/ui/Window.h"
 #include "platform/UserDefaults.h"
-#include "settings/FeedbackReplyCount.h"
+#include "settings/SettingsKeys.h"
 #include "toolClass/ColorImage.h"
 
 namespace {
@@ -125,7 +125,7 @@ TEST_P(FeedbackReplyCountTest, CountsNewRepliesAndTellsTheAboutScreen) {
   launch();
   kits::FeedbackKit::sharedInstance().waitUntilIdle();
   settle();
-  defaults().setInteger(GetParam().stored, keyFeedbackReplyCount);
+  defaults().setInteger(GetParam().stored, SettingsKeys::feedbackReplyCount.key());
   int told = 0;
   platform::NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("GetFeedback"),
                                                             [&told](const platform::Notification&) { ++told; });
@@ -138,7 +138,7 @@ TEST_P(FeedbackReplyCountTest, CountsNewRepliesAndTellsTheAboutScreen) {
   platform::NotificationCenter::defaultCenter().postNotificationName(kits::kFeedbackCheckFinishedNotification, {},
                                                                      userInfo);
   platform::NotificationCenter::defaultCenter().removeObserver(this);
-  EXPECT_EQ(defaults().integerForKey(keyFeedbackReplyCount), GetParam().expected);
+  EXPECT_EQ(defaults().integerForKey(SettingsKeys::feedbackReplyCount.key()), GetParam().expected);
   EXPECT_EQ(told, GetParam().expected != GetParam().stored ? 1 : 0);
 }
 

@@ -16,9 +16,9 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/UserDefaults.h"
-#include "settings/FeedbackReplyCount.h"
 #include "settings/screens/FeedbackMessageCell.h"
 #include "settings/screens/FeedbackViewController.h"
+#include "settings/SettingsKeys.h"
 #include "settings/screens/RespectViewController.h"
 #include "settings/screens/SettingsAppTest.h"
 #include "ui/Touch.h"
@@ -138,7 +138,7 @@ enum class CheckWhileShown { InFlightWhenFeedbackIsTapped, AppBecomesActiveWhile
 class FeedbackCheckWhileShown : public FeedbackScreenTest, public ::testing::WithParamInterface<CheckWhileShown> {
  protected:
   static qint64 unseenCount() {
-    return platform::UserDefaults::standardUserDefaults().integerForKey(keyFeedbackReplyCount);
+    return platform::UserDefaults::standardUserDefaults().integerForKey(SettingsKeys::feedbackReplyCount.key());
   }
 };
 

@@ -15,10 +15,11 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/UserDefaults.h"
-#include "settings/FeedbackReplyCount.h"
 #include "settings/screens/FeedbackViewController.h"
 #include "settings/screens/RespecTableViewCell.h"
 #include "settings/screens/RespectViewController.h"
+#include "settings/screens/SettingViewController.h"
+#include "settings/SettingsKeys.h"
 #include "settings/screens/SettingsAppTest.h"
 #include "settings/screens/SettingViewController.h"
 #include "ui/Touch.h"
@@ -142,7 +143,7 @@ struct BadgeCase {
 class BadgeTest : public AboutScreenTest, public ::testing::WithParamInterface<BadgeCase> {};
 
 TEST_P(BadgeTest, ShowsTheUnreadCountOnTheFeedbackRowOnly) {
-  defaults().setInteger(GetParam().unread, keyFeedbackReplyCount);
+  defaults().setInteger(GetParam().unread, SettingsKeys::feedbackReplyCount.key());
   RespectViewController* screen = openAbout();
   // Reloads reuse the cells in another order; the badge must stay with its row.
   for (int reload = 0; reload < 3; ++reload) {
@@ -171,11 +172,11 @@ TEST_F(AboutScreenTest, AReplyShowsTheBadgeAndOpeningFeedbackResetsIt) {
   RespectViewController* screen = openAbout();
   ASSERT_TRUE(waitUntil([&] { return badgedRows(screen) == QStringList({kFeedbackRow}); }));
   EXPECT_EQ(badgeOf(screen, kFeedbackRow)->text(), QStringLiteral("1"));
-  EXPECT_EQ(defaults().integerForKey(keyFeedbackReplyCount), 1);
+  EXPECT_EQ(defaults().integerForKey(SettingsKeys::feedbackReplyCount.key()), 1);
   snapshot(QStringLiteral("about-feedback-badge"));
 
   ASSERT_TRUE(tapRowTitled(screen, kFeedbackRow));
-  EXPECT_EQ(defaults().integerForKey(keyFeedbackReplyCount), 0);
+  EXPECT_EQ(defaults().integerForKey(SettingsKeys::feedbackReplyCount.key()), 0);
   auto* feedback = qobject_cast<FeedbackViewController*>(topViewController());
   ASSERT_NE(feedback, nullptr);
 
@@ -185,7 +186,7 @@ TEST_F(AboutScreenTest, AReplyShowsTheBadgeAndOpeningFeedbackResetsIt) {
   kits::FeedbackKit::sharedInstance().waitUntilIdle();
   settle();
   EXPECT_EQ(badgedRows(screen), QStringList());
-  EXPECT_EQ(defaults().integerForKey(keyFeedbackReplyCount), 0);
+  EXPECT_EQ(defaults().integerForKey(SettingsKeys::feedbackReplyCount.key()), 0);
 }
 
 }  // namespace

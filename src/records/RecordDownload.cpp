@@ -1,0 +1,86 @@
+#include "RecordDownload.h"
+
+#include <optional>
+
+#include "MissedCallPage.h"
+#include "NivoraCoerData.h"
+#include "config/ServiceEndpoints.h"
+#include "platform/Dispatch.h"
+#include "platform/Http.h"
+#include "platform/Json.h"
+#include "platform/OperationQueue.h"
+#include "promotion/MyLib_Secret.h"
+
+std::shared_ptr<RecordDownload> RecordDownload::create(Events events) {
+  return std::shared_ptr<RecordDownload>(new RecordDownload(std::move(events)));
+}
+
+RecordDownload::RecordDownload(Events events) : events_(std::move(events)) {}
+
+QString RecordDownload::oldPhoneNumber() const {
+  std::lock_guard lock(mutex_);
+  return oldPhoneNumber_;
+}
+
+void RecordDownload::setOldPhoneNumber(const QString& number) {
+  std::lock_guard lock(mutex_);
+  oldPhoneNumber_ = number;
+}
+
+void RecordDownload::loadData(const QString& kind, Completion completion) {
+  if (!canLoadData_.load()) return;
+  int page = 0;
+  if (kind == QStringLiteral("first")) {
+    page = 1;
+    pageNumber_.store(page);
+  } else if (kind == QStringLiteral("more")) {
+    page = pageNumber_.fetch_add(1) + 1;
+  } else {
+    page = pageNumber_.load();
+  }
+  loadPage(page, oldPhoneNumber(), std::move(completion));
+}
+
+void RecordDownload::loadPage(int page, const QString& number, Completion completion) {
+  platform::HttpRequest request;
+  request.url = ServiceEndpoints::missedCallsPage(page, MyLib_Secret::EncodingString(number), ServiceEndpoints::storeAppId(),
+                                                  ServiceEndpoints::shortVersion());
+  request.timeoutSeconds = kRequestTimeoutSeconds;
+  // The request's own queue; deleted on the main thread once the answer is handled (a
+  // queue cannot be deleted from its own thread).
+  auto* queue = new platform::OperationQueue;
+  platform::Http::sendAsynchronous(
+      request,
+      [self = shared_from_this(), page, number, completion = std::move(completion), queue](const platform::HttpResponse& response) {
+        self->canLoadData_.store(false);
+        bool success = false;
+        std::optional<QString> message;
+        if (response.ok() && !response.body.isEmpty()) {
+          const std::optional<nlohmann::json> parsed = platform::json::parse(response.body);
+          if (parsed && parsed->is_object()) {
+            if (MissedCallPage::isSuccess(*parsed)) {
+              const nlohmann::json items = MissedCallPage::items(*parsed);
+              // The store is confined to the main thread; the merge ends before the completion.
+              platform::Dispatch::mainSync([&] { success = NivoraCoerData::sharedCoerData().InsertMyRecord(items, number); });
+              // A page that could not be stored is a failed download, and the list says why.
+              if (!success && self->events_.storeFailed) platform::Dispatch::mainAsync(self->events_.storeFailed);
+            }
+          } else if (page == 1) {
+            message = QStringLiteral("暂无数据");
+          }
+        } else if (!response.ok()) {
+          if (response.error == platform::HttpNotConnectedToInternet) message = QStringLiteral("请检查网络");
+        } else {
+          message = QStringLiteral("网络错误");
+        }
+        if (message && self->events_.message) {
+          platform::Dispatch::mainAsync([self, text = *message] { self->events_.message(text); });
+        }
+        platform::Dispatch::mainAsync([self, completion, success, queue] {
+          self->canLoadData_.store(true);
+          if (completion) completion(success);
+          delete queue;
+        });
+      },
+      queue);
+}
