@@ -26,6 +26,9 @@
 #include "settings/AppCheckSwitch.h"
 #include "toolClass/CustomUITextField.h"
 #include "ui/Touch.h"
+#include "platform/HandsetEnvironment.h"
+#include "platform/ManualClock.h"
+#include "support/TestHome.h"
 
 namespace {
 
@@ -51,15 +54,15 @@ AppTest::AppTest() {
 
 void AppTest::SetUp() {
   ui::Animation::setEnabled(false);
-  platform::Device::setMainScreenSize(QSize(320, 568));
-  platform::Device::setSystemVersion(QStringLiteral("8.0"));
+  testing_support::handset().setMainScreenSize(QSize(320, 568));
+  testing_support::handset().setSystemVersion(QStringLiteral("8.0"));
   const QString contactsPath = platform::AddressBookDatabase::contactsFilePath();
   QDir().mkpath(QFileInfo(contactsPath).path());
   QFile contacts(contactsPath);
   ASSERT_TRUE(contacts.open(QIODevice::WriteOnly));
   contacts.write(kContacts);
   contacts.close();
-  platform::ManualTime::enable();
+  testing_support::startManualClock();
   platform::NotificationCenter::defaultCenter().addObserver(
       this, QStringLiteral("LoadOverContactAddressBookPeration"), [this](const platform::Notification&) { ++contactLoads_; });
   AddressBookAccessPrompt::install();
@@ -75,7 +78,7 @@ void AppTest::TearDown() {
   platform::NotificationCenter::defaultCenter().removeObserver(this);
   app.reset();
   settle();
-  platform::ManualTime::disable();
+  testing_support::stopManualClock();
 }
 
 void AppTest::waitForBackgroundWork() {
@@ -98,7 +101,7 @@ void AppTest::waitForBackgroundWork() {
 }
 
 void AppTest::waitForMessageToHide() {
-  platform::ManualTime::advance(1.2);
+  testing_support::manualClock().advance(1.2);
   settle();
 }
 

@@ -16,6 +16,8 @@
 #include "platform/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
+#include "platform/HandsetEnvironment.h"
+#include "support/TestHome.h"
 
 namespace {
 
@@ -83,7 +85,7 @@ class RemoteNotificationRegistrationTest : public AppTest,
                                            public ::testing::WithParamInterface<RemoteRegistrationCase> {};
 
 TEST_P(RemoteNotificationRegistrationTest, UsesTheFormOfTheSystemVersion) {
-  platform::Device::setSystemVersion(QString::fromLatin1(GetParam().systemVersion));
+  testing_support::handset().setSystemVersion(QString::fromLatin1(GetParam().systemVersion));
   launch();
   const kits::PushNotificationClient::Record record = kits::PushNotificationClient::sharedInstance().record();
   EXPECT_TRUE(record.started);

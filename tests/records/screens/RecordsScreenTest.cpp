@@ -30,6 +30,9 @@
 #include "records/screens/RecirdTableViewCell.h"
 #include "services/ServiceTime.h"
 #include "ui/Touch.h"
+#include "platform/HandsetEnvironment.h"
+#include "platform/ManualClock.h"
+#include "support/TestHome.h"
 
 namespace records_screens_test {
 
@@ -47,10 +50,10 @@ void RecordsScreenTest::SetUp() {
   platform::Environment::install(&environment_);
   fixture_ = std::make_unique<services::ReferenceServicesFixture>();
 
-  platform::ManualTime::enable();
+  testing_support::startManualClock();
   ui::Animation::setEnabled(false);
-  platform::Device::setMainScreenSize(QSize(320, 568));
-  platform::Device::setSystemVersion(QStringLiteral("8.0"));
+  testing_support::handset().setMainScreenSize(QSize(320, 568));
+  testing_support::handset().setSystemVersion(QStringLiteral("8.0"));
   platform::UserDefaults::standardUserDefaults().setObject(kOwner, QStringLiteral("loginphonenumber"));
   platform::UrlOpener::setHandler(QStringLiteral("tel"), [](const QUrl&) { return true; });
   platform::UrlOpener::setHandler(QStringLiteral("sms"), [](const QUrl&) { return true; });
@@ -64,8 +67,8 @@ void RecordsScreenTest::TearDown() {
   delete navigation_;
   delete window_;
   settle();
-  platform::ManualTime::disable();
-  platform::Http::setOfflineForTesting(false);
+  testing_support::stopManualClock();
+  testing_support::handset().setOffline(false);
   fixture_.reset();
   platform::Environment::install(nullptr);
 }

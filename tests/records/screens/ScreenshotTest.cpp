@@ -12,6 +12,8 @@
 #include "records/screens/RecordsScreenTest.h"
 #include "services/Scenario.h"
 #include "ui/Touch.h"
+#include "platform/ManualClock.h"
+#include "support/TestHome.h"
 
 // Pictures of the records screen for people to look at: the demo scenario's calls with
 // the sample address book's names, in browsing and in edit mode, with a short message,
@@ -31,7 +33,7 @@ class ScreenshotTest : public RecordsScreenTest {
     ASSERT_TRUE(services().loadScenario(*demo, &error)) << error.toStdString();
     showScreen();
     ASSERT_EQ(table()->numberOfRowsInSection(0), 20);
-    platform::ManualTime::advance(1);
+    testing_support::manualClock().advance(1);
     settle();
   }
   void write(const QString& name) {

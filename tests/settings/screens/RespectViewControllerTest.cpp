@@ -21,6 +21,8 @@
 #include "settings/screens/SettingViewController.h"
 #include "settings/screens/SettingsAppTest.h"
 #include "ui/Touch.h"
+#include "platform/HandsetEnvironment.h"
+#include "support/TestHome.h"
 
 namespace {
 
@@ -114,7 +116,7 @@ struct LookCase {
 class AboutLookTest : public AboutScreenTest, public ::testing::WithParamInterface<LookCase> {};
 
 TEST_P(AboutLookTest, FollowsTheSystemVersion) {
-  platform::Device::setSystemVersion(QString::fromLatin1(GetParam().systemVersion));
+  testing_support::handset().setSystemVersion(QString::fromLatin1(GetParam().systemVersion));
   RespectViewController* screen = openAbout();
   EXPECT_EQ(screen->navigationController()->navigationBar()->backgroundImage(),
             ui::Image::named(QString::fromLatin1(GetParam().barImage)));

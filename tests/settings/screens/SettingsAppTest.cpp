@@ -28,6 +28,8 @@
 #include "settings/screens/RespectViewController.h"
 #include "settings/screens/SettingViewController.h"
 #include "ui/Touch.h"
+#include "platform/HandsetEnvironment.h"
+#include "support/TestHome.h"
 
 namespace {
 
@@ -66,8 +68,8 @@ void SettingsAppTest::installQQ() {
 
 void SettingsAppTest::SetUp() {
   ui::Animation::setEnabled(false);
-  platform::Device::setMainScreenSize(QSize(320, 568));
-  platform::Device::setSystemVersion(QStringLiteral("8.0"));
+  testing_support::handset().setMainScreenSize(QSize(320, 568));
+  testing_support::handset().setSystemVersion(QStringLiteral("8.0"));
   platform::UserDefaults::standardUserDefaults().setObject(QString::fromLatin1(kNumber), QStringLiteral("loginphonenumber"));
   // A registered user has answered the address book's question long ago.
   platform::AddressBookDatabase::shared().setAuthorizationStatus(platform::AddressBookAuthorizationStatus::Authorized);
