@@ -15,7 +15,8 @@
 #include "platform/DelayedPerform.h"
 #include "platform/Dispatch.h"
 #include "platform/Device.h"
-#include "platform/Http.h"
+#include "platform/HandsetEnvironment.h"
+#include "platform/ManualClock.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/NavigationController.h"
@@ -117,12 +118,20 @@ void BM_JumpBetweenTopAndEndAndPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_JumpBetweenTopAndEndAndPaint)->Unit(benchmark::kMicrosecond);
 
+// The benchmark's handset, on a clock nobody moves: overlays and the title delay wait for
+// nobody. Static: background work may reach it until the process ends.
+platform::HandsetEnvironment& handset() {
+  static platform::ManualClock clock(platform::Environment::current());
+  static platform::HandsetEnvironment environment(clock);
+  return environment;
+}
+
 // What the screen does after every successful page, here one that adds nothing new: the
 // whole list re-read from the store and the table reloaded (plus the page's round trip to
 // the reference services on loopback and its merge).
 void BM_SuccessfulPageRereadsAndReloads(benchmark::State& state) {
   ShownScreen& shown = shared();
-  platform::Http::setOfflineForTesting(false);
+  handset().setOffline(false);
   int handled = 0;
   const QMetaObject::Connection counting =
       QObject::connect(shown.screen, &RecordViewController::dataHandled, [&handled](bool) { ++handled; });
@@ -132,7 +141,7 @@ void BM_SuccessfulPageRereadsAndReloads(benchmark::State& state) {
     while (handled == before) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
   QObject::disconnect(counting);
-  platform::Http::setOfflineForTesting(true);
+  handset().setOffline(true);
   state.counters["rows"] = shown.screen->tableView()->numberOfRowsInSection(0);
   reportMemory(state);
 }
@@ -146,8 +155,8 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   ui::Animation::setEnabled(false);
-  platform::ManualTime::enable();  // overlays and the title delay wait for nobody
-  platform::Http::setOfflineForTesting(true);
+  platform::Environment::install(&handset());
+  handset().setOffline(true);
   // A page of 20 calls the store does not hold yet, for the download benchmark.
   services::ReferenceServicesFixture services;
   for (int n = 0; n < 20; ++n) {

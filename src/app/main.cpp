@@ -15,6 +15,7 @@
 #include "platform/AddressBookDatabase.h"
 #include "platform/application/Application.h"
 #include "platform/Device.h"
+#include "platform/HandsetEnvironment.h"
 #include "platform/Paths.h"
 #include "SystemUrlHandlers.h"
 #include "tour/ScreenshotTour.h"
@@ -33,7 +34,14 @@ QStringList argumentList(int argc, char** argv) {
   return list;
 }
 
-void useHome(const QString& home) { qputenv("NIVORA_HOME", QDir(home).absolutePath().toLocal8Bit()); }
+// The handset the program runs as: its home and values come from the launch options.
+// Static: background work may reach it until the process ends.
+platform::HandsetEnvironment& handset() {
+  static platform::HandsetEnvironment environment(platform::Environment::current());
+  return environment;
+}
+
+void useHome(const QString& home) { handset().setHome(home); }
 
 // The tour starts on a fresh installation that holds the address book of the given one
 // (the demo installation's sample contacts), so names show in the pictures.
@@ -77,14 +85,15 @@ int main(int argc, char** argv) {
     return 0;
   }
   // Before anything reads the installation home.
+  platform::Environment::install(&handset());
   if (!arguments->home.isEmpty()) useHome(arguments->home);
   const bool tour = !arguments->screenshotDirectory.isEmpty();
   // Pictures need no display.
   if (tour && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
 
   QApplication application(argc, argv);
-  if (arguments->screenSize) platform::Device::setMainScreenSize(*arguments->screenSize);
-  if (!arguments->systemVersion.isEmpty()) platform::Device::setSystemVersion(arguments->systemVersion);
+  if (arguments->screenSize) handset().setMainScreenSize(*arguments->screenSize);
+  if (!arguments->systemVersion.isEmpty()) handset().setSystemVersion(arguments->systemVersion);
   if (tour) return runScreenshotTour(arguments->screenshotDirectory, arguments->home);
 
   // Held until the process ends. The tour runs in a fresh home of its own and needs none.

@@ -6,27 +6,15 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <QUuid>
 #include <mutex>
 
+#include "Environment.h"
 #include "KeptFile.h"
 #include "Paths.h"
 
 namespace platform {
 namespace {
-
-struct DeviceState {
-  std::mutex mutex;
-  QString systemVersion = QStringLiteral("8.0");
-  QSize screen{320, 568};
-  QString crossApplicationFile;  // empty: the default location
-};
-
-DeviceState& state() {
-  static DeviceState s;
-  return s;
-}
 
 // Reads a value kept in a file, or creates it with `make` when missing or malformed.
 QString keptValue(const QString& path, const QRegularExpression& form, const std::function<QString()>& make) {
@@ -35,15 +23,7 @@ QString keptValue(const QString& path, const QRegularExpression& form, const std
 
 }  // namespace
 
-QString Device::systemVersion() {
-  std::lock_guard lock(state().mutex);
-  return state().systemVersion;
-}
-
-void Device::setSystemVersion(const QString& version) {
-  std::lock_guard lock(state().mutex);
-  state().systemVersion = version;
-}
+QString Device::systemVersion() { return Environment::current().systemVersion(); }
 
 double Device::systemVersionNumber() {
   static const QRegularExpression leadingNumber(QStringLiteral("^\\s*[+-]?(\\d+(\\.\\d*)?|\\.\\d+)"));
@@ -51,15 +31,7 @@ double Device::systemVersionNumber() {
   return match.hasMatch() ? match.captured(0).trimmed().toDouble() : 0.0;
 }
 
-QSize Device::mainScreenSize() {
-  std::lock_guard lock(state().mutex);
-  return state().screen;
-}
-
-void Device::setMainScreenSize(const QSize& size) {
-  std::lock_guard lock(state().mutex);
-  state().screen = size;
-}
+QSize Device::mainScreenSize() { return Environment::current().mainScreenSize(); }
 
 QString Device::advertisingIdentifier() {
   static std::mutex mutex;
@@ -69,19 +41,7 @@ QString Device::advertisingIdentifier() {
                    [] { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); });
 }
 
-QString Device::crossApplicationIdentifierFile() {
-  std::lock_guard lock(state().mutex);
-  if (!state().crossApplicationFile.isEmpty()) return state().crossApplicationFile;
-  const QByteArray dir = qgetenv("NIVORA_DEVICE_DIR");
-  if (!dir.isEmpty()) return QString::fromLocal8Bit(dir) + QStringLiteral("/cross-application-identifier");
-  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-         QStringLiteral("/nivora-device/cross-application-identifier");
-}
-
-void Device::setCrossApplicationIdentifierFile(const QString& path) {
-  std::lock_guard lock(state().mutex);
-  state().crossApplicationFile = path;
-}
+QString Device::crossApplicationIdentifierFile() { return Environment::current().crossApplicationIdentifierFile(); }
 
 QString Device::crossApplicationIdentifier() {
   static std::mutex mutex;

@@ -3,7 +3,8 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QThread>
-#include <QThreadPool>
+
+#include "Environment.h"
 
 namespace platform {
 
@@ -24,12 +25,8 @@ void Dispatch::mainSync(const std::function<void()>& fn) {
   QMetaObject::invokeMethod(QCoreApplication::instance(), fn, Qt::BlockingQueuedConnection);
 }
 
-void Dispatch::globalAsync(std::function<void()> fn) { QThreadPool::globalInstance()->start(std::move(fn)); }
+void Dispatch::globalAsync(std::function<void()> fn) { Environment::current().schedule(std::move(fn)); }
 
-void Dispatch::performInBackground(std::function<void()> fn) {
-  QThread* thread = QThread::create(std::move(fn));
-  QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-  thread->start();
-}
+void Dispatch::performInBackground(std::function<void()> fn) { Environment::current().startThread(std::move(fn)); }
 
 }  // namespace platform

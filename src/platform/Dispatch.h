@@ -13,9 +13,9 @@ class Dispatch {
   static void mainAsync(std::function<void()> fn);
   // Runs fn on the main thread and waits for it; runs it at once when already there.
   static void mainSync(const std::function<void()>& fn);
-  // The shared background queue of default priority (a pool of threads).
+  // The shared background queue of default priority (the environment's pool of threads).
   static void globalAsync(std::function<void()> fn);
-  // A new thread of its own, which ends with fn ("perform in background").
+  // A new thread of its own, which ends with fn ("perform in background"), from the environment.
   static void performInBackground(std::function<void()> fn);
 };
 

@@ -1,9 +1,14 @@
 #include "Environment.h"
 
+#include <QDir>
+#include <QStandardPaths>
+#include <QThread>
+#include <QThreadPool>
 #include <atomic>
 
-#include "Http.h"
 #include "CurlTransport.h"
+#include "DelayedPerform.h"
+#include "Http.h"
 
 namespace platform {
 namespace {
@@ -14,12 +19,46 @@ Environment& realEnvironment() {
 }
 
 std::atomic<Environment*> installed{nullptr};
+std::atomic<Environment::PerformId> nextPerformId{1};
 
 }  // namespace
 
 QDateTime Environment::now() const { return QDateTime::currentDateTimeUtc(); }
 
 HttpResponse Environment::transfer(const HttpRequest& request) { return curlTransfer(request); }
+
+QString Environment::home() const {
+  const QByteArray fromEnvironment = qgetenv("NIVORA_HOME");
+  if (!fromEnvironment.isEmpty()) return QDir(QString::fromLocal8Bit(fromEnvironment)).absolutePath();
+  QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  if (base.isEmpty()) base = QDir::homePath() + QStringLiteral("/.local/share");
+  return base + QStringLiteral("/nivora");
+}
+
+QString Environment::systemVersion() const { return QStringLiteral("8.0"); }
+
+QSize Environment::mainScreenSize() const { return {320, 568}; }
+
+QString Environment::crossApplicationIdentifierFile() const {
+  const QByteArray dir = qgetenv("NIVORA_DEVICE_DIR");
+  if (!dir.isEmpty()) return QString::fromLocal8Bit(dir) + QStringLiteral("/cross-application-identifier");
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+         QStringLiteral("/nivora-device/cross-application-identifier");
+}
+
+Environment::PerformId Environment::performAfter(double seconds, QObject* context, std::function<void()> fn) {
+  return startTimerPerform(seconds, context, std::move(fn));
+}
+
+void Environment::cancelPerform(PerformId id) { stopTimerPerform(id); }
+
+void Environment::schedule(std::function<void()> fn) { QThreadPool::globalInstance()->start(std::move(fn)); }
+
+void Environment::startThread(std::function<void()> fn) {
+  QThread* thread = QThread::create(std::move(fn));
+  QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+  thread->start();
+}
 
 Environment& Environment::current() {
   Environment* environment = installed.load(std::memory_order_acquire);
@@ -28,8 +67,31 @@ Environment& Environment::current() {
 
 void Environment::install(Environment* environment) { installed.store(environment, std::memory_order_release); }
 
+Environment::PerformId Environment::newPerformId() { return nextPerformId.fetch_add(1); }
+
 QDateTime ForwardingEnvironment::now() const { return target_.now(); }
 
 HttpResponse ForwardingEnvironment::transfer(const HttpRequest& request) { return target_.transfer(request); }
+
+QString ForwardingEnvironment::home() const { return target_.home(); }
+
+QString ForwardingEnvironment::systemVersion() const { return target_.systemVersion(); }
+
+QSize ForwardingEnvironment::mainScreenSize() const { return target_.mainScreenSize(); }
+
+QString ForwardingEnvironment::crossApplicationIdentifierFile() const {
+  return target_.crossApplicationIdentifierFile();
+}
+
+Environment::PerformId ForwardingEnvironment::performAfter(double seconds, QObject* context,
+                                                           std::function<void()> fn) {
+  return target_.performAfter(seconds, context, std::move(fn));
+}
+
+void ForwardingEnvironment::cancelPerform(PerformId id) { target_.cancelPerform(id); }
+
+void ForwardingEnvironment::schedule(std::function<void()> fn) { target_.schedule(std::move(fn)); }
+
+void ForwardingEnvironment::startThread(std::function<void()> fn) { target_.startThread(std::move(fn)); }
 
 }  // namespace platform

@@ -1,18 +1,10 @@
 #include "Http.h"
 
-#include <atomic>
-
 #include "Dispatch.h"
 #include "Environment.h"
 #include "OperationQueue.h"
 
 namespace platform {
-namespace {
-
-std::atomic<bool> offline{false};
-
-}  // namespace
-
 HttpResponse Http::get(const QString& url, double timeoutSeconds) {
   HttpRequest request;
   request.url = url;
@@ -21,12 +13,6 @@ HttpResponse Http::get(const QString& url, double timeoutSeconds) {
 }
 
 HttpResponse Http::sendSynchronous(const HttpRequest& request) {
-  if (offline.load()) {
-    HttpResponse response;
-    response.error = HttpNotConnectedToInternet;
-    response.errorText = QStringLiteral("The Internet connection appears to be offline.");
-    return response;
-  }
   return Environment::current().transfer(request);
 }
 
@@ -38,9 +24,5 @@ void Http::sendAsynchronous(const HttpRequest& request, std::function<void(const
   else
     Dispatch::globalAsync(std::move(work));
 }
-
-void Http::setOfflineForTesting(bool value) { offline.store(value); }
-
-bool Http::offlineForTesting() { return offline.load(); }
 
 }  // namespace platform

@@ -47,7 +47,8 @@ struct HttpResponse {
   bool ok() const { return error == HttpOk; }
 };
 
-// There is no local cache: every request goes to the network. Only http and https
+// There is no local cache: every request goes to the network (the installed environment's
+// transfer, which a test or the screenshot tour may switch off). Only http and https
 // addresses are fetched. Proxies come from the usual environment (http_proxy, https_proxy,
 // all_proxy, no_proxy); loopback addresses are always reached directly.
 class Http {
@@ -58,10 +59,6 @@ class Http {
   // The exchange and the completion both run on `queue` (the shared background queue when null).
   static void sendAsynchronous(const HttpRequest& request, std::function<void(const HttpResponse&)> completion,
                                OperationQueue* queue = nullptr);
-
-  // Test switch: while on, every request fails with HttpNotConnectedToInternet.
-  static void setOfflineForTesting(bool offline);
-  static bool offlineForTesting();
 };
 
 }  // namespace platform

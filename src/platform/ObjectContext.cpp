@@ -6,7 +6,6 @@
 #include <unordered_set>
 
 #include "ObjectModel.h"
-#include "ObjectStoreConnection.h"
 #include "ObjectStoreCoordinator.h"
 #include "ObjectStoreSql.h"
 
@@ -68,8 +67,8 @@ void ObjectContext::requireOwnThread() const {
   Q_ASSERT_X(QThread::currentThreadId() == thread_, "ObjectContext", "used off the thread that created it");
 }
 
-ObjectStoreConnection* ObjectContext::connection(ObjectStoreError* error) const {
-  ObjectStoreConnection* connection = coordinator_->connection();
+SqliteDatabase* ObjectContext::connection(ObjectStoreError* error) const {
+  SqliteDatabase* connection = coordinator_->connection();
   if (!connection)
     *error = makeObjectStoreError(ObjectStoreNoStore, QStringLiteral("The coordinator has no store."));
   return connection;
@@ -124,7 +123,7 @@ std::optional<std::vector<ObjectRef>> ObjectContext::executeFetchRequest(const F
       return std::nullopt;
     }
   }
-  ObjectStoreConnection* store = connection(error);
+  SqliteDatabase* store = connection(error);
   if (!store) return std::nullopt;
 
   QString sql = QStringLiteral("SELECT %1, %2 FROM %3")
@@ -135,7 +134,7 @@ std::optional<std::vector<ObjectRef>> ObjectContext::executeFetchRequest(const F
     sql += QStringLiteral(" ORDER BY %1 %3, %2 %3")
                .arg(quotedIdentifier(request.sort->attribute), quotedIdentifier(kPrimaryKeyColumn), direction);
   }
-  ObjectStoreConnection::Statement statement = store->prepare(sql, error);
+  SqliteStatement statement = prepareStoreSql(*store, sql, error);
   if (!statement.isValid()) return std::nullopt;
   for (size_t i = 0; i < predicate.size(); ++i) statement.bindText(static_cast<int>(i + 1), predicate[i].second);
 
@@ -172,7 +171,7 @@ std::optional<std::vector<ObjectRef>> ObjectContext::executeFetchRequest(const F
     result.push_back(std::move(object));
   }
   if (statement.failed()) {
-    *error = store->sqlError(QStringLiteral("fetch of %1 failed").arg(entity.name));
+    *error = storeSqlError(*store, QStringLiteral("fetch of %1 failed").arg(entity.name));
     return std::nullopt;
   }
 
@@ -234,10 +233,10 @@ void ObjectContext::refreshObject(const ObjectRef& object, bool mergeChanges) {
   requireOwnThread();
   if (!object || object->context_ != this || object->state_ != ManagedObject::State::Saved) return;
   ObjectStoreError error;
-  ObjectStoreConnection* store = connection(&error);
+  SqliteDatabase* store = connection(&error);
   if (!store) return;
   const EntityDescription& entity = *object->entity_;
-  ObjectStoreConnection::Statement statement = store->prepare(
+  SqliteStatement statement = prepareStoreSql(*store, 
       QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?1")
           .arg(selectColumns(entity), quotedIdentifier(entity.name), quotedIdentifier(kPrimaryKeyColumn)),
       &error);
@@ -261,23 +260,23 @@ bool ObjectContext::hasChanges() const {
   return !inserted_.empty() || !updated_.empty() || !deleted_.empty();
 }
 
-bool ObjectContext::writeChanges(ObjectStoreConnection& store, std::vector<qint64>* newKeys, ObjectStoreError* error) {
-  auto run = [&](ObjectStoreConnection::Statement& statement, const QString& what) {
+bool ObjectContext::writeChanges(SqliteDatabase& store, std::vector<qint64>* newKeys, ObjectStoreError* error) {
+  auto run = [&](SqliteStatement& statement, const QString& what) {
     statement.next();
     if (!statement.failed()) return true;
-    *error = store.sqlError(what);
+    *error = storeSqlError(store, what);
     return false;
   };
   for (const ObjectRef& object : deleted_) {
     const EntityDescription& entity = *object->entity_;
-    ObjectStoreConnection::Statement statement = store.prepare(
+    SqliteStatement statement = prepareStoreSql(store, 
         QStringLiteral("DELETE FROM %1 WHERE %2 = ?1").arg(quotedIdentifier(entity.name), quotedIdentifier(kPrimaryKeyColumn)),
         error);
     if (!statement.isValid()) return false;
     statement.bindInt64(1, object->primaryKey_);
     if (!run(statement, QStringLiteral("delete from %1").arg(entity.name))) return false;
   }
-  auto bindValues = [](ObjectStoreConnection::Statement& statement, const ManagedObject& object) {
+  auto bindValues = [](SqliteStatement& statement, const ManagedObject& object) {
     for (qsizetype i = 0; i < object.values_.size(); ++i) {
       const int parameter = static_cast<int>(i + 1);
       if (object.values_[i]) statement.bindText(parameter, *object.values_[i]);
@@ -289,8 +288,8 @@ bool ObjectContext::writeChanges(ObjectStoreConnection& store, std::vector<qint6
     QStringList assignments;
     for (const QString& attribute : entity.attributes)
       assignments << QStringLiteral("%1 = ?%2").arg(quotedIdentifier(attribute)).arg(assignments.size() + 1);
-    ObjectStoreConnection::Statement statement =
-        store.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?%4")
+    SqliteStatement statement =
+        prepareStoreSql(store, QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?%4")
                           .arg(quotedIdentifier(entity.name), assignments.join(QStringLiteral(", ")),
                                quotedIdentifier(kPrimaryKeyColumn))
                           .arg(entity.attributes.size() + 1),
@@ -304,7 +303,7 @@ bool ObjectContext::writeChanges(ObjectStoreConnection& store, std::vector<qint6
     const EntityDescription& entity = *object->entity_;
     QStringList parameters;
     for (qsizetype i = 1; i <= entity.attributes.size(); ++i) parameters << QStringLiteral("?%1").arg(i);
-    ObjectStoreConnection::Statement statement = store.prepare(
+    SqliteStatement statement = prepareStoreSql(store, 
         QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
             .arg(quotedIdentifier(entity.name), selectColumns(entity), parameters.join(QStringLiteral(", "))),
         error);
@@ -319,8 +318,8 @@ bool ObjectContext::writeChanges(ObjectStoreConnection& store, std::vector<qint6
 bool ObjectContext::save(ObjectStoreError* error) {
   requireOwnThread();
   if (inWriteTransaction_ || !hasChanges()) return true;
-  ObjectStoreConnection* store = connection(error);
-  if (!store || !store->execute(QStringLiteral("BEGIN IMMEDIATE"), error)) return false;
+  SqliteDatabase* store = connection(error);
+  if (!store || !executeStoreSql(*store, QStringLiteral("BEGIN IMMEDIATE"), error)) return false;
   return commitChanges(*store, error);
 }
 
@@ -330,19 +329,19 @@ bool ObjectContext::performWriteTransaction(const std::function<void()>& body, O
     body();
     return true;
   }
-  ObjectStoreConnection* store = connection(error);
-  if (!store || !store->execute(QStringLiteral("BEGIN IMMEDIATE"), error)) return false;
+  SqliteDatabase* store = connection(error);
+  if (!store || !executeStoreSql(*store, QStringLiteral("BEGIN IMMEDIATE"), error)) return false;
   inWriteTransaction_ = true;
   body();
   inWriteTransaction_ = false;
   return commitChanges(*store, error);
 }
 
-bool ObjectContext::commitChanges(ObjectStoreConnection& store, ObjectStoreError* error) {
+bool ObjectContext::commitChanges(SqliteDatabase& store, ObjectStoreError* error) {
   std::vector<qint64> newKeys;
-  if (!writeChanges(store, &newKeys, error) || !store.execute(QStringLiteral("COMMIT"), error)) {
+  if (!writeChanges(store, &newKeys, error) || !executeStoreSql(store, QStringLiteral("COMMIT"), error)) {
     ObjectStoreError ignored;
-    store.execute(QStringLiteral("ROLLBACK"), &ignored);
+    executeStoreSql(store, QStringLiteral("ROLLBACK"), &ignored);
     return false;
   }
   for (const ObjectRef& object : deleted_) {

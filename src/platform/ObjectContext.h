@@ -14,7 +14,7 @@
 namespace platform {
 
 class ObjectStoreCoordinator;
-class ObjectStoreConnection;
+class SqliteDatabase;
 
 // The scratch pad through which objects of a store are read and written. Changes
 // (inserted, changed and deleted objects) stay in the context, and fetches see them,
@@ -62,11 +62,11 @@ class ObjectContext {
   void objectDestroyed(int entityIndex, qint64 primaryKey);
   void objectUpdated(ManagedObject* object);
   void requireOwnThread() const;
-  ObjectStoreConnection* connection(ObjectStoreError* error) const;
+  SqliteDatabase* connection(ObjectStoreError* error) const;
   ObjectRef registeredObject(int entityIndex, qint64 primaryKey) const;
-  bool writeChanges(ObjectStoreConnection& connection, std::vector<qint64>* newKeys, ObjectStoreError* error);
+  bool writeChanges(SqliteDatabase& connection, std::vector<qint64>* newKeys, ObjectStoreError* error);
   // REQUIRES: a write transaction is open on the connection; ends it.
-  bool commitChanges(ObjectStoreConnection& connection, ObjectStoreError* error);
+  bool commitChanges(SqliteDatabase& connection, ObjectStoreError* error);
 
   ObjectStoreCoordinator* coordinator_;
   const void* thread_;

@@ -5,7 +5,6 @@
 #include <QStringList>
 #include <vector>
 
-#include "ObjectStoreConnection.h"
 #include "ObjectStoreSql.h"
 
 namespace platform {
@@ -17,17 +16,29 @@ const QString kModelHashKey = QStringLiteral("modelVersionHash");
 
 // An error while reading what the file holds: a file that is not a database stays
 // "cannot open", damage found by SQLite is "damaged".
-ObjectStoreError unreadable(const ObjectStoreConnection& connection, const QString& what) {
-  ObjectStoreError error = connection.sqlError(what);
+ObjectStoreError unreadable(const SqliteDatabase& connection, const QString& what) {
+  ObjectStoreError error = storeSqlError(connection, what);
   const int primary = error.sqliteCode & 0xff;
   if (primary == SQLITE_NOTADB) error.code = ObjectStoreCannotOpen;
   if (primary == SQLITE_CORRUPT) error.code = ObjectStoreDamaged;
   return error;
 }
 
-void rollBack(ObjectStoreConnection& connection) {
+std::unique_ptr<SqliteDatabase> openStoreFile(const QString& path, SqliteDatabase::Mode mode, ObjectStoreError* error) {
+  SqliteError failure;
+  // The busy time-out lets another program (nivora-tool) read the store while the app writes it.
+  std::unique_ptr<SqliteDatabase> database = SqliteDatabase::open(path, {mode, 2000}, &failure);
+  if (!database) {
+    *error = makeObjectStoreError(ObjectStoreCannotOpen, QStringLiteral("The store file cannot be opened."),
+                                  failure.message);
+    error->sqliteCode = failure.code;
+  }
+  return database;
+}
+
+void rollBack(SqliteDatabase& connection) {
   ObjectStoreError ignored;
-  connection.execute(QStringLiteral("ROLLBACK"), &ignored);
+  executeStoreSql(connection, QStringLiteral("ROLLBACK"), &ignored);
 }
 
 }  // namespace
@@ -42,16 +53,16 @@ bool ObjectStoreCoordinator::addSQLiteStore(const QString& path, const StoreOpti
                                   storePath_);
     return false;
   }
-  const auto mode = options.readOnly ? ObjectStoreConnection::Mode::ReadOnlySnapshot
-                                     : ObjectStoreConnection::Mode::ReadWriteCreate;
-  std::unique_ptr<ObjectStoreConnection> connection = ObjectStoreConnection::open(path, mode, error);
+  const auto mode = options.readOnly ? SqliteDatabase::Mode::ReadOnlySnapshot
+                                     : SqliteDatabase::Mode::ReadWriteCreate;
+  std::unique_ptr<SqliteDatabase> connection = openStoreFile(path, mode, error);
   if (!connection) return false;
   for (const auto& [name, value] : options.pragmas) {
-    if (!connection->execute(QStringLiteral("PRAGMA %1=%2").arg(name, value), error)) return false;
+    if (!executeStoreSql(*connection, QStringLiteral("PRAGMA %1=%2").arg(name, value), error)) return false;
   }
 
   // Read first, in a transaction of its own: a foreign or damaged file stays as it was.
-  if (!connection->execute(QStringLiteral("BEGIN"), error)) return false;
+  if (!executeStoreSql(*connection, QStringLiteral("BEGIN"), error)) return false;
   const std::optional<Layout> layout = readLayout(*connection, error);
   const bool sound = layout && (*layout == Layout::Empty || passesQuickCheck(*connection, error));
   rollBack(*connection);
@@ -71,31 +82,31 @@ bool ObjectStoreCoordinator::addSQLiteStore(const QString& path, const StoreOpti
   return true;
 }
 
-bool ObjectStoreCoordinator::prepareForWriting(ObjectStoreConnection& connection, ObjectStoreError* error) {
+bool ObjectStoreCoordinator::prepareForWriting(SqliteDatabase& connection, ObjectStoreError* error) {
   // Write-ahead logging: a commit appends to the log instead of rewriting pages, and
   // readers in other processes never block the app's writes. With normal sync a commit
   // does not wait for the disk (the log is synced at checkpoints): a power cut can lose
   // the last commits but never damages the store.
-  if (!connection.execute(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"), error)) {
+  if (!executeStoreSql(connection, QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"), error)) {
     error->code = ObjectStoreCannotOpen;
     return false;
   }
-  if (!connection.execute(QStringLiteral("BEGIN IMMEDIATE"), error)) return false;
+  if (!executeStoreSql(connection, QStringLiteral("BEGIN IMMEDIATE"), error)) return false;
   // Another program may have created the tables since the file was read.
   const std::optional<Layout> layout = readLayout(connection, error);
   if (!layout || (*layout == Layout::Empty && !createSchema(connection, error)) || !createIndexes(connection, error)) {
     rollBack(connection);
     return false;
   }
-  return connection.execute(QStringLiteral("COMMIT"), error);
+  return executeStoreSql(connection, QStringLiteral("COMMIT"), error);
 }
 
-std::optional<ObjectStoreCoordinator::Layout> ObjectStoreCoordinator::readLayout(ObjectStoreConnection& connection,
+std::optional<ObjectStoreCoordinator::Layout> ObjectStoreCoordinator::readLayout(SqliteDatabase& connection,
                                                                                  ObjectStoreError* error) const {
   int tables = 0;
   bool hasMetadata = false;
   {
-    ObjectStoreConnection::Statement list = connection.prepare(
+    SqliteStatement list = prepareStoreSql(connection, 
         QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"), error);
     if (!list.isValid()) {
       *error = unreadable(connection, QStringLiteral("cannot read the store's tables"));
@@ -116,7 +127,7 @@ std::optional<ObjectStoreCoordinator::Layout> ObjectStoreCoordinator::readLayout
                                   QStringLiteral("it holds %1 table(s) of something else").arg(tables));
     return std::nullopt;
   }
-  ObjectStoreConnection::Statement read = connection.prepare(
+  SqliteStatement read = prepareStoreSql(connection, 
       QStringLiteral("SELECT value FROM %1 WHERE key = ?1").arg(quotedIdentifier(kMetadataTable)), error);
   if (!read.isValid()) {
     *error = makeObjectStoreError(ObjectStoreUnrecognised, QStringLiteral("The file is not a store of this model."),
@@ -139,8 +150,8 @@ std::optional<ObjectStoreCoordinator::Layout> ObjectStoreCoordinator::readLayout
   return Layout::OfTheModel;
 }
 
-bool ObjectStoreCoordinator::passesQuickCheck(ObjectStoreConnection& connection, ObjectStoreError* error) {
-  ObjectStoreConnection::Statement check = connection.prepare(QStringLiteral("PRAGMA quick_check(1)"), error);
+bool ObjectStoreCoordinator::passesQuickCheck(SqliteDatabase& connection, ObjectStoreError* error) {
+  SqliteStatement check = prepareStoreSql(connection, QStringLiteral("PRAGMA quick_check(1)"), error);
   if (!check.isValid()) return false;
   const QString verdict = check.next() ? check.columnText(0) : QString();
   if (check.failed()) {
@@ -157,14 +168,14 @@ bool ObjectStoreCoordinator::passesQuickCheck(ObjectStoreConnection& connection,
 
 int ObjectStoreCoordinator::importReadableObjects(const QString& path, ObjectStoreError* error) {
   ObjectStoreError ignored;
-  std::unique_ptr<ObjectStoreConnection> source =
-      ObjectStoreConnection::open(path, ObjectStoreConnection::Mode::ReadOnlySnapshot, &ignored);
+  std::unique_ptr<SqliteDatabase> source =
+      openStoreFile(path, SqliteDatabase::Mode::ReadOnlySnapshot, &ignored);
   if (!source || !connection_ || readLayout(*source, &ignored) != Layout::OfTheModel) return 0;
   std::vector<std::pair<const EntityDescription*, std::vector<std::vector<std::optional<QString>>>>> found;
   for (const EntityDescription& entity : model_.entities()) {
     QStringList columns;
     for (const QString& attribute : entity.attributes) columns << quotedIdentifier(attribute);
-    ObjectStoreConnection::Statement read = source->prepare(QStringLiteral("SELECT %1 FROM %2 NOT INDEXED ORDER BY %3")
+    SqliteStatement read = prepareStoreSql(*source, QStringLiteral("SELECT %1 FROM %2 NOT INDEXED ORDER BY %3")
                                                                 .arg(columns.join(QStringLiteral(", ")),
                                                                      quotedIdentifier(entity.name),
                                                                      quotedIdentifier(kPrimaryKeyColumn)),
@@ -181,7 +192,7 @@ int ObjectStoreCoordinator::importReadableObjects(const QString& path, ObjectSto
   }
   source.reset();
 
-  if (!connection_->execute(QStringLiteral("BEGIN IMMEDIATE"), error)) return -1;
+  if (!executeStoreSql(*connection_, QStringLiteral("BEGIN IMMEDIATE"), error)) return -1;
   int imported = 0;
   for (const auto& [entity, rows] : found) {
     QStringList columns;
@@ -194,7 +205,7 @@ int ObjectStoreCoordinator::importReadableObjects(const QString& path, ObjectSto
                             .arg(quotedIdentifier(entity->name), columns.join(QStringLiteral(", ")),
                                  parameters.join(QStringLiteral(", ")));
     for (const auto& row : rows) {
-      ObjectStoreConnection::Statement write = connection_->prepare(sql, error);
+      SqliteStatement write = prepareStoreSql(*connection_, sql, error);
       if (!write.isValid()) {
         rollBack(*connection_);
         return -1;
@@ -205,21 +216,21 @@ int ObjectStoreCoordinator::importReadableObjects(const QString& path, ObjectSto
       }
       write.next();
       if (write.failed()) {
-        *error = connection_->sqlError(QStringLiteral("cannot copy into %1").arg(entity->name));
+        *error = storeSqlError(*connection_, QStringLiteral("cannot copy into %1").arg(entity->name));
         rollBack(*connection_);
         return -1;
       }
       ++imported;
     }
   }
-  if (!connection_->execute(QStringLiteral("COMMIT"), error)) {
+  if (!executeStoreSql(*connection_, QStringLiteral("COMMIT"), error)) {
     rollBack(*connection_);
     return -1;
   }
   return imported;
 }
 
-bool ObjectStoreCoordinator::createSchema(ObjectStoreConnection& connection, ObjectStoreError* error) {
+bool ObjectStoreCoordinator::createSchema(SqliteDatabase& connection, ObjectStoreError* error) {
   QStringList schema;
   schema << QStringLiteral("CREATE TABLE %1 (key TEXT PRIMARY KEY, value TEXT)").arg(quotedIdentifier(kMetadataTable));
   for (const EntityDescription& entity : model_.entities()) {
@@ -228,28 +239,28 @@ bool ObjectStoreCoordinator::createSchema(ObjectStoreConnection& connection, Obj
     schema << QStringLiteral("CREATE TABLE %1 (%2)").arg(quotedIdentifier(entity.name), columns.join(QStringLiteral(", ")));
   }
   for (const QString& statement : schema)
-    if (!connection.execute(statement, error)) return false;
-  ObjectStoreConnection::Statement write = connection.prepare(
+    if (!executeStoreSql(connection, statement, error)) return false;
+  SqliteStatement write = prepareStoreSql(connection, 
       QStringLiteral("INSERT INTO %1 (key, value) VALUES (?1, ?2)").arg(quotedIdentifier(kMetadataTable)), error);
   if (!write.isValid()) return false;
   write.bindText(1, kModelHashKey);
   write.bindText(2, model_.versionHash());
   write.next();
   if (write.failed()) {
-    *error = connection.sqlError(QStringLiteral("cannot record the model"));
+    *error = storeSqlError(connection, QStringLiteral("cannot record the model"));
     return false;
   }
   return true;
 }
 
-bool ObjectStoreCoordinator::createIndexes(ObjectStoreConnection& connection, ObjectStoreError* error) {
+bool ObjectStoreCoordinator::createIndexes(SqliteDatabase& connection, ObjectStoreError* error) {
   // Indexes are not part of the model's identity: a store gains the model's indexes when opened.
   for (const EntityDescription& entity : model_.entities()) {
     for (const QStringList& index : entity.indexes) {
       QStringList columns;
       for (const QString& attribute : index) columns << quotedIdentifier(attribute);
       const QString name = QStringLiteral("_index_%1_%2").arg(entity.name, index.join(u'_'));
-      if (!connection.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+      if (!executeStoreSql(connection, QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
                                   .arg(quotedIdentifier(name), quotedIdentifier(entity.name), columns.join(u',')),
                               error))
         return false;

@@ -11,7 +11,7 @@
 
 namespace platform {
 
-class ObjectStoreConnection;
+class SqliteDatabase;
 
 // How a store is added, as the options of the platform's persistent stores.
 struct StoreOptions {
@@ -57,21 +57,21 @@ class ObjectStoreCoordinator {
   int importReadableObjects(const QString& path, ObjectStoreError* error);
 
   // The open store; null before addSQLiteStore succeeded. For the object context.
-  ObjectStoreConnection* connection() const { return connection_.get(); }
+  SqliteDatabase* connection() const { return connection_.get(); }
 
  private:
   enum class Layout { Empty, OfTheModel };
   // What the file holds; nothing, with *error, for a file that is not a store of the model.
-  std::optional<Layout> readLayout(ObjectStoreConnection& connection, ObjectStoreError* error) const;
+  std::optional<Layout> readLayout(SqliteDatabase& connection, ObjectStoreError* error) const;
   // SQLite's own check of every page, so that damage shows when the store opens instead
   // of as a listing that comes back empty.
-  static bool passesQuickCheck(ObjectStoreConnection& connection, ObjectStoreError* error);
-  bool createSchema(ObjectStoreConnection& connection, ObjectStoreError* error);
-  bool createIndexes(ObjectStoreConnection& connection, ObjectStoreError* error);
-  bool prepareForWriting(ObjectStoreConnection& connection, ObjectStoreError* error);
+  static bool passesQuickCheck(SqliteDatabase& connection, ObjectStoreError* error);
+  bool createSchema(SqliteDatabase& connection, ObjectStoreError* error);
+  bool createIndexes(SqliteDatabase& connection, ObjectStoreError* error);
+  bool prepareForWriting(SqliteDatabase& connection, ObjectStoreError* error);
 
   const ObjectModel model_;
-  std::unique_ptr<ObjectStoreConnection> connection_;
+  std::unique_ptr<SqliteDatabase> connection_;
   QString storePath_;
   bool readOnly_ = false;
 };

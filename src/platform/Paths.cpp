@@ -1,7 +1,8 @@
 #include "Paths.h"
 
 #include <QDir>
-#include <QStandardPaths>
+
+#include "Environment.h"
 
 namespace platform {
 namespace {
@@ -13,13 +14,7 @@ QString ensured(const QString& path) {
 
 }  // namespace
 
-QString Paths::home() {
-  const QByteArray fromEnvironment = qgetenv("NIVORA_HOME");
-  if (!fromEnvironment.isEmpty()) return ensured(QDir(QString::fromLocal8Bit(fromEnvironment)).absolutePath());
-  QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-  if (base.isEmpty()) base = QDir::homePath() + QStringLiteral("/.local/share");
-  return ensured(base + QStringLiteral("/nivora"));
-}
+QString Paths::home() { return ensured(Environment::current().home()); }
 
 QString Paths::documentsDirectory() { return ensured(home() + QStringLiteral("/Documents")); }
 

@@ -5,8 +5,9 @@
 namespace platform {
 
 // Every file of an installation lives below one home directory, so tests and several
-// simulated handsets never share files. The home comes from NIVORA_HOME when set,
-// else from the user's data location. Directories are created on first use.
+// simulated handsets never share files. The home is the installed environment's (by
+// default NIVORA_HOME when set, else the user's data location). Directories are created
+// on first use.
 class Paths {
  public:
   static QString home();

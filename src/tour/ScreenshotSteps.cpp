@@ -8,8 +8,11 @@
 #include "app/AddressBookAccessPrompt.h"
 #include "app/AppDelegate.h"
 #include "platform/AddressBookDatabase.h"
+#include "platform/HandsetEnvironment.h"
 #include "platform/Http.h"
+#include "platform/UserDefaults.h"
 #include "records/RecordsKeys.h"
+#include "records/screens/RecordViewController.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
@@ -62,9 +65,12 @@ bool reachRegistration(ScreenshotTour& tour) {
 bool reachInvalidNumber(ScreenshotTour& tour) { return registerTyped(tour, QStringLiteral("139 1234"), QStringLiteral("手机号码有误")); }
 
 bool reachOffline(ScreenshotTour& tour) {
-  platform::Http::setOfflineForTesting(true);
+  platform::Environment& online = platform::Environment::current();
+  platform::HandsetEnvironment offline(online);
+  offline.setOffline(true);
+  platform::Environment::install(&offline);
   const bool reached = registerTyped(tour, kDemoNumberAsTyped, QStringLiteral("请检查网络"));
-  platform::Http::setOfflineForTesting(false);
+  platform::Environment::install(&online);
   return reached;
 }
 

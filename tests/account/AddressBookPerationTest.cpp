@@ -19,6 +19,8 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "support/QtPrinters.h"
+#include "platform/ManualClock.h"
+#include "support/TestHome.h"
 
 namespace {
 
@@ -58,22 +60,13 @@ std::vector<AddressBook::ConstPersonRef> contactsNamed(const QString& name) {
   return found;
 }
 
-// The moment moves only when the test advances ManualTime.
-class ManualClock : public platform::ForwardingEnvironment {
- public:
-  ManualClock() : ForwardingEnvironment(platform::Environment::current()) {}
-  QDateTime now() const override {
-    return QDateTime(QDate(2014, 10, 20), QTime(12, 0), Qt::UTC).addMSecs(qRound64(platform::ManualTime::elapsed() * 1000));
-  }
-};
-
 void noteChange(AddressBook*, const QVariantMap&, void* context) { ++*static_cast<std::atomic<int>*>(context); }
 
 class AddressBookPerationTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::ManualTime::enable();
-    platform::Environment::install(&clock_);
+    // The moment moves only when the test advances the clock.
+    testing_support::startManualClock(QDateTime(QDate(2014, 10, 20), QTime(12, 0), Qt::UTC));
     auto& center = platform::NotificationCenter::defaultCenter();
     center.addObserver(this, "AssressBookAuthorizationSuccess", [this](const platform::Notification& n) {
       answers_.push_back(std::any_cast<bool>(n.object));
@@ -85,8 +78,7 @@ class AddressBookPerationTest : public ::testing::Test {
   }
   void TearDown() override {
     platform::NotificationCenter::defaultCenter().removeObserver(this);
-    platform::Environment::install(nullptr);
-    platform::ManualTime::disable();
+    testing_support::stopManualClock();
   }
 
   // Creates the component with the user's answer scripted, and waits until the first
@@ -113,7 +105,6 @@ class AddressBookPerationTest : public ::testing::Test {
     ASSERT_TRUE(spinUntil([&] { return changes_ > before; }));
   }
 
-  ManualClock clock_;
   std::vector<bool> answers_;  // main thread only
   int loadsOver_ = 0;          // main thread only
   std::unique_ptr<AddressBook> observer_;
@@ -153,7 +144,7 @@ TEST_F(AddressBookPerationTest, FirstGrantedAccessCreatesTheServiceContactOnceWi
   EXPECT_EQ(component.allPeopleForRID()->value(id).name, "Nivora");
 
   // A later load finds the contact and creates nothing.
-  platform::ManualTime::advance(2);
+  testing_support::manualClock().advance(2);
   component.LoadContacts(nullptr);
   ASSERT_TRUE(spinUntil([&] { return loadsOver_ == 2; }));
   EXPECT_EQ(contactsNamed("Nivora").size(), 1u);
@@ -162,7 +153,7 @@ TEST_F(AddressBookPerationTest, FirstGrantedAccessCreatesTheServiceContactOnceWi
 TEST_F(AddressBookPerationTest, ARenamedServiceContactIsCreatedAgainAndTheOldOneKept) {
   AddressBookPeration& component = start(true);
   const qint32 first = component.tmpPersonID();
-  platform::ManualTime::advance(2);
+  testing_support::manualClock().advance(2);
   waitForChangeCallbacks([] { writeAsAnotherProgram(contactsFile().replace("FN:Nivora", "FN:Nivora 旧")); });
   ASSERT_TRUE(spinUntil([&] { return loadsOver_ == 2; }));
 
@@ -180,18 +171,18 @@ TEST_F(AddressBookPerationTest, ALoadWithinTwoSecondsOfTheLastIsIgnored) {
   // The change callback's load comes too soon after the one that found the contact.
   waitForChangeCallbacks([] { writeAsAnotherProgram(contactsFile() + kTwoPeopleSharingANumber); });
   EXPECT_FALSE(component.allPeopleForPhone()->contains("13912345678"));
-  platform::ManualTime::advance(1.9);
+  testing_support::manualClock().advance(1.9);
   component.LoadContacts(nullptr);
   EXPECT_FALSE(component.allPeopleForPhone()->contains("13912345678"));
-  platform::ManualTime::advance(0.1);
+  testing_support::manualClock().advance(0.1);
   component.LoadContacts(nullptr);
   EXPECT_EQ(component.allPeopleForPhone()->value("13912345678").name, "李娜");
-  EXPECT_EQ(component.lastTime(), clock_.now());
+  EXPECT_EQ(component.lastTime(), testing_support::manualClock().now());
 }
 
 TEST_F(AddressBookPerationTest, AChangeByAnotherProgramRebuildsTheTables) {
   AddressBookPeration& component = start(true);
-  platform::ManualTime::advance(2);
+  testing_support::manualClock().advance(2);
   waitForChangeCallbacks([] { writeAsAnotherProgram(contactsFile() + kTwoPeopleSharingANumber); });
   ASSERT_TRUE(spinUntil([&] { return loadsOver_ == 2; }));
   EXPECT_EQ(component.allPeopleForPhone()->value("13912345678").name, "李娜");
@@ -238,7 +229,7 @@ TEST_F(AddressBookPerationTest, ReadersAlwaysSeeACompleteTable) {
   std::atomic<bool> done{false};
   std::thread loader([&] {
     for (int i = 0; i < 30; ++i) {
-      platform::ManualTime::advance(2);
+      testing_support::manualClock().advance(2);
       component.LoadContacts(nullptr);
     }
     done = true;

@@ -14,6 +14,8 @@
 #include "platform/Http.h"
 #include "services/ReferenceServicesFixture.h"
 #include "support/ServicesProgram.h"
+#include "platform/ManualClock.h"
+#include "support/TestHome.h"
 
 // The tracker kit posting measurement-protocol hits to the reference collection endpoint.
 namespace {
@@ -41,11 +43,11 @@ json with(json fields) {
 
 class AnalyticsTrackerTest : public ::testing::Test {
  protected:
-  void SetUp() override { platform::ManualTime::enable(); }
+  void SetUp() override { testing_support::startManualClock(); }
   void TearDown() override {
     // Posts read the collection address the fixture is about to take back.
     settle();
-    platform::ManualTime::disable();
+    testing_support::stopManualClock();
   }
 
   // Lets scheduled work reach the main loop and the posts on the background queue end.
@@ -78,11 +80,11 @@ TEST_F(AnalyticsTrackerTest, HitsWaitForTheDispatchIntervalThenReachTheEndpoint)
   settle();
   EXPECT_TRUE(hits().empty());
 
-  platform::ManualTime::advance(299);
+  testing_support::manualClock().advance(299);
   settle();
   EXPECT_TRUE(hits().empty());
 
-  platform::ManualTime::advance(1);
+  testing_support::manualClock().advance(1);
   settle();
   const std::vector<json> expected{with({{"t", "screenview"}, {"cd", "开屏广告SDK启动"}}),
                                    with({{"t", "event"}, {"ec", "请求广告出错"}, {"ea", "a&b=c d"}, {"cd", "开屏广告SDK启动"}})};

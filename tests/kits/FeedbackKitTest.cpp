@@ -12,6 +12,8 @@
 #include "platform/Http.h"
 #include "platform/NotificationCenter.h"
 #include "services/ReferenceServicesFixture.h"
+#include "platform/HandsetEnvironment.h"
+#include "support/TestHome.h"
 
 // The feedback kit against the reference services' feedback peer, over real HTTP.
 namespace {
@@ -32,7 +34,7 @@ class FeedbackKitTest : public ::testing::Test {
     // The kit's exchanges read the service addresses the fixture is about to take back.
     kit.waitUntilIdle();
     platform::NotificationCenter::defaultCenter().removeObserver(this);
-    platform::Http::setOfflineForTesting(false);
+    testing_support::handset().setOffline(false);
   }
 
   // Runs one reply check to its notification and answers its user info.
@@ -88,13 +90,13 @@ TEST_F(FeedbackKitTest, AMessageIsKeptAndDeliveredAsTheInstallationsUser) {
 }
 
 TEST_F(FeedbackKitTest, AMessageWrittenOfflineIsKeptAndGoesOutWithTheNextExchange) {
-  platform::Http::setOfflineForTesting(true);
+  testing_support::handset().setOffline(true);
   EXPECT_FALSE(send(QStringLiteral("第一条")));
   EXPECT_FALSE(send(QStringLiteral("第二条")));
   EXPECT_EQ(kit.conversation().undeliveredMessages().size(), 2);
   EXPECT_TRUE(received().isEmpty());
 
-  platform::Http::setOfflineForTesting(false);
+  testing_support::handset().setOffline(false);
   check();
   EXPECT_EQ(received(), (QStringList{user + QStringLiteral(":第一条"), user + QStringLiteral(":第二条")}));
   EXPECT_TRUE(kit.conversation().undeliveredMessages().isEmpty());

@@ -4,15 +4,24 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QThread>
+#include <atomic>
 #include <memory>
 
+#include "platform/ManualClock.h"
+#include "platform/RunLoopThread.h"
+#include "support/QtPrinters.h"
+
 using platform::DelayedPerform;
-using platform::ManualTime;
+using platform::ManualClock;
 
 class ManualTimeTest : public ::testing::Test {
  protected:
-  void SetUp() override { ManualTime::enable(); }
-  void TearDown() override { ManualTime::disable(); }
+  void SetUp() override { platform::Environment::install(&clock_); }
+  void TearDown() override { platform::Environment::install(nullptr); }
+
+  const QDateTime start_{QDate(2014, 10, 20), QTime(12, 0), Qt::UTC};
+  ManualClock clock_{platform::Environment::current(), start_};
 };
 
 TEST_F(ManualTimeTest, PerformsRunOnlyWhenTheirTimeComesInDueOrder) {
@@ -20,21 +29,21 @@ TEST_F(ManualTimeTest, PerformsRunOnlyWhenTheirTimeComesInDueOrder) {
   DelayedPerform::after(8, nullptr, [&] { ran << QStringLiteral("8s"); });
   DelayedPerform::after(1.2, nullptr, [&] { ran << QStringLiteral("1.2s"); });
   DelayedPerform::after(3, nullptr, [&] { ran << QStringLiteral("3s"); });
-  ManualTime::advance(1.19);
+  clock_.advance(1.19);
   EXPECT_TRUE(ran.empty());
-  ManualTime::advance(0.01);
+  clock_.advance(0.01);
   EXPECT_EQ(ran, (QStringList{QStringLiteral("1.2s")}));
-  ManualTime::advance(10);
+  clock_.advance(10);
   EXPECT_EQ(ran, (QStringList{QStringLiteral("1.2s"), QStringLiteral("3s"), QStringLiteral("8s")}));
-  EXPECT_DOUBLE_EQ(ManualTime::elapsed(), 11.2);
+  EXPECT_DOUBLE_EQ(clock_.elapsed(), 11.2);
 }
 
 TEST_F(ManualTimeTest, PerformScheduledByAPerformRunsInTheSameAdvanceWhenDue) {
   int chained = 0;
   DelayedPerform::after(3, nullptr, [&] { DelayedPerform::after(3, nullptr, [&] { ++chained; }); });
-  ManualTime::advance(5.9);
+  clock_.advance(5.9);
   EXPECT_EQ(chained, 0);
-  ManualTime::advance(0.1);
+  clock_.advance(0.1);
   EXPECT_EQ(chained, 1);
 }
 
@@ -45,9 +54,46 @@ TEST_F(ManualTimeTest, CancelledAndContextlessPerformsNeverRun) {
   DelayedPerform::after(1, context.get(), [&] { ++runs; });
   DelayedPerform::cancel(id);
   context.reset();
-  ManualTime::advance(2);
+  clock_.advance(2);
   EXPECT_EQ(runs, 0);
-  EXPECT_EQ(ManualTime::pendingCount(), 0);
+  EXPECT_EQ(clock_.pendingCount(), 0);
+}
+
+// The clock and the timers move together: a perform sees the time it was due at, and the
+// clock reads the moved time afterwards.
+TEST_F(ManualTimeTest, NowMovesWithThePerformsThatFallDue) {
+  QDateTime seenByPerform;
+  DelayedPerform::after(3, nullptr, [&] { seenByPerform = platform::Environment::current().now(); });
+  EXPECT_EQ(platform::Environment::current().now(), start_);
+  clock_.advance(2.999);
+  EXPECT_FALSE(seenByPerform.isValid());
+  EXPECT_EQ(platform::Environment::current().now(), start_.addMSecs(2999));
+  clock_.advance(2);
+  EXPECT_EQ(seenByPerform, start_.addSecs(3));
+  EXPECT_EQ(platform::Environment::current().now(), start_.addMSecs(4999));
+}
+
+// A perform scheduled on a thread with its own event loop runs there, never on the thread
+// that moves the clock, and only once the clock reaches it.
+TEST_F(ManualTimeTest, PerformRunsOnTheRunLoopThatScheduledIt) {
+  platform::RunLoopThread worker;
+  worker.start();
+  std::atomic<bool> scheduled{false};
+  std::atomic<QThread*> ranOn{nullptr};
+  worker.perform([&] {
+    DelayedPerform::after(3, nullptr, [&] { ranOn = QThread::currentThread(); });
+    scheduled = true;
+  });
+  QElapsedTimer waited;
+  waited.start();
+  while (!scheduled && waited.elapsed() < 5000) QThread::msleep(1);
+  ASSERT_TRUE(scheduled);
+  clock_.advance(2.9);
+  QThread::msleep(50);
+  EXPECT_EQ(ranOn.load(), nullptr);
+  clock_.advance(0.1);
+  while (!ranOn && waited.elapsed() < 5000) QThread::msleep(1);
+  EXPECT_EQ(ranOn.load(), worker.thread());
 }
 
 TEST(DelayedPerform, RealTimersFireOnTheEventLoopAndCanBeCancelled) {

@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 
+#include "platform/HandsetEnvironment.h"
 #include "support/TestHome.h"
 
 using platform::Device;
@@ -15,7 +16,7 @@ TEST(Device, SystemVersionReadsAsANumber) {
     double number;
   } cases[] = {{"8.0", 8.0}, {"7.1", 7.1}, {"6.1.3", 6.1}, {"10", 10.0}, {"beta", 0.0}};
   for (const Case& c : cases) {
-    Device::setSystemVersion(QString::fromLatin1(c.text));
+    testing_support::handset().setSystemVersion(QString::fromLatin1(c.text));
     EXPECT_DOUBLE_EQ(Device::systemVersionNumber(), c.number) << c.text;
   }
 }
@@ -34,9 +35,9 @@ TEST(Device, IdentifiersHaveTheirFormAndStayStable) {
 
 TEST(Device, CrossApplicationIdentifierIsSharedThroughItsFile) {
   const QString file = testing_support::testHome() + QStringLiteral("/other-device/id");
-  Device::setCrossApplicationIdentifierFile(file);
+  testing_support::handset().setCrossApplicationIdentifierFile(file);
   const QString first = Device::crossApplicationIdentifier();
   EXPECT_EQ(Device::crossApplicationIdentifier(), first);
-  Device::setCrossApplicationIdentifierFile(testing_support::testHome() + QStringLiteral("/third-device/id"));
+  testing_support::handset().setCrossApplicationIdentifierFile(testing_support::testHome() + QStringLiteral("/third-device/id"));
   EXPECT_NE(Device::crossApplicationIdentifier(), first);
 }

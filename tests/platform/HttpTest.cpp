@@ -12,7 +12,9 @@
 
 #include "LoopbackPeer.h"
 #include "platform/Environment.h"
+#include "platform/HandsetEnvironment.h"
 #include "platform/OperationQueue.h"
+#include "support/TestHome.h"
 
 using platform::Http;
 using platform::HttpRequest;
@@ -64,10 +66,10 @@ TEST_P(HttpFailure, TransportFailuresCarryTheirCodes) {
   } else if (name == "offline") {
     peer = std::make_unique<LoopbackPeer>(LoopbackPeer::Mode::Answer, okAnswer);
     url = local(peer->port());
-    Http::setOfflineForTesting(true);
+    testing_support::handset().setOffline(true);
   }
   const HttpResponse response = Http::get(url, timeout);
-  Http::setOfflineForTesting(false);
+  testing_support::handset().setOffline(false);
   EXPECT_EQ(response.error, c.expected) << response.errorText.toStdString();
   EXPECT_TRUE(response.body.isEmpty());
 }

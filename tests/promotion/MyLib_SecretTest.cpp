@@ -8,6 +8,7 @@
 #include "platform/Device.h"
 #include "support/TestHome.h"
 #include "support/QtPrinters.h"
+#include "platform/HandsetEnvironment.h"
 
 namespace {
 
@@ -117,9 +118,9 @@ class DeviceIdentifierTest : public ::testing::Test {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(deviceB.toLatin1());
     file.close();
-    platform::Device::setCrossApplicationIdentifierFile(path);
+    testing_support::handset().setCrossApplicationIdentifierFile(path);
   }
-  void TearDown() override { platform::Device::setCrossApplicationIdentifierFile(QString()); }
+  void TearDown() override { testing_support::handset().setCrossApplicationIdentifierFile(QString()); }
 };
 
 TEST_F(DeviceIdentifierTest, UsesTheDevicesIdentifier) {

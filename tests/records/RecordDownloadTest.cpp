@@ -11,12 +11,14 @@
 #include <atomic>
 
 #include "platform/Environment.h"
+#include "platform/HandsetEnvironment.h"
 #include "platform/Http.h"
 #include "records/NivoraCoerData.h"
 #include "records/RecordList.h"
 #include "services/ReferenceServicesFixture.h"
 #include "services/ServiceTime.h"
 #include "support/QtPrinters.h"
+#include "support/TestHome.h"
 
 namespace {
 
@@ -67,7 +69,7 @@ class RecordDownloadTest : public ::testing::Test {
     ASSERT_TRUE(store.deleteEntityAllData(RecordList::entityName, kOther));
   }
   void TearDown() override {
-    platform::Http::setOfflineForTesting(false);
+    testing_support::handset().setOffline(false);
     forgetStoredCalls();
     fixture_.reset();
     platform::Environment::install(nullptr);
@@ -157,7 +159,7 @@ class RecordDownloadAnswerTest : public RecordDownloadTest, public ::testing::Wi
 TEST_P(RecordDownloadAnswerTest, CompletesWithItsOutcomeAndTellsItsMessage) {
   const AnswerCase& answer = GetParam();
   addServiceCall(kOwner, QStringLiteral("13600000000"), QStringLiteral("2014/10/20 11:00:00"));
-  if (answer.offline) platform::Http::setOfflineForTesting(true);
+  if (answer.offline) testing_support::handset().setOffline(true);
   if (!answer.plan.is_null()) misbehave(answer.plan);
 
   download_->loadPage(answer.page, kOwner, noting());

@@ -7,6 +7,8 @@
 #include "platform/Http.h"
 #include "platform/UserDefaults.h"
 #include "settings/AppCheckSwitch.h"
+#include "platform/HandsetEnvironment.h"
+#include "support/TestHome.h"
 
 // The switch when the service cannot be reached at all: the cut-off date decides.
 namespace {
@@ -32,9 +34,9 @@ void PrintTo(const FallbackCase& c, std::ostream* os) { *os << c.name; }
 
 class AppCheckSwitchOffline : public ::testing::TestWithParam<FallbackCase> {
  protected:
-  void SetUp() override { platform::Http::setOfflineForTesting(true); }
+  void SetUp() override { testing_support::handset().setOffline(true); }
   void TearDown() override {
-    platform::Http::setOfflineForTesting(false);
+    testing_support::handset().setOffline(false);
     platform::Environment::install(nullptr);
   }
 };

@@ -5,18 +5,19 @@
 #include <QSize>
 #include <QTest>
 
-#include "platform/Device.h"
+#include "platform/HandsetEnvironment.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "support/TestHome.h"
 
 void AppDriver::useHandset() {
   ui::Animation::setEnabled(false);
-  platform::Device::setMainScreenSize(QSize(320, 568));
-  platform::Device::setSystemVersion(QStringLiteral("8.0"));
+  testing_support::handset().setMainScreenSize(QSize(320, 568));
+  testing_support::handset().setSystemVersion(QStringLiteral("8.0"));
 }
 
 void AppDriver::settle() {

@@ -8,6 +8,8 @@
 #include "toolClass/AlertViewBlock.h"
 #include "ui/KitTest.h"
 #include "ui/Touch.h"
+#include "platform/HandsetEnvironment.h"
+#include "support/TestHome.h"
 
 namespace {
 
@@ -101,7 +103,7 @@ struct AlignmentCase {
 class AlertTextLeftTest : public AlertViewBlockTest, public ::testing::WithParamInterface<AlignmentCase> {};
 
 TEST_P(AlertTextLeftTest, MessageGoesLeftOnlyBeforeSeven) {
-  platform::Device::setSystemVersion(QString::fromLatin1(GetParam().version));
+  testing_support::handset().setSystemVersion(QString::fromLatin1(GetParam().version));
   QPointer<ui::AlertView> alert = Block::alertViewWithTitle(QStringLiteral("提示"), QStringLiteral("较长的说明文字"), QStringLiteral("好"));
   EXPECT_EQ(alert->messageLabel()->textAlignment(), GetParam().message);
   EXPECT_EQ(alert->titleLabel()->textAlignment(), ui::TextAlignment::Center);

@@ -8,6 +8,8 @@
 #include "toolClass/CustomUITextField.h"
 #include "ui/KitTest.h"
 #include "ui/Touch.h"
+#include "platform/HandsetEnvironment.h"
+#include "support/TestHome.h"
 
 namespace {
 
@@ -59,7 +61,7 @@ struct RectCase {
 class CustomUITextFieldRectTest : public ::testing::TestWithParam<RectCase> {};
 
 TEST_P(CustomUITextFieldRectTest, RectanglesFollowTheBounds) {
-  platform::Device::setSystemVersion(QString::fromLatin1(GetParam().version));
+  testing_support::handset().setSystemVersion(QString::fromLatin1(GetParam().version));
   const CustomUITextField field;
   EXPECT_EQ(field.textRectForBounds(GetParam().bounds), GetParam().text);
   EXPECT_EQ(field.editingRectForBounds(GetParam().bounds), GetParam().editing);
@@ -72,10 +74,10 @@ INSTANTIATE_TEST_SUITE_P(Versions, CustomUITextFieldRectTest,
                                            RectCase{"8.0", QRectF(0, 0, 200, 30), QRectF(0, 0, 200, 30), QRectF(0, 0, 178, 30), QRectF(0, 5, 200, 30)}));
 
 TEST_F(CustomUITextFieldTest, PlaceholderDrawsInItsColourFiveLowerFromSevenOn) {
-  platform::Device::setSystemVersion(QStringLiteral("6.1"));
+  testing_support::handset().setSystemVersion(QStringLiteral("6.1"));
   CustomUITextField* older = addField(QRectF(20, 100, 280, 44));
   const auto [olderTop, olderInk] = placeholderInk(older);
-  platform::Device::setSystemVersion(QStringLiteral("7.0"));
+  testing_support::handset().setSystemVersion(QStringLiteral("7.0"));
   older->update();
   const auto [newerTop, newerInk] = placeholderInk(older);
   ASSERT_GT(olderInk, 100);

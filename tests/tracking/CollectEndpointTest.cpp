@@ -7,8 +7,10 @@
 #include <atomic>
 
 #include "BuildSettings.h"
+#include "platform/HandsetEnvironment.h"
 #include "platform/Http.h"
 #include "services/ReferenceServicesFixture.h"
+#include "support/TestHome.h"
 #include "tracking/MeasurementProtocolHit.h"
 #include "tracking/MeasurementProtocolSender.h"
 
@@ -22,7 +24,7 @@ class CollectEndpointTest : public ::testing::Test {
   void TearDown() override {
     // The hits still on their way end before the services stop.
     QThreadPool::globalInstance()->waitForDone();
-    platform::Http::setOfflineForTesting(false);
+    testing_support::handset().setOffline(false);
   }
 
   // Sends the body and waits for the exchange to end.
@@ -136,13 +138,13 @@ const TransportErrorCase kTransportErrors[] = {
 class TransportErrorTest : public CollectEndpointTest, public ::testing::WithParamInterface<TransportErrorCase> {};
 
 TEST_P(TransportErrorTest, AHitThatCannotGoOutIsLostOnce) {
-  platform::Http::setOfflineForTesting(true);
+  testing_support::handset().setOffline(true);
   ::testing::internal::CaptureStderr();
   const platform::HttpResponse response = send("v=1", GetParam().errors);
   const std::string log = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(response.error, platform::HttpNotConnectedToInternet);
   EXPECT_EQ(log.find("post ga protocol error!---") != std::string::npos, GetParam().logged) << log;
-  platform::Http::setOfflineForTesting(false);
+  testing_support::handset().setOffline(false);
   QThreadPool::globalInstance()->waitForDone();
   EXPECT_TRUE(fixture_.services().requests().list("/collect").empty()) << "no retry";
 }

@@ -6,6 +6,8 @@
 #include "platform/ui/SystemVersion.h"
 #include "resources/Bundle.h"
 #include "ui/KitTest.h"
+#include "platform/HandsetEnvironment.h"
+#include "support/TestHome.h"
 
 namespace {
 
@@ -38,7 +40,7 @@ struct ScreenCase {
 class ScreenClassTest : public ::testing::TestWithParam<ScreenCase> {};
 
 TEST_P(ScreenClassTest, TallScreensUseTheTallImages) {
-  platform::Device::setMainScreenSize(GetParam().screen);
+  testing_support::handset().setMainScreenSize(GetParam().screen);
   EXPECT_EQ(ui::Screen::isTall(), GetParam().tall);
   EXPECT_EQ(ui::Screen::bounds(), QRectF(QPointF(0, 0), GetParam().screen));
   const QString name = ui::Screen::imageName(QStringLiteral("bg_ydy_1"));
@@ -59,7 +61,7 @@ struct VersionCase {
 class SystemVersionTest : public ::testing::TestWithParam<VersionCase> {};
 
 TEST_P(SystemVersionTest, VersionTextIsReadAsANumber) {
-  platform::Device::setSystemVersion(QString::fromLatin1(GetParam().text));
+  testing_support::handset().setSystemVersion(QString::fromLatin1(GetParam().text));
   EXPECT_EQ(ui::SystemVersion::atLeast(7), GetParam().atLeastSeven);
   EXPECT_EQ(ui::SystemVersion::atLeast(8), GetParam().atLeastEight);
 }

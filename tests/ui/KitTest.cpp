@@ -5,11 +5,13 @@
 
 #include "platform/Device.h"
 #include "platform/ui/Animation.h"
+#include "platform/HandsetEnvironment.h"
+#include "support/TestHome.h"
 
 void KitTest::SetUp() {
   ui::Animation::setEnabled(false);
-  platform::Device::setMainScreenSize(QSize(320, 568));
-  platform::Device::setSystemVersion(QStringLiteral("8.0"));
+  testing_support::handset().setMainScreenSize(QSize(320, 568));
+  testing_support::handset().setSystemVersion(QStringLiteral("8.0"));
   window = new ui::Window;
   window->makeKeyAndVisible();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window));

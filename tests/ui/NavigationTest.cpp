@@ -14,6 +14,8 @@
 #include "platform/Device.h"
 #include "ui/KitTest.h"
 #include "ui/Touch.h"
+#include "platform/HandsetEnvironment.h"
+#include "support/TestHome.h"
 
 namespace {
 
@@ -117,7 +119,7 @@ class BarButtonTintTest : public KitTest, public ::testing::WithParamInterface<B
 
 // Before version 7 the bars were dark and their buttons white; a blue title would vanish.
 TEST_P(BarButtonTintTest, PlainItemsFollowTheSystemsLook) {
-  platform::Device::setSystemVersion(QString::fromLatin1(GetParam().systemVersion));
+  testing_support::handset().setSystemVersion(QString::fromLatin1(GetParam().systemVersion));
   QStringList log;
   auto* page = new Page(&log, "page");
   page->navigationItem()->setRightBarButtonItem(

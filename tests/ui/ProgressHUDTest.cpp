@@ -6,6 +6,8 @@
 #include "platform/ui/ProgressHUDDelegate.h"
 #include "ui/KitTest.h"
 #include "ui/Touch.h"
+#include "platform/ManualClock.h"
+#include "support/TestHome.h"
 
 namespace {
 
@@ -23,10 +25,10 @@ class ProgressHUDTest : public KitTest {
  protected:
   void SetUp() override {
     KitTest::SetUp();
-    platform::ManualTime::enable();
+    testing_support::startManualClock();
   }
   void TearDown() override {
-    platform::ManualTime::disable();
+    testing_support::stopManualClock();
     KitTest::TearDown();
   }
 };
@@ -42,10 +44,10 @@ TEST_F(ProgressHUDTest, TextOverlayHidesAfterItsDelayUnderMovedTime) {
   hud->setRemoveFromSuperViewOnHide(true);
   hud->hide(true, 1.2);
 
-  platform::ManualTime::advance(1.1);
+  testing_support::manualClock().advance(1.1);
   EXPECT_TRUE(hud->isShowing());
   EXPECT_EQ(counter.count, 0);
-  platform::ManualTime::advance(0.2);
+  testing_support::manualClock().advance(0.2);
   EXPECT_EQ(counter.count, 1);
   EXPECT_EQ(counter.lastSuperview, nullptr);
   settle();
@@ -56,7 +58,7 @@ TEST_F(ProgressHUDTest, ShowingAgainCancelsAPendingHide) {
   ui::ProgressHUD* hud = ui::ProgressHUD::showHUDAddedTo(window, false);
   hud->hide(true, 1.2);
   hud->show(false);
-  platform::ManualTime::advance(2);
+  testing_support::manualClock().advance(2);
   EXPECT_TRUE(hud->isShowing());
   EXPECT_FALSE(hud->hidden());
 }

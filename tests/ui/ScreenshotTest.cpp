@@ -38,6 +38,8 @@
 #include "resources/Bundle.h"
 #include "support/PictureComparison.h"
 #include "ui/KitTest.h"
+#include "platform/HandsetEnvironment.h"
+#include "support/TestHome.h"
 
 namespace {
 
@@ -142,7 +144,7 @@ class ScreenshotTest : public KitTest {
   // Replaces the screen window with one of another size.
   void newScreen(QSize size) {
     delete window;
-    platform::Device::setMainScreenSize(size);
+    testing_support::handset().setMainScreenSize(size);
     window = new ui::Window;
     window->makeKeyAndVisible();
   }
@@ -313,7 +315,7 @@ TEST_F(ScreenshotTest, GuidePageOnASmallScreenAndAgreementText) {
 }
 
 TEST_F(ScreenshotTest, OlderSystemLook) {
-  platform::Device::setSystemVersion(QStringLiteral("6.1"));
+  testing_support::handset().setSystemVersion(QStringLiteral("6.1"));
   ui::StatusBar::setStyle(ui::StatusBar::Style::Default);
   CallList* list = nullptr;
   std::unique_ptr<ui::TabBarController> tabs(mainTabs(&list));

@@ -7,6 +7,8 @@
 #include "platform/ui/ViewController.h"
 #include "ui/KitTest.h"
 #include "ui/Touch.h"
+#include "platform/HandsetEnvironment.h"
+#include "support/TestHome.h"
 
 namespace {
 
@@ -44,7 +46,7 @@ TEST_F(WindowTest, RootIsReplacedAtOnceWithAppearanceCallbacks) {
 
 TEST_F(WindowTest, ContentStartsBelowAnOpaqueStatusBarBeforeSystemSeven) {
   ui::ViewController screen;
-  platform::Device::setSystemVersion("6.1");
+  testing_support::handset().setSystemVersion("6.1");
   window->setRootViewController(&screen);
   EXPECT_EQ(screen.view()->frame(), QRectF(0, 20, 320, 548));
   ui::StatusBar::setHidden(true);
@@ -123,7 +125,7 @@ TEST_F(WindowTest, OfTwoWindowsOfOneLevelTheOneShownLastLiesOnTop) {
 class ScreenSizeTest : public ::testing::TestWithParam<QSize> {};
 
 TEST_P(ScreenSizeTest, ScreenWindowTakesTheMainScreenSize) {
-  platform::Device::setMainScreenSize(GetParam());
+  testing_support::handset().setMainScreenSize(GetParam());
   ui::Window screen;
   EXPECT_EQ(screen.frame(), QRectF(QPointF(0, 0), GetParam()));
   EXPECT_EQ(screen.size(), GetParam());

@@ -11,7 +11,7 @@ class ProgressHUDDelegate;
 // The progress overlay: a dark rounded box in the middle of the view it covers, with a
 // spinning wheel and a label (waiting mode) or the label alone (text-only mode). It blocks
 // touches to the view while shown. A timed hide runs through platform::DelayedPerform, so
-// tests move time by hand (platform::ManualTime). REQUIRES: main thread.
+// tests move time by hand (platform::ManualClock). REQUIRES: main thread.
 class ProgressHUD : public View {
   Q_OBJECT
 

@@ -18,6 +18,9 @@
 #include "support/AppLaunch.h"
 #include "toolClass/CustomUITextField.h"
 #include "ui/Touch.h"
+#include "platform/HandsetEnvironment.h"
+#include "platform/ManualClock.h"
+#include "support/TestHome.h"
 
 namespace {
 
@@ -49,7 +52,7 @@ void AppTest::SetUp() {
   ASSERT_TRUE(contacts.open(QIODevice::WriteOnly));
   contacts.write(kContacts);
   contacts.close();
-  platform::ManualTime::enable();
+  testing_support::startManualClock();
   platform::NotificationCenter::defaultCenter().addObserver(
       this, QStringLiteral("LoadOverContactAddressBookPeration"), [this](const platform::Notification&) { ++contactLoads_; });
   AddressBookAccessPrompt::install();
@@ -65,7 +68,7 @@ void AppTest::TearDown() {
   platform::NotificationCenter::defaultCenter().removeObserver(this);
   app.reset();
   settle();
-  platform::ManualTime::disable();
+  testing_support::stopManualClock();
 }
 
 void AppTest::waitForBackgroundWork() {
@@ -79,7 +82,7 @@ void AppTest::waitForBackgroundWork() {
 }
 
 void AppTest::waitForMessageToHide() {
-  platform::ManualTime::advance(1.2);
+  testing_support::manualClock().advance(1.2);
   settle();
 }
 

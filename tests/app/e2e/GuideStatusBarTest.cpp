@@ -15,6 +15,8 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
 #include "ui/Touch.h"
+#include "platform/HandsetEnvironment.h"
+#include "support/TestHome.h"
 
 namespace {
 
@@ -56,7 +58,7 @@ class GuideStatusBarTest : public AppTest, public ::testing::WithParamInterface<
   }
 
   ShowImageViewController* openGuide() {
-    platform::Device::setSystemVersion(QString::fromLatin1(GetParam().systemVersion));
+    testing_support::handset().setSystemVersion(QString::fromLatin1(GetParam().systemVersion));
     if (GetParam().route == Route::Registration) {
       launch();
       registerTyped(QString::fromLatin1(kNumber));

@@ -15,6 +15,8 @@
 #include "platform/ui/TabBarController.h"
 #include "toolClass/CustomUITextField.h"
 #include "ui/Touch.h"
+#include "platform/HandsetEnvironment.h"
+#include "support/TestHome.h"
 
 namespace {
 
@@ -107,8 +109,8 @@ const LayoutCase kLayouts[] = {
 class RegistrationLayoutTest : public AppTest, public ::testing::WithParamInterface<LayoutCase> {};
 
 TEST_P(RegistrationLayoutTest, PlacesFieldAndButtonForTheHandset) {
-  platform::Device::setMainScreenSize(QSize(320, GetParam().screenHeight));
-  platform::Device::setSystemVersion(QString::fromLatin1(GetParam().systemVersion));
+  testing_support::handset().setMainScreenSize(QSize(320, GetParam().screenHeight));
+  testing_support::handset().setSystemVersion(QString::fromLatin1(GetParam().systemVersion));
   launch();
   LogInViewController* screen = registrationScreen();
   ASSERT_NE(screen, nullptr);

@@ -16,7 +16,9 @@
 #include "platform/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
+#include "platform/HandsetEnvironment.h"
 #include "support/RecordingKitSinks.h"
+#include "support/TestHome.h"
 
 namespace {
 
@@ -84,7 +86,7 @@ class RemoteNotificationRegistrationTest : public AppTest,
                                            public ::testing::WithParamInterface<RemoteRegistrationCase> {};
 
 TEST_P(RemoteNotificationRegistrationTest, UsesTheFormOfTheSystemVersion) {
-  platform::Device::setSystemVersion(QString::fromLatin1(GetParam().systemVersion));
+  testing_support::handset().setSystemVersion(QString::fromLatin1(GetParam().systemVersion));
   launch();
   const kits::PushNotificationClient::Record record = kits::PushNotificationClient::sharedInstance().record();
   EXPECT_TRUE(record.started);

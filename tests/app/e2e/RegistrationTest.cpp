@@ -7,6 +7,8 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/View.h"
 #include "toolClass/CustomUITextField.h"
+#include "platform/HandsetEnvironment.h"
+#include "support/TestHome.h"
 
 namespace {
 
@@ -29,7 +31,7 @@ services::Misbehaviour answer(services::Misbehaviour::Mode mode, std::string bod
 }
 
 const FailureCase kFailures[] = {
-    {"Offline", [](services::ReferenceServices&) { platform::Http::setOfflineForTesting(true); }, "请检查网络"},
+    {"Offline", [](services::ReferenceServices&) { testing_support::handset().setOffline(true); }, "请检查网络"},
     {"RefusedNumber",
      [](services::ReferenceServices& s) { s.misbehaviours().add(answer(services::Misbehaviour::Mode::Body, "-10001")); },
      "登录失败"},
@@ -53,7 +55,7 @@ const FailureCase kFailures[] = {
 class RegistrationFailureTest : public AppTest, public ::testing::WithParamInterface<FailureCase> {
  protected:
   void TearDown() override {
-    platform::Http::setOfflineForTesting(false);
+    testing_support::handset().setOffline(false);
     AppTest::TearDown();
   }
 };

@@ -15,6 +15,8 @@
 #include "platform/UserDefaults.h"
 #include "settings/SettingsKeys.h"
 #include "toolClass/ColorImage.h"
+#include "platform/HandsetEnvironment.h"
+#include "support/TestHome.h"
 
 namespace {
 
@@ -88,7 +90,7 @@ const BarCase kBars[] = {{"Six", "6.1", "top.png"}, {"Seven", "7.0", "top_128.pn
 class BarBackgroundTest : public AppTest, public ::testing::WithParamInterface<BarCase> {};
 
 TEST_P(BarBackgroundTest, EveryNavigationBarAndTheTabBarGetTheirBackgrounds) {
-  platform::Device::setSystemVersion(QString::fromLatin1(GetParam().systemVersion));
+  testing_support::handset().setSystemVersion(QString::fromLatin1(GetParam().systemVersion));
   launch();
   const QImage background = ui::Image::named(QString::fromLatin1(GetParam().background));
   EXPECT_EQ(app->logInViewNav()->navigationBar()->backgroundImage(), background);

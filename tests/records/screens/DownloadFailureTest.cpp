@@ -4,6 +4,9 @@
 #include "platform/UserDefaults.h"
 #include "platform/ui/RefreshControl.h"
 #include "records/screens/RecordsScreenTest.h"
+#include "platform/HandsetEnvironment.h"
+#include "platform/ManualClock.h"
+#include "support/TestHome.h"
 
 namespace records_screens_test {
 namespace {
@@ -48,13 +51,13 @@ TEST_P(DownloadFailureTest, ShowsItsMessageAndLeavesListAndRefreshTimeAlone) {
   addServiceCalls(25);
   showScreen();
   ASSERT_EQ(screen_->listViewArray().size(), 20u);
-  platform::ManualTime::advance(1);
+  testing_support::manualClock().advance(1);
   const QString titleBefore = refreshTitle();
   const QString updatedBefore = lastUpdated();
   ASSERT_FALSE(updatedBefore.isEmpty());
   services().state().addMissedCall(kOwner, {QStringLiteral("13600000000"), environment_.now()});  // never shown
 
-  if (failure.offline) platform::Http::setOfflineForTesting(true);
+  if (failure.offline) testing_support::handset().setOffline(true);
   if (!failure.plan.is_null()) misbehave(failure.plan);
   if (failure.laterPage) {
     flickToEnd();
@@ -76,7 +79,7 @@ TEST_P(DownloadFailureTest, ShowsItsMessageAndLeavesListAndRefreshTimeAlone) {
     EXPECT_EQ(requestedPages(), std::vector<int>({1, failure.laterPage ? 2 : 1}));
   }
   // Only a success writes a new title: a failed pull keeps "正在刷新中".
-  platform::ManualTime::advance(2);
+  testing_support::manualClock().advance(2);
   EXPECT_EQ(refreshTitle(), failure.laterPage ? titleBefore : QStringLiteral("正在刷新中"));
 }
 
@@ -92,12 +95,12 @@ TEST_F(RecordsScreenTest, RequestsAskForFiveSecondsAndTheScrambledNumberOfTheOwn
 }
 
 TEST_F(RecordsScreenTest, FirstStartOfflineShowsCheckTheNetworkAndAnEmptyList) {
-  platform::Http::setOfflineForTesting(true);
+  testing_support::handset().setOffline(true);
   showScreen();
   EXPECT_EQ(handled_, QList<bool>({false}));
   EXPECT_EQ(shownMessage(), "请检查网络");
   EXPECT_EQ(table()->numberOfRowsInSection(0), 0);
-  platform::ManualTime::advance(2);
+  testing_support::manualClock().advance(2);
   EXPECT_EQ(refreshTitle(), "下拉刷新");
   EXPECT_EQ(lastUpdated(), "");
 }
@@ -110,7 +113,7 @@ TEST_F(RecordsScreenTest, ANumberWithoutCallsShowsNoDataOnTheFirstPage) {
 
 TEST_F(RecordsScreenTest, StoredCallsShowBeforeTheDownloadAndStayWhenItFails) {
   storeRecords({{"13800138000", "2014/10/19 08:00:00"}, {"13800138001", "2014/10/20 09:30:00"}});
-  platform::Http::setOfflineForTesting(true);
+  testing_support::handset().setOffline(true);
   showScreen();
   EXPECT_EQ(firstLines(), QStringList({"13800138001", "13800138000"}));
 }

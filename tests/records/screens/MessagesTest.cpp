@@ -13,6 +13,9 @@
 #include "records/screens/RecordsScreenTest.h"
 #include "support/RecordingUrlOpenerSink.h"
 #include "ui/Touch.h"
+#include "platform/HandsetEnvironment.h"
+#include "platform/ManualClock.h"
+#include "support/TestHome.h"
 
 namespace records_screens_test {
 namespace {
@@ -40,9 +43,9 @@ TEST_F(RecordsScreenTest, AShortMessageShowsOverTheWindowForOnePointTwoSeconds) 
   EXPECT_EQ(hud->mode(), ui::ProgressHUD::Mode::Text);
   EXPECT_EQ(hud->margin(), 10);
   EXPECT_EQ(hud->yOffset(), -24);
-  platform::ManualTime::advance(1.19);
+  testing_support::manualClock().advance(1.19);
   EXPECT_EQ(shownMessage(), "暂无数据");
-  platform::ManualTime::advance(0.01);
+  testing_support::manualClock().advance(0.01);
   settle();
   EXPECT_EQ(shownMessage(), "");
   EXPECT_EQ(screen_->HUD(), nullptr);
@@ -51,16 +54,16 @@ TEST_F(RecordsScreenTest, AShortMessageShowsOverTheWindowForOnePointTwoSeconds) 
 
 TEST_F(RecordsScreenTest, ANewShortMessageReplacesTheOneShownAtOnce) {
   showScreen();
-  platform::ManualTime::advance(1);
+  testing_support::manualClock().advance(1);
   screen_->OnlyWords(QStringLiteral("网络错误"));
   EXPECT_EQ(shownMessage(), "网络错误");
   settle();
   EXPECT_EQ(overlaysOnWindow(window_), 1);
   // The new one has its own 1.2 seconds; the old one's end changes nothing.
-  platform::ManualTime::advance(1);
+  testing_support::manualClock().advance(1);
   EXPECT_EQ(shownMessage(), "网络错误");
   EXPECT_NE(screen_->HUD(), nullptr);
-  platform::ManualTime::advance(0.2);
+  testing_support::manualClock().advance(0.2);
   settle();
   EXPECT_EQ(shownMessage(), "");
   EXPECT_EQ(overlaysOnWindow(window_), 0);
@@ -111,10 +114,10 @@ class CallBackTest : public RecordsScreenTest, public ::testing::WithParamInterf
 
 TEST_P(CallBackTest, DialsOnlyAPlainNumber) {
   storeRecords({{QString::fromUtf8(GetParam().caller), "2014/10/20 09:00:00"}});
-  platform::Http::setOfflineForTesting(true);
+  testing_support::handset().setOffline(true);
   showScreen();
   ASSERT_EQ(table()->numberOfRowsInSection(0), 1);
-  platform::ManualTime::advance(1.2);  // the overlay "请检查网络" takes touches while it shows
+  testing_support::manualClock().advance(1.2);  // the overlay "请检查网络" takes touches while it shows
   settle();
   touch::tap(cellAt(0)->phoneButton());
   const QString opened = QString::fromUtf8(GetParam().opened);
@@ -160,7 +163,7 @@ TEST_F(TextMessageTest, SendingHandsTheMessageOnAndSaysSent) {
   EXPECT_EQ(screen_->presentedViewController(), nullptr);
   EXPECT_EQ(openedAddresses(), QStringList({"sms:13800138000?body=ok%20%26%20thanks"}));
   EXPECT_EQ(shownMessage(), "发送成功");
-  platform::ManualTime::advance(1.2);
+  testing_support::manualClock().advance(1.2);
   EXPECT_EQ(shownMessage(), "");
 }
 

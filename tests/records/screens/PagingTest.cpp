@@ -7,6 +7,9 @@
 #include "records/screens/RecordsScreenTest.h"
 #include "services/ServiceTime.h"
 #include "ui/Touch.h"
+#include "platform/HandsetEnvironment.h"
+#include "platform/ManualClock.h"
+#include "support/TestHome.h"
 
 namespace records_screens_test {
 namespace {
@@ -65,9 +68,9 @@ TEST_F(RecordsScreenTest, ASuccessfulDownloadWritesTheRefreshTimeAndShowsItOneSe
   const QString expected = QStringLiteral("上次刷新时间 10月 20, 12:00:00 下午");
   EXPECT_EQ(lastUpdated(), expected);
   EXPECT_EQ(refreshTitle(), "下拉刷新");
-  platform::ManualTime::advance(0.99);
+  testing_support::manualClock().advance(0.99);
   EXPECT_EQ(refreshTitle(), "下拉刷新");
-  platform::ManualTime::advance(0.01);
+  testing_support::manualClock().advance(0.01);
   EXPECT_EQ(refreshTitle(), expected);
 }
 
@@ -82,14 +85,14 @@ TEST_F(RecordsScreenTest, APageThatAddsNothingRenewsTheRefreshTimeAndRereadsTheL
   EXPECT_EQ(lastUpdated(), "上次刷新时间 10月 20, 12:00:00 下午");
   EXPECT_EQ(table()->numberOfRowsInSection(0), 20);
   EXPECT_FALSE(screen_->refreshControl()->isRefreshing());
-  platform::ManualTime::advance(1);
+  testing_support::manualClock().advance(1);
   EXPECT_EQ(refreshTitle(), "上次刷新时间 10月 20, 12:00:00 下午");
 }
 
 TEST_F(RecordsScreenTest, ALaterStartShowsTheLastRefreshTimeAsTheTitle) {
   platform::UserDefaults::standardUserDefaults().setObject(QStringLiteral("上次刷新时间 10月 19, 8:01:02 上午"),
                                                           QStringLiteral("LastUpdated"));
-  platform::Http::setOfflineForTesting(true);
+  testing_support::handset().setOffline(true);
   showScreen();
   EXPECT_EQ(refreshTitle(), "上次刷新时间 10月 19, 8:01:02 上午");
 }

@@ -28,6 +28,9 @@
 #include "services/ServiceTime.h"
 #include "support/RecordingUrlOpenerSink.h"
 #include "ui/Touch.h"
+#include "platform/HandsetEnvironment.h"
+#include "platform/ManualClock.h"
+#include "support/TestHome.h"
 
 namespace records_screens_test {
 
@@ -45,7 +48,7 @@ void RecordsScreenTest::SetUp() {
   platform::Environment::install(&environment_);
   fixture_ = std::make_unique<services::ReferenceServicesFixture>();
 
-  platform::ManualTime::enable();
+  testing_support::startManualClock();
   useHandset();
   platform::UserDefaults::standardUserDefaults().setObject(kOwner, QStringLiteral("loginphonenumber"));
   platform::UrlOpener::setHandler(QStringLiteral("tel"), [](const QUrl&) { return true; });
@@ -61,8 +64,8 @@ void RecordsScreenTest::TearDown() {
   delete navigation_;
   delete window_;
   settle();
-  platform::ManualTime::disable();
-  platform::Http::setOfflineForTesting(false);
+  testing_support::stopManualClock();
+  testing_support::handset().setOffline(false);
   fixture_.reset();
   platform::Environment::install(nullptr);
 }

@@ -43,7 +43,7 @@ class TestEnvironment : public platform::ForwardingEnvironment {
 };
 
 // The records screen at the root of a navigation container in a shown 320 x 568 screen
-// window, system version 8.0, animations off, delayed performs on ManualTime, talking to
+// window, system version 8.0, animations off, delayed performs on a manual clock, talking to
 // the reference services in-process, in this test's own installation home with kOwner
 // registered. "tel:" and "sms:" handlers take every address (UrlOpener records them).
 class RecordsScreenTest : public ::testing::Test, protected AppDriver {

@@ -12,6 +12,8 @@
 #include "services/Scenario.h"
 #include "support/PictureComparison.h"
 #include "ui/Touch.h"
+#include "platform/ManualClock.h"
+#include "support/TestHome.h"
 
 // Pictures of the records screen compared with reference pictures: the demo scenario's
 // calls with the sample address book's names, in browsing and in edit mode, with a short
@@ -31,7 +33,7 @@ class ScreenshotTest : public RecordsScreenTest {
     ASSERT_TRUE(services().loadScenario(*demo, &error)) << error.toStdString();
     showScreen();
     ASSERT_EQ(table()->numberOfRowsInSection(0), 20);
-    platform::ManualTime::advance(1);
+    testing_support::manualClock().advance(1);
     settle();
   }
   // Compares the window with reference/NAME; see tests/ui/ScreenshotTest.cpp for why the

@@ -22,13 +22,15 @@
 #include "settings/screens/RespectViewController.h"
 #include "settings/screens/SettingsAppTest.h"
 #include "ui/Touch.h"
+#include "platform/HandsetEnvironment.h"
+#include "support/TestHome.h"
 
 namespace {
 
 class FeedbackScreenTest : public SettingsAppTest {
  protected:
   void TearDown() override {
-    platform::Http::setOfflineForTesting(false);
+    testing_support::handset().setOffline(false);
     SettingsAppTest::TearDown();
   }
   FeedbackViewController* openFeedback() {
@@ -105,14 +107,14 @@ TEST_F(FeedbackScreenTest, AWrittenMessageReachesTheMakerAndRepliesShowBelowIt) 
 TEST_F(FeedbackScreenTest, OfflineTheMessageIsKeptMarkedAndGoesOutLater) {
   FeedbackViewController* screen = openFeedback();
   ASSERT_NE(screen, nullptr);
-  platform::Http::setOfflineForTesting(true);
+  testing_support::handset().setOffline(true);
   write(screen, QStringLiteral("能否导出记录？"));
   ASSERT_TRUE(waitUntil([&] { return screen->view()->findChild<ui::ProgressHUD*>() != nullptr; }));
   EXPECT_EQ(screen->view()->findChild<ui::ProgressHUD*>()->labelText(), QStringLiteral("消息未能发出"));
   EXPECT_EQ(shown(screen), QStringList({"user:能否导出记录？:未发送"}));
   EXPECT_EQ(received(), QStringList());
 
-  platform::Http::setOfflineForTesting(false);
+  testing_support::handset().setOffline(false);
   // The notice takes touches while it shows.
   ASSERT_TRUE(waitUntil([&] { return screen->view()->findChild<ui::ProgressHUD*>() == nullptr; }, 5));
   write(screen, QStringLiteral("还有，能否按号码搜索？"));

@@ -23,6 +23,8 @@
 #include "settings/screens/SettingsAppTest.h"
 #include "settings/screens/SettingViewController.h"
 #include "ui/Touch.h"
+#include "platform/HandsetEnvironment.h"
+#include "support/TestHome.h"
 
 namespace {
 
@@ -116,7 +118,7 @@ struct LookCase {
 class AboutLookTest : public AboutScreenTest, public ::testing::WithParamInterface<LookCase> {};
 
 TEST_P(AboutLookTest, FollowsTheSystemVersion) {
-  platform::Device::setSystemVersion(QString::fromLatin1(GetParam().systemVersion));
+  testing_support::handset().setSystemVersion(QString::fromLatin1(GetParam().systemVersion));
   RespectViewController* screen = openAbout();
   EXPECT_EQ(screen->navigationController()->navigationBar()->backgroundImage(),
             ui::Image::named(QString::fromLatin1(GetParam().barImage)));

@@ -22,6 +22,8 @@
 #include "support/AppLaunch.h"
 #include "support/RecordingUrlOpenerSink.h"
 #include "ui/Touch.h"
+#include "platform/HandsetEnvironment.h"
+#include "support/TestHome.h"
 
 namespace {
 
