@@ -57,9 +57,9 @@ QString advertisingIdentifier() {
   return platform::Device::advertisingIdentifier();
 }
 
-// The id of each archived entry "id,further text"; entries without a comma or with
-// nothing before it are dropped.
-QStringList idsOfArchivedEntries(const QStringList& entries) {
+}  // namespace
+
+QStringList ZOVGetMAC::idsOfArchivedEntries(const QStringList& entries) {
   QStringList ids;
   for (const QString& entry : entries) {
     const qsizetype comma = entry.indexOf(u',');
@@ -67,8 +67,6 @@ QStringList idsOfArchivedEntries(const QStringList& entries) {
   }
   return ids;
 }
-
-}  // namespace
 
 void ZOVGetMAC::waitForReports() {
   std::unique_lock lock(inFlight().mutex);

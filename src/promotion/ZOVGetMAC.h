@@ -79,6 +79,10 @@ class ZOVGetMAC : public platform::StoreProductViewControllerDelegate {
   int clientType() const { return _cType; }
   bool isOpen() const { return isOpen_; }
 
+  // The ids of an older archived pending list: of each entry "id,further text" the text
+  // before the first comma; entries without a comma or with nothing before it are dropped.
+  static QStringList idsOfArchivedEntries(const QStringList& entries);
+
   // Waits until every hit and link report started so far has ended. For tests and tools;
   // the program never waits for them.
   static void waitForReports();

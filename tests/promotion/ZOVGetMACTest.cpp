@@ -222,7 +222,9 @@ TEST_F(PromotionTest, ClientTypeOneHandsLinksToTheHostInsteadOfTheSystem) {
   platform::NotificationCenter::defaultCenter().removeObserver(&marker);
   EXPECT_EQ(posted, QStringList{QStringLiteral("http://promo.example/page")});
   EXPECT_EQ(OpenedLinks::all(), QStringList());
-  EXPECT_EQ(reportedHits(), (QStringList{"777", "778"}));
+  QStringList hits = reportedHits();
+  hits.sort();
+  EXPECT_EQ(hits, (QStringList{"777", "778"}));
 }
 
 // Links from the maker's services open in the system only when they are web links; the
