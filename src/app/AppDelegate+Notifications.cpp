@@ -3,7 +3,9 @@
 #include "AppDelegate.h"
 #include "Application.h"
 #include "kits/PushNotificationClient.h"
+#include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "promotion/ZOVGetMAC.h"
 
 void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray& deviceToken) {
   kits::PushNotificationClient::sharedInstance().registerDeviceToken(deviceToken);
@@ -19,4 +21,11 @@ void AppDelegate::didReceiveLocalNotification(const LocalNotification&) {
 void AppDelegate::didReceiveRemoteNotification(const QVariantMap& userInfo) {
   Application::sharedApplication().setApplicationIconBadgeNumber(0);
   kits::PushNotificationClient::sharedInstance().didReceiveRemoteNotification(userInfo);
+}
+
+void AppDelegate::tapReceivedNotificationHandler(const platform::Notification& notification) {
+  const auto* message = std::any_cast<QVariantMap>(&notification.object);
+  if (!message) return;
+  ZOVGetMAC::sendMessage().pushMessageClick(message->value(QStringLiteral("appID")).toString(),
+                                            message->value(QStringLiteral("msgUrl")).toString());
 }

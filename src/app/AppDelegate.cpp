@@ -11,10 +11,12 @@
 #include "platform/Device.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
+#include "promotion/ZOVGetMAC.h"
 #include "records/PersistentStoreStack.h"
 #include "settings/AppCheckSwitch.h"
 
@@ -52,6 +54,10 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
   window_ = new ui::Window(ui::Screen::bounds());
   isOpen_ = AppCheckSwitch().isOpen(kSwitchDate, ServiceEndpoints::storeAppId());
   initShare();
+  ZOVGetMAC::setAlertPresenter([](const QString& title, const QString& message, const QString& button) {
+    (new ui::AlertView(title, message, nullptr, button))->show();
+  });
+  ZOVGetMAC::sendMessage().startWithAppID(ServiceEndpoints::storeAppId(), 0);
 
   platform::UserDefaults& defaults = platform::UserDefaults::standardUserDefaults();
   defaults.registerDefaults({{QStringLiteral("loginphonenumber"), QString()}});
@@ -74,6 +80,9 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
   registerForRemoteNotifications();
   push.setChannel(kChannel);
   push.setLogEnabled(false);
+  platform::NotificationCenter::defaultCenter().addObserver(
+      this, QStringLiteral("tapMpNotiViewTuiSong"),
+      [this](const platform::Notification& notification) { tapReceivedNotificationHandler(notification); });
 
   window_->makeKeyAndVisible();
 
