@@ -6,6 +6,7 @@ set(ForwardingNumber "02388888888" CACHE STRING "The service's fixed-line forwar
 set(RecordServiceBase "http://127.0.0.1:${NIVORA_SERVICES_PORT}" CACHE STRING "Record service base URL (no trailing slash)")
 set(ApiServiceBase "http://127.0.0.1:${NIVORA_SERVICES_PORT}" CACHE STRING "Platform API base URL (scheme and host only)")
 set(AdServiceBase "http://127.0.0.1:${NIVORA_SERVICES_PORT}" CACHE STRING "Ad service base URL (no trailing slash)")
+set(StoreWebAddress "127.0.0.1:${NIVORA_SERVICES_PORT}/store" CACHE STRING "Host (and path) of the application store's web pages, without scheme: links under it open the store sheet")
 set(AnalyticsCollectUrl "http://127.0.0.1:${NIVORA_SERVICES_PORT}/collect" CACHE STRING "Analytics collection endpoint")
 set(AnalyticsAppKey "5f3a9c1e7b2d4a6c8e0f1a2b" CACHE STRING "Usage-analytics application key (24 hex digits)")
 set(AppTrackingId "UA-58214403-1" CACHE STRING "Google Analytics tracking id of the application")

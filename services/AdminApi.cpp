@@ -80,6 +80,15 @@ Answer setMessages(ReferenceServices& services, const Exchange& exchange) {
   return ok();
 }
 
+Answer setProducts(ReferenceServices& services, const Exchange& exchange) {
+  const std::optional<json> body = bodyOf(exchange);
+  QString error = QStringLiteral("the body must be a JSON array of products");
+  const auto products = body ? scenario::parseProducts(*body, &error) : std::nullopt;
+  if (!products) return badRequest(error);
+  services.state().change([&](ServiceData& d) { d.products = *products; });
+  return ok();
+}
+
 // Body: one feedback-reply entry of a scenario, {"user" (default: everyone), "text"}.
 Answer addFeedbackReply(ReferenceServices& services, const Exchange& exchange) {
   const std::optional<json> body = bodyOf(exchange);
@@ -141,6 +150,7 @@ void addAdminRoutes(Router& router, ReferenceServices& services) {
   router.add("POST", "/admin/switch", "admin", [s](Exchange& e) { return setSwitch(*s, e); });
   router.add("POST", "/admin/ads", "admin", [s](Exchange& e) { return setLaunchAds(*s, e); });
   router.add("POST", "/admin/messages", "admin", [s](Exchange& e) { return setMessages(*s, e); });
+  router.add("POST", "/admin/products", "admin", [s](Exchange& e) { return setProducts(*s, e); });
   router.add("POST", "/admin/feedback/replies", "admin", [s](Exchange& e) { return addFeedbackReply(*s, e); });
   router.add("GET", "/admin/requests", "admin", [s](Exchange& e) { return listRequests(*s, e); });
   router.add("DELETE", "/admin/requests", "admin", [s](Exchange&) { return clearRequests(*s); });

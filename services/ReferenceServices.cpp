@@ -174,6 +174,7 @@ ReferenceServices::ReferenceServices(ServiceData start) : impl_(std::make_unique
   addFeedbackRoutes(impl_->router, impl_->state);
   addBannerRoutes(impl_->router, impl_->state);
   addCollectRoutes(impl_->router);
+  addStoreRoutes(impl_->router, impl_->state);
   addAdminRoutes(impl_->adminRouter, *this);
 
   httplib::Server& server = impl_->server;

@@ -12,6 +12,7 @@ ReferenceServicesFixture::ReferenceServicesFixture(ServiceData start) : services
       {"NIVORA_API_SERVICE_BASE", base},
       {"NIVORA_AD_SERVICE_BASE", base},
       {"NIVORA_COLLECT_URL", base + "/collect"},
+      {"NIVORA_STORE_WEB_ADDRESS", base.mid(base.indexOf("//") + 2) + "/store"},
   };
   for (const auto& [name, value] : settings) {
     savedEnvironment_.emplace_back(name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);

@@ -12,7 +12,8 @@ namespace services {
 // For integration tests (no test framework needed): starts the reference services on a
 // free loopback port and points the app's endpoints at them through the variables
 // ServiceEndpoints reads (NIVORA_RECORD_SERVICE_BASE, NIVORA_API_SERVICE_BASE,
-// NIVORA_AD_SERVICE_BASE, NIVORA_COLLECT_URL); the destructor stops them and restores the
+// NIVORA_AD_SERVICE_BASE, NIVORA_COLLECT_URL, and NIVORA_STORE_WEB_ADDRESS for its store
+// pages); the destructor stops them and restores the
 // variables. A port that cannot be bound stops the test program with a message.
 //
 // REQUIRES: created and destroyed while no other thread reads the environment (the

@@ -140,9 +140,25 @@ void readBanner(const json& banner, ServiceData& data) {
   data.bannerLink = optionalText(banner, "link", QString());
 }
 
+std::map<QString, StoreProduct> productsOf(const json& products) {
+  if (!products.is_array()) throw Invalid{QStringLiteral("products must be an array")};
+  std::map<QString, StoreProduct> byId;
+  for (const json& product : products) {
+    requireOnly(product, {"id", "name", "seller", "description"}, "a product");
+    const QString id = product.contains("id") ? text(product["id"], "id") : QString();
+    if (id.isEmpty() || id.size() > 18 || !std::all_of(id.begin(), id.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+      throw Invalid{QStringLiteral("a product needs an \"id\" of digits")};
+    const QString name = product.contains("name") ? text(product["name"], "name") : QString();
+    if (name.isEmpty()) throw Invalid{QStringLiteral("product %1 needs a non-empty \"name\"").arg(id)};
+    if (byId.count(id)) throw Invalid{QStringLiteral("product %1 is listed twice").arg(id)};
+    byId[id] = {name, optionalText(product, "seller", QString()), optionalText(product, "description", QString())};
+  }
+  return byId;
+}
+
 ServiceData dataOf(const json& root, const QDateTime& now) {
   requireOnly(root, {"appId", "feedbackAppKey", "bannerUnitId", "missedCalls", "switch", "launchAds", "messages",
-                     "feedbackReplies", "banner", "comment"},
+                     "feedbackReplies", "banner", "products", "comment"},
               "the scenario");
   const QString version = ServiceEndpoints::shortVersion();
   ServiceData data = empty();
@@ -155,6 +171,7 @@ ServiceData dataOf(const json& root, const QDateTime& now) {
   if (root.contains("messages")) data.messages = messagesOf(root["messages"], version);
   if (root.contains("feedbackReplies")) readFeedbackReplies(root["feedbackReplies"], now, data);
   if (root.contains("banner")) readBanner(root["banner"], data);
+  if (root.contains("products")) data.products = productsOf(root["products"]);
   return data;
 }
 
@@ -197,6 +214,10 @@ std::optional<json> parseLaunchAds(const json& ads, QString* error) {
 
 std::optional<json> parseMessages(const json& messages, QString* error) {
   return attempt([&] { return messagesOf(messages, ServiceEndpoints::shortVersion()); }, error);
+}
+
+std::optional<std::map<QString, StoreProduct>> parseProducts(const json& products, QString* error) {
+  return attempt([&] { return productsOf(products); }, error);
 }
 
 std::optional<QByteArray> read(const QString& nameOrPath, QString* error) {

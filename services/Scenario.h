@@ -28,6 +28,8 @@ std::optional<FeedbackEntry> parseFeedbackReply(const nlohmann::json& reply, con
 // "launchAds" (any array) and "messages" (an object or a sentinel number), "{version}" replaced.
 std::optional<nlohmann::json> parseLaunchAds(const nlohmann::json& ads, QString* error);
 std::optional<nlohmann::json> parseMessages(const nlohmann::json& messages, QString* error);
+// The "products" member of a scenario, by id.
+std::optional<std::map<QString, StoreProduct>> parseProducts(const nlohmann::json& products, QString* error);
 
 // The text of a built-in scenario ("demo") or of a scenario file.
 std::optional<QByteArray> read(const QString& nameOrPath, QString* error);

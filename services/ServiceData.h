@@ -32,6 +32,13 @@ struct FeedbackEntry {
   QDateTime time;
 };
 
+// An application of the store, as its look-up and product page show it.
+struct StoreProduct {
+  QString name;
+  QString seller;
+  QString description;
+};
+
 struct ServiceData {
   QString appId;           // the one application the services know (`StoreAppId`)
   QString feedbackAppKey;  // the feedback kit's application key (`AnalyticsAppKey`)
@@ -52,6 +59,8 @@ struct ServiceData {
 
   bool bannerAvailable = false;
   QString bannerLink;
+
+  std::map<QString, StoreProduct> products;  // by store id (digits)
 };
 
 }  // namespace services

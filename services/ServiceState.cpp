@@ -55,6 +55,13 @@ json ServiceState::snapshot() const {
                    {"messages", data_.messages},
                    {"feedbackReplies", replies}};
   scenario["banner"] = data_.bannerAvailable ? json{{"link", utf8(data_.bannerLink)}} : json(nullptr);
+  json products = json::array();
+  for (const auto& [id, product] : data_.products)
+    products.push_back({{"id", utf8(id)},
+                        {"name", utf8(product.name)},
+                        {"seller", utf8(product.seller)},
+                        {"description", utf8(product.description)}});
+  scenario["products"] = products;
   json registrations = json::array();
   for (const Registration& r : data_.registrations)
     registrations.push_back({{"number", utf8(r.number)},

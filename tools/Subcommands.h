@@ -14,5 +14,6 @@ extern const Subcommand durationCommand;
 extern const Subcommand recordsCommand;
 extern const Subcommand contactsImportCommand;
 extern const Subcommand contactsListCommand;
+extern const Subcommand promotionPendingCommand;
 
 }  // namespace tool

@@ -23,7 +23,7 @@ using tool::Subcommand;
 const Subcommand* const subcommands[] = {&tool::normalizeCommand, &tool::isMobileCommand,   &tool::scrambleCommand,
                                          &tool::unscrambleCommand, &tool::callTimeCommand, &tool::durationCommand,
                                          &tool::recordsCommand,    &tool::contactsImportCommand,
-                                         &tool::contactsListCommand};
+                                         &tool::contactsListCommand,  &tool::promotionPendingCommand};
 
 QString usageLine(const Subcommand& subcommand) {
   return QStringLiteral("usage: nivora-tool %1 %2")

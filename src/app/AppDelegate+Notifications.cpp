@@ -1,10 +1,12 @@
 // The platform's notification callbacks: the device token for the registration request,
 // and local and remote notifications, which clear the icon badge.
-#include "AppDelegate.h"
 #include "account/AccountKeys.h"
+#include "AppDelegate.h"
 #include "kits/PushNotificationClient.h"
 #include "platform/application/Application.h"
+#include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "promotion/ZOVGetMAC.h"
 
 void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray& deviceToken) {
   kits::PushNotificationClient::sharedInstance().registerDeviceToken(deviceToken);
@@ -19,4 +21,11 @@ void AppDelegate::didReceiveLocalNotification(const LocalNotification&) {
 void AppDelegate::didReceiveRemoteNotification(const QVariantMap& userInfo) {
   Application::sharedApplication().setApplicationIconBadgeNumber(0);
   kits::PushNotificationClient::sharedInstance().didReceiveRemoteNotification(userInfo);
+}
+
+void AppDelegate::tapReceivedNotificationHandler(const platform::Notification& notification) {
+  const auto* message = std::any_cast<QVariantMap>(&notification.object);
+  if (!message) return;
+  ZOVGetMAC::sendMessage().pushMessageClick(message->value(QStringLiteral("appID")).toString(),
+                                            message->value(QStringLiteral("msgUrl")).toString());
 }

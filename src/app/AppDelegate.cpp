@@ -1,9 +1,9 @@
 #include "AppDelegate.h"
 
-#include "BuildSettings.h"
 #include "account/AccountKeys.h"
-#include "ComponentRegistration.h"
 #include "account/AddressBookPeration.h"
+#include "BuildSettings.h"
+#include "ComponentRegistration.h"
 #include "config/ServiceEndpoints.h"
 #include "kits/AnalyticsTracker.h"
 #include "kits/FeedbackKit.h"
@@ -13,11 +13,13 @@
 #include "platform/application/Application.h"
 #include "platform/Device.h"
 #include "platform/NotificationCenter.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
 #include "platform/UserDefaults.h"
+#include "promotion/ZOVGetMAC.h"
 #include "records/PersistentStoreStack.h"
 #include "records/RecordsKeys.h"
 #include "settings/AppCheckSwitch.h"
@@ -64,6 +66,10 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
   tracker.setDispatchInterval(kTrackerDispatchIntervalSeconds);
   tracker.setTrackUncaughtExceptions(true);
   tracker.trackerWithTrackingId(QString::fromLatin1(build_settings::AppTrackingId));
+  ZOVGetMAC::setAlertPresenter([](const QString& title, const QString& message, const QString& button) {
+    (new ui::AlertView(title, message, nullptr, button))->show();
+  });
+  ZOVGetMAC::sendMessage().startWithAppID(ServiceEndpoints::storeAppId(), 0);
 
   platform::UserDefaults& defaults = platform::UserDefaults::standardUserDefaults();
   AccountKeys::registerDefaults(defaults);
@@ -85,6 +91,9 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
   registerForRemoteNotifications();
   push.setChannel(kChannel);
   push.setLogEnabled(false);
+  platform::NotificationCenter::defaultCenter().addObserver(
+      this, QStringLiteral("tapMpNotiViewTuiSong"),
+      [this](const platform::Notification& notification) { tapReceivedNotificationHandler(notification); });
 
   window_->makeKeyAndVisible();
 

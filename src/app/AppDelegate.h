@@ -65,6 +65,9 @@ class AppDelegate : public QObject, public ApplicationDelegate, public AppDelega
   void initShare();
   // Opens the share sheet over the window's root screen.
   void shareCallManager() override;
+  // A push message was tapped: its promotion goes to the promotion component. The message
+  // is a table with "appID" and "msgUrl" (the push library's message record, read by name).
+  void tapReceivedNotificationHandler(const platform::Notification& notification);
   // The feedback kit's reply check has ended: counts the new replies for the about screen.
   void umCheck(const platform::Notification& notification);
 

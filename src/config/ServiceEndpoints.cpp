@@ -42,6 +42,10 @@ QString ServiceEndpoints::analyticsCollectUrl() {
   return setting("NIVORA_COLLECT_URL", build_settings::AnalyticsCollectUrl);
 }
 
+QString ServiceEndpoints::storeWebAddress() {
+  return setting("NIVORA_STORE_WEB_ADDRESS", build_settings::StoreWebAddress);
+}
+
 QString ServiceEndpoints::apiServiceHost() { return QUrl(apiServiceBase()).authority(); }
 
 QString ServiceEndpoints::storeAppId() { return QString::fromUtf8(build_settings::StoreAppId); }
@@ -74,6 +78,14 @@ QString ServiceEndpoints::hitAndDownLoad(const QString& apiHost, const QString& 
                                          const QString& version, const QString& omid, const QString& appleAdId) {
   return fill(QStringLiteral("http://%@/DynamicCDN/HitAndDownLoad/2-1-%@.html?appid=%@&version=%@&mid=&omid=%@&MacCode=&AppleAdId=%@"),
               {apiHost, advertisedId, appid, version, omid, appleAdId});
+}
+
+QString ServiceEndpoints::storeLookup(const QString& storeId) {
+  return QStringLiteral("http://") + storeWebAddress() + fill(QStringLiteral("/lookup?id=%@"), {storeId});
+}
+
+QString ServiceEndpoints::storeProductPage(const QString& storeId) {
+  return QStringLiteral("http://") + storeWebAddress() + fill(QStringLiteral("/app/id%@?mt=8"), {storeId});
 }
 
 QString ServiceEndpoints::newMessageWithFill(const QString& appid) {

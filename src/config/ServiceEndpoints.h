@@ -14,6 +14,9 @@ class ServiceEndpoints {
   static QString apiServiceBase();
   static QString adServiceBase();
   static QString analyticsCollectUrl();
+  // The application store's web pages: host (and path), no scheme. A link under it, with
+  // "http://" or "https://", is a store link. NIVORA_STORE_WEB_ADDRESS overrides it.
+  static QString storeWebAddress();
   // The platform API's host (with port, if any), for callers that build "http://" + host + path.
   static QString apiServiceHost();
 
@@ -27,6 +30,9 @@ class ServiceEndpoints {
   static QString configParam(const QString& appid, const QString& version, const QString& mid);
   static QString hitAndDownLoad(const QString& apiHost, const QString& advertisedId, const QString& appid,
                                 const QString& version, const QString& omid, const QString& appleAdId);
+  // The store's product look-up (JSON) and product page for a store id.
+  static QString storeLookup(const QString& storeId);
+  static QString storeProductPage(const QString& storeId);
   static QString newMessageWithFill(const QString& appid);
   static QString adStart(const QString& appid);
   static QString extendActive(const QString& appid, const QString& version, const QString& macCode,

@@ -6,9 +6,9 @@
 #include <QFile>
 
 #include "platform/Device.h"
-#include "support/TestHome.h"
-#include "support/QtPrinters.h"
 #include "platform/HandsetEnvironment.h"
+#include "support/QtPrinters.h"
+#include "support/TestHome.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "platform/application/ApplicationDelegate.h"
 #include "platform/Environment.h"
 #include "platform/Log.h"
+#include "platform/NotificationCenter.h"
 #include "platform/Paths.h"
 
 namespace {
@@ -46,6 +47,9 @@ Application::Application() {
   connect(&fireTimer_, &QTimer::timeout, this, &Application::fireDueNotifications);
   connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
     if (state == Qt::ApplicationActive && delegate_) delegate_->applicationDidBecomeActive();
+    if (state == Qt::ApplicationHidden || state == Qt::ApplicationSuspended)
+      platform::NotificationCenter::defaultCenter().postNotificationName(
+          QStringLiteral("UIApplicationDidEnterBackgroundNotification"));
   });
   connect(qGuiApp, &QCoreApplication::aboutToQuit, this, [this] {
     if (delegate_) delegate_->applicationWillTerminate();

@@ -1,0 +1,128 @@
+// Hit and link reports, the pending list of hit reports and what start-up does with it.
+#include <QByteArray>
+#include <condition_variable>
+#include <mutex>
+
+#include "MyLib_Secret.h"
+#include "ZOVGetMAC.h"
+#include "config/ServiceEndpoints.h"
+#include "platform/Device.h"
+#include "platform/Dispatch.h"
+#include "platform/Http.h"
+#include "platform/KeyedArchive.h"
+#include "platform/Log.h"
+#include "platform/UserDefaults.h"
+
+namespace {
+
+const QByteArray kAccepted = "10000";
+// At most this many pending ids are reported again per start; the rest wait.
+constexpr int kRetriesPerStart = 5;
+// The advertising identifier exists from this system version on.
+constexpr double kAdvertisingIdSystemVersion = 6.0;
+
+// Every read-change-store of the pending list holds this, so reports that end at the same
+// time keep each other's changes.
+std::mutex& unpassListMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+// Reports in flight, so tests and tools can wait for them to end.
+struct ReportsInFlight {
+  std::mutex mutex;
+  std::condition_variable ended;
+  int count = 0;  // guarded by mutex
+};
+
+ReportsInFlight& inFlight() {
+  static ReportsInFlight* const reports = new ReportsInFlight;  // reports may end while statics go
+  return *reports;
+}
+
+void runReport(std::function<void()> report) {
+  {
+    std::lock_guard lock(inFlight().mutex);
+    ++inFlight().count;
+  }
+  platform::Dispatch::globalAsync([report = std::move(report)] {
+    report();
+    std::lock_guard lock(inFlight().mutex);
+    if (--inFlight().count == 0) inFlight().ended.notify_all();
+  });
+}
+
+QString advertisingIdentifier() {
+  if (platform::Device::systemVersionNumber() < kAdvertisingIdSystemVersion) return QString();
+  return platform::Device::advertisingIdentifier();
+}
+
+}  // namespace
+
+QStringList ZOVGetMAC::idsOfArchivedEntries(const QStringList& entries) {
+  QStringList ids;
+  for (const QString& entry : entries) {
+    const qsizetype comma = entry.indexOf(u',');
+    if (comma > 0) ids << entry.left(comma);
+  }
+  return ids;
+}
+
+void ZOVGetMAC::waitForReports() {
+  std::unique_lock lock(inFlight().mutex);
+  inFlight().ended.wait(lock, [] { return inFlight().count == 0; });
+}
+
+QStringList ZOVGetMAC::getUnPassListDictionary() const {
+  return platform::UserDefaults::standardUserDefaults().stringArrayForKey(kUnpassListKey);
+}
+
+void ZOVGetMAC::startWithAppID(const QString& appId, int clientType) {
+  _MyAppId = appId;
+  _cType = clientType;
+  migrateArchivedUnpassList();
+  const QStringList pending = getUnPassListDictionary();
+  for (const QString& id : pending.mid(0, kRetriesPerStart)) AssainDownLoad(id, true);
+}
+
+void ZOVGetMAC::migrateArchivedUnpassList() {
+  platform::UserDefaults& defaults = platform::UserDefaults::standardUserDefaults();
+  std::lock_guard lock(unpassListMutex());
+  if (defaults.boolForKey(kUnpassListNewCheckKey)) return;
+  defaults.setObject(QStringLiteral("1"), kUnpassListNewCheckKey);
+  const QVariant stored = defaults.objectForKey(kUnpassListKey);
+  if (stored.typeId() != QMetaType::QByteArray) return;
+  const std::optional<QStringList> entries = platform::KeyedArchive::unarchiveObjectWithData(stored.toByteArray());
+  if (!entries) platform::log(QStringLiteral("ZOVGetMAC: the archived pending list could not be read; it is dropped"));
+  if (!entries || entries->isEmpty()) {
+    defaults.removeObjectForKey(kUnpassListKey);
+    return;
+  }
+  defaults.setObject(idsOfArchivedEntries(*entries), kUnpassListKey);
+}
+
+void ZOVGetMAC::AssainDownLoad(const QString& appId, bool isDel) {
+  const QString url = ServiceEndpoints::hitAndDownLoad(
+      ServiceEndpoints::apiServiceHost(), appId, _MyAppId, ServiceEndpoints::shortVersion(),
+      MyLib_Secret::EncodingString(platform::Device::crossApplicationIdentifier()),
+      MyLib_Secret::EncodingString(advertisingIdentifier()));
+  runReport([this, url, appId, isDel] {
+    const platform::HttpResponse response = platform::Http::get(url);
+    const bool accepted = response.ok() && response.body == kAccepted;
+    platform::UserDefaults& defaults = platform::UserDefaults::standardUserDefaults();
+    std::lock_guard lock(unpassListMutex());
+    QStringList pending = getUnPassListDictionary();
+    if (accepted) {
+      if (pending.removeAll(appId) > 0) defaults.setObject(pending, kUnpassListKey);
+      return;
+    }
+    if (isDel || appId.isEmpty() || pending.contains(appId)) return;
+    pending.append(appId);
+    defaults.setObject(pending, kUnpassListKey);
+  });
+}
+
+void ZOVGetMAC::AssainDownLoadLink(const QString& link) {
+  const QString url = ServiceEndpoints::downloadLink(_MyAppId, link, advertisingIdentifier());
+  runReport([url] { platform::Http::get(url); });
+}

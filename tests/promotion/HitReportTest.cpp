@@ -1,0 +1,185 @@
+// Hit reports and the pending list, against the reference services.
+#include <gtest/gtest.h>
+
+#include <QSet>
+
+#include "platform/Http.h"
+#include "platform/Json.h"
+#include "platform/KeyedArchive.h"
+#include "platform/UserDefaults.h"
+#include "promotion/PromotionServicesFixture.h"
+#include "support/QtPrinters.h"
+
+namespace {
+
+using promotion_test::kOwnId;
+using promotion_test::PromotionTest;
+
+platform::UserDefaults& defaults() { return platform::UserDefaults::standardUserDefaults(); }
+QStringList pending() { return defaults().stringArrayForKey(kUnpassListKey); }
+void storePending(const QStringList& ids) { defaults().setObject(ids, kUnpassListKey); }
+QStringList ids(int first, int last) {
+  QStringList out;
+  for (int i = first; i <= last; ++i) out << QString::number(i);
+  return out;
+}
+
+TEST_F(PromotionTest, AFailedFirstReportIsAddedOnceAndAnAcceptedRetryRemovesIt) {
+  start();
+  refuseHits("777", 2);
+  component().AssainDownLoad(QStringLiteral("777"), false);
+  ZOVGetMAC::waitForReports();
+  EXPECT_EQ(pending(), QStringList{QStringLiteral("777")});
+
+  component().AssainDownLoad(QStringLiteral("777"), false);
+  ZOVGetMAC::waitForReports();
+  EXPECT_EQ(pending(), QStringList{QStringLiteral("777")}) << "a second failure adds nothing";
+
+  refuseHits("777", 1);
+  component().AssainDownLoad(QStringLiteral("777"), true);
+  ZOVGetMAC::waitForReports();
+  EXPECT_EQ(pending(), QStringList{QStringLiteral("777")}) << "a refused retry changes nothing";
+
+  component().AssainDownLoad(QStringLiteral("777"), true);
+  ZOVGetMAC::waitForReports();
+  EXPECT_EQ(pending(), QStringList());
+  EXPECT_EQ(reportedHits().size(), 4);
+}
+
+// Only the exact text "10000" is acceptance; anything else leaves the id pending.
+TEST_F(PromotionTest, OnlyTheExactAnswerTenThousandIsAccepted) {
+  start();
+  const std::pair<services::Misbehaviour::Mode, std::string> refusals[] = {
+      {services::Misbehaviour::Mode::Body, "10000\n"},    {services::Misbehaviour::Mode::Body, " 10000"},
+      {services::Misbehaviour::Mode::Body, "{\"ReturnCode\":10000}"},
+      {services::Misbehaviour::Mode::Empty, ""},          {services::Misbehaviour::Mode::Drop, ""},
+      {services::Misbehaviour::Mode::Status, ""}};
+  for (const auto& [mode, body] : refusals) {
+    storePending({QStringLiteral("777")});
+    services::Misbehaviour refusal;
+    refusal.pathPrefix = promotion_test::kHitPath;
+    refusal.mode = mode;
+    refusal.body = body;
+    fixture.services().misbehaviours().add(refusal);
+    component().AssainDownLoad(QStringLiteral("777"), true);
+    ZOVGetMAC::waitForReports();
+    EXPECT_EQ(pending(), QStringList{QStringLiteral("777")}) << body;
+  }
+}
+
+TEST_F(PromotionTest, AReportWithoutIdAddsNothing) {
+  start();
+  component().AssainDownLoad(QString(), false);
+  ZOVGetMAC::waitForReports();
+  EXPECT_FALSE(defaults().objectForKey(kUnpassListKey).isValid());
+}
+
+// Reports that end at the same time each read, change and store the list under one lock,
+// so none loses another's change.
+TEST_F(PromotionTest, ReportsRunningTogetherLoseNoChangeOfThePendingList) {
+  storePending(QStringList{"150"} + ids(201, 203));
+  defaults().setObject(QStringLiteral("1"), kUnpassListNewCheckKey);
+  refuseHits("1");
+  component().startWithAppID(kOwnId, 0);  // retries 150 (refused) and 201-203 (accepted)
+  for (const QString& id : ids(101, 130) + ids(204, 230)) component().AssainDownLoad(id, false);
+  ZOVGetMAC::waitForReports();
+
+  const QStringList list = pending();
+  const QStringList refused = QStringList{"150"} + ids(101, 130);
+  EXPECT_EQ(list.size(), refused.size()) << "no id twice, none lost";
+  EXPECT_EQ(QSet<QString>(list.begin(), list.end()), QSet<QString>(refused.begin(), refused.end()));
+  EXPECT_EQ(list.first(), QStringLiteral("150")) << "ids already pending keep their place";
+}
+
+TEST_F(PromotionTest, SevenPendingIdsAtStartAreFiveReportedAgainTheOthersWait) {
+  storePending(ids(301, 307));
+  defaults().setObject(QStringLiteral("1"), kUnpassListNewCheckKey);
+  start();
+  QStringList hits = reportedHits();
+  hits.sort();
+  EXPECT_EQ(hits, ids(301, 305));
+  EXPECT_EQ(pending(), ids(306, 307));
+
+  start();
+  EXPECT_EQ(reportedHits().size(), 7);
+  EXPECT_EQ(pending(), QStringList()) << "the next start reports the two that waited";
+}
+
+TEST_F(PromotionTest, TheServicesDecodeTheIdentifiersTheDeviceHolds) {
+  start();
+  component().AssainDownLoad(QStringLiteral("777"), false);
+  ZOVGetMAC::waitForReports();
+  const platform::HttpResponse log =
+      platform::Http::get(fixture.baseUrl() + QStringLiteral("/admin/requests?path=/DynamicCDN/HitAndDownLoad/"));
+  ASSERT_TRUE(log.ok());
+  const auto answer = platform::json::parse(log.body);
+  ASSERT_TRUE(answer && answer->contains("requests"));
+  ASSERT_EQ((*answer)["requests"].size(), 1u);
+  const nlohmann::json& request = (*answer)["requests"][0];
+  EXPECT_EQ(request["decoded"]["omid"], platform::Device::crossApplicationIdentifier().toStdString());
+  EXPECT_EQ(request["decoded"]["AppleAdId"], platform::Device::advertisingIdentifier().toStdString());
+  EXPECT_EQ(request["parameters"]["appid"], kOwnId.toStdString());
+  EXPECT_EQ(request["parameters"]["version"], ServiceEndpoints::shortVersion().toStdString());
+  EXPECT_EQ(request["parameters"]["mid"], "");
+  EXPECT_EQ(request["parameters"]["MacCode"], "");
+  EXPECT_EQ(request["status"], 200);
+  EXPECT_EQ(pending(), QStringList()) << "accepted";
+}
+
+// The older archived form of the pending list, migrated once at start-up.
+struct MigrationCase {
+  const char* name;
+  std::optional<QStringList> archived;  // nothing: bytes that are no archive
+  std::optional<QStringList> migrated;  // nothing: the key is removed
+};
+
+void PrintTo(const MigrationCase& c, std::ostream* os) { *os << c.name; }
+
+class Migration : public PromotionTest, public ::testing::WithParamInterface<MigrationCase> {};
+
+TEST_P(Migration, TurnsTheArchiveIntoTheListOfIds) {
+  const MigrationCase& c = GetParam();
+  defaults().setObject(c.archived ? platform::KeyedArchive::archivedDataWithRootObject(*c.archived)
+                                  : QByteArray("bplist00\x01\x02", 10),
+                       kUnpassListKey);
+  refuseHits("");  // the retries after the migration leave the list as it is
+  start();
+  ZOVGetMAC::waitForReports();
+  EXPECT_EQ(defaults().stringForKey(kUnpassListNewCheckKey), QStringLiteral("1"));
+  if (c.migrated)
+    EXPECT_EQ(defaults().objectForKey(kUnpassListKey), QVariant(*c.migrated));
+  else
+    EXPECT_FALSE(defaults().objectForKey(kUnpassListKey).isValid());
+  QStringList hits = reportedHits();
+  hits.sort();
+  QStringList expected = c.migrated.value_or(QStringList()).mid(0, 5);
+  expected.sort();
+  EXPECT_EQ(hits, expected) << "the migrated ids are retried";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OldForms, Migration,
+    ::testing::Values(
+        MigrationCase{"IdsBeforeTheFirstComma",
+                      QStringList{"11,2014-10-19", "22,a,b", ",no id", "no comma", "33,", "中4,x"},
+                      QStringList{"11", "22", "33", "中4"}},
+        MigrationCase{"EmptyArchiveRemovesTheKey", QStringList{}, std::nullopt},
+        MigrationCase{"NoUsableEntryStoresAnEmptyList", QStringList{"no comma"}, QStringList{}},
+        MigrationCase{"UnreadableDataRemovesTheKey", std::nullopt, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PromotionTest, TheMigrationRunsOnceAndLeavesAPlainListAlone) {
+  storePending({QStringLiteral("41"), QStringLiteral("42")});
+  refuseHits("");
+  start();
+  ZOVGetMAC::waitForReports();
+  EXPECT_EQ(pending(), (QStringList{"41", "42"}));
+
+  const QByteArray archived = platform::KeyedArchive::archivedDataWithRootObject({"51,x"});
+  defaults().setObject(archived, kUnpassListKey);
+  start();
+  ZOVGetMAC::waitForReports();
+  EXPECT_EQ(defaults().objectForKey(kUnpassListKey), QVariant(archived)) << "once done, never again";
+}
+
+}  // namespace
