@@ -35,10 +35,9 @@ void PrintTo(const FallbackCase& c, std::ostream* os) { *os << c.name; }
 class AppCheckSwitchOffline : public ::testing::TestWithParam<FallbackCase> {
  protected:
   void SetUp() override { testing_support::handset().setOffline(true); }
-  void TearDown() override {
-    testing_support::handset().setOffline(false);
-    platform::Environment::install(nullptr);
-  }
+  // The test's clock is gone by now, so the chain is not walked again: only put back the
+  // real environment.
+  void TearDown() override { platform::Environment::install(nullptr); }
 };
 
 TEST_P(AppCheckSwitchOffline, TheCutOffDateDecidesAndOnlyAnOpenAnswerIsStored) {

@@ -27,7 +27,9 @@ TEST_F(LookedUpComponentsTest, AnEventThroughTheLookedUpDefaultTrackerReachesThe
   launch();
   const auto kit = platform::Registry::shared().lookUp<platform::TrackerKitComponent>(names::kAnalyticsTracker);
   ASSERT_NE(kit, nullptr);
-  auto* events = dynamic_cast<platform::EventTrackingOperation*>(kit->defaultTracker().get());
+  // Held for the whole test: the kit hands out an adapter that lives as long as its holders.
+  const auto tracker = kit->defaultTracker();
+  auto* events = dynamic_cast<platform::EventTrackingOperation*>(tracker.get());
   ASSERT_NE(events, nullptr);
   events->trackEventWithCategory(QStringLiteral("推送"), QStringLiteral("点击"), QStringLiteral("a&b"), 3);
   kits::AnalyticsTracker::sharedInstance().dispatch();
