@@ -1,6 +1,7 @@
 #include "Arguments.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 
 namespace tool {
 namespace {
@@ -36,6 +37,15 @@ std::variant<Arguments, QString> readArguments(const QStringList& arguments, con
   if (inputs == Inputs::None && !read.inputs.isEmpty())
     return QStringLiteral("unknown argument %1").arg(read.inputs.first());
   return read;
+}
+
+std::optional<QString> useInstallationHome(const Arguments& given) {
+  if (!given.options.contains(homeOption)) return std::nullopt;
+  const QString home = given.options.value(homeOption);
+  if (home.isEmpty() || !QDir(home).exists())
+    return QStringLiteral("--home needs an existing directory, not \"%1\"").arg(home);
+  qputenv("NIVORA_HOME", QDir(home).absolutePath().toLocal8Bit());
+  return std::nullopt;
 }
 
 }  // namespace tool

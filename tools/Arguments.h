@@ -3,6 +3,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <variant>
 
 namespace tool {
@@ -22,5 +23,12 @@ enum class Inputs { Required, None };
 // input where none is taken.
 std::variant<Arguments, QString> readArguments(const QStringList& arguments, const QStringList& known = {},
                                                Inputs inputs = Inputs::Required);
+
+// The option naming an installation home, taken by the commands that read one.
+inline const QString homeOption = QStringLiteral("--home");
+
+// Points this run at the installation the "--home" option names, if given (else NIVORA_HOME,
+// else the user's). Returns the problem, one line, when the option names no existing folder.
+std::optional<QString> useInstallationHome(const Arguments& given);
 
 }  // namespace tool

@@ -1,4 +1,3 @@
-#include <QDir>
 
 #include "Arguments.h"
 #include "Subcommands.h"
@@ -6,8 +5,6 @@
 
 namespace tool {
 namespace {
-
-const QString homeOption = QStringLiteral("--home");
 
 // One field of a line: a tab or a line break inside a value would split the contact.
 QString field(const QString& value) {
@@ -24,12 +21,7 @@ Outcome run(const QStringList& arguments, QTextStream& out) {
   const auto read = readArguments(arguments, {homeOption}, Inputs::None);
   if (const QString* problem = std::get_if<QString>(&read)) return Outcome::badArguments(*problem);
   const Arguments& given = std::get<Arguments>(read);
-  if (given.options.contains(homeOption)) {
-    const QString home = given.options.value(homeOption);
-    if (home.isEmpty() || !QDir(home).exists())
-      return Outcome::badArguments(QStringLiteral("--home needs an existing directory, not \"%1\"").arg(home));
-    qputenv("NIVORA_HOME", QDir(home).absolutePath().toLocal8Bit());
-  }
+  if (const std::optional<QString> problem = useInstallationHome(given)) return Outcome::badArguments(*problem);
   for (const platform::AddressBookPerson& person : platform::AddressBookDatabase::shared().read().people) {
     QStringList line{field(person.compositeName())};
     for (const platform::AddressBookPhone& phone : person.phones) line << field(phone.value);

@@ -1,4 +1,3 @@
-#include <QDir>
 
 #include "Arguments.h"
 #include "Subcommands.h"
@@ -9,8 +8,6 @@
 namespace tool {
 namespace {
 
-const QString homeOption = QStringLiteral("--home");
-
 // The store ids whose promotion hit report an installation (--home, else NIVORA_HOME, else
 // the user's) has not got accepted yet, one a line, in the order the app retries them.
 // A list still in the older archived form is read as the app's next start will read it.
@@ -18,12 +15,7 @@ Outcome run(const QStringList& arguments, QTextStream& out) {
   const auto read = readArguments(arguments, {homeOption}, Inputs::None);
   if (const QString* problem = std::get_if<QString>(&read)) return Outcome::badArguments(*problem);
   const Arguments& given = std::get<Arguments>(read);
-  if (given.options.contains(homeOption)) {
-    const QString home = given.options.value(homeOption);
-    if (home.isEmpty() || !QDir(home).exists())
-      return Outcome::badArguments(QStringLiteral("--home needs an existing directory, not \"%1\"").arg(home));
-    qputenv("NIVORA_HOME", QDir(home).absolutePath().toLocal8Bit());
-  }
+  if (const std::optional<QString> problem = useInstallationHome(given)) return Outcome::badArguments(*problem);
   const platform::UserDefaults& defaults = platform::UserDefaults::standardUserDefaults();
   const QVariant stored = defaults.objectForKey(kUnpassListKey);
   QStringList ids;

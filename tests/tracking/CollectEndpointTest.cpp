@@ -13,6 +13,7 @@
 #include "support/TestHome.h"
 #include "tracking/MeasurementProtocolHit.h"
 #include "tracking/MeasurementProtocolSender.h"
+#include "tracking/SendAndWait.h"
 
 using tracking::MeasurementProtocolHit;
 using tracking::MeasurementProtocolSender;
@@ -27,19 +28,6 @@ class CollectEndpointTest : public ::testing::Test {
     testing_support::handset().setOffline(false);
   }
 
-  // Sends the body and waits for the exchange to end.
-  platform::HttpResponse send(const QByteArray& body, MeasurementProtocolSender::TransportErrors errors) {
-    std::atomic<bool> done{false};
-    platform::HttpResponse outcome;
-    MeasurementProtocolSender::send(body, errors, [&](const platform::HttpResponse& response) {
-      outcome = response;
-      done = true;
-    });
-    QDeadlineTimer deadline(20000);
-    while (!done && !deadline.hasExpired()) QThread::msleep(5);
-    EXPECT_TRUE(done) << "the hit's exchange did not end";
-    return outcome;
-  }
 
   nlohmann::json onlyCollected() {
     const auto collected = fixture_.services().requests().list("/collect");
@@ -69,7 +57,7 @@ class CollectedLabelTest : public CollectEndpointTest, public ::testing::WithPar
 
 TEST_P(CollectedLabelTest, ALaunchAdLabelArrivesAsOneValue) {
   const std::string label = GetParam().label;
-  send(MeasurementProtocolHit::launchAdEvent(QStringLiteral("开屏"), QStringLiteral("点击"), QString::fromStdString(label),
+  sendAndWait(MeasurementProtocolHit::launchAdEvent(QStringLiteral("开屏"), QStringLiteral("点击"), QString::fromStdString(label),
                                              QStringLiteral("5")),
        MeasurementProtocolSender::TransportErrors::Log);
   const nlohmann::json fields = onlyCollected();
@@ -89,7 +77,7 @@ TEST_P(CollectedLabelTest, ALaunchAdLabelArrivesAsOneValue) {
 
 TEST_P(CollectedLabelTest, APushLabelArrivesAsOneValueEvenWhenEmpty) {
   const std::string label = GetParam().label;
-  send(MeasurementProtocolHit::pushEvent(QStringLiteral("推送"), QStringLiteral("展示"), QString::fromStdString(label)),
+  sendAndWait(MeasurementProtocolHit::pushEvent(QStringLiteral("推送"), QStringLiteral("展示"), QString::fromStdString(label)),
        MeasurementProtocolSender::TransportErrors::Ignore);
   const nlohmann::json fields = onlyCollected();
   EXPECT_EQ(fields["tid"], build_settings::PushLibraryTrackingId);
@@ -104,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Labels, CollectedLabelTest, ::testing::ValuesIn(kLabels
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CollectEndpointTest, AScreenViewArrivesWithItsScreenName) {
-  send(MeasurementProtocolHit::screenView(tracking::HitSource::pushLibrary(), QStringLiteral("消息 & 详情")),
+  sendAndWait(MeasurementProtocolHit::screenView(tracking::HitSource::pushLibrary(), QStringLiteral("消息 & 详情")),
        MeasurementProtocolSender::TransportErrors::Ignore);
   const nlohmann::json fields = onlyCollected();
   EXPECT_EQ(fields["t"], "screenview");
@@ -114,7 +102,7 @@ TEST_F(CollectEndpointTest, AScreenViewArrivesWithItsScreenName) {
 TEST_F(CollectEndpointTest, TheBodyIsLoggedBeforeItIsSentAndGoesOutAsIs) {
   const QByteArray body = MeasurementProtocolHit::pushEvent(QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("l"));
   ::testing::internal::CaptureStderr();
-  send(body, MeasurementProtocolSender::TransportErrors::Ignore);
+  sendAndWait(body, MeasurementProtocolSender::TransportErrors::Ignore);
   const std::string log = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(log.find(body.toStdString()), std::string::npos) << log;
   const auto collected = fixture_.services().requests().list("/collect");
@@ -140,7 +128,7 @@ class TransportErrorTest : public CollectEndpointTest, public ::testing::WithPar
 TEST_P(TransportErrorTest, AHitThatCannotGoOutIsLostOnce) {
   testing_support::handset().setOffline(true);
   ::testing::internal::CaptureStderr();
-  const platform::HttpResponse response = send("v=1", GetParam().errors);
+  const platform::HttpResponse response = sendAndWait("v=1", GetParam().errors);
   const std::string log = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(response.error, platform::HttpNotConnectedToInternet);
   EXPECT_EQ(log.find("post ga protocol error!---") != std::string::npos, GetParam().logged) << log;

@@ -8,6 +8,7 @@
 
 #include "platform/LoopbackPeer.h"
 #include "tracking/MeasurementProtocolSender.h"
+#include "tracking/SendAndWait.h"
 
 using tracking::MeasurementProtocolSender;
 
@@ -22,18 +23,6 @@ class SenderOnTheWireTest : public ::testing::Test {
     qunsetenv("NIVORA_COLLECT_URL");
   }
 
-  platform::HttpResponse sendAndWait(const QByteArray& body, MeasurementProtocolSender::TransportErrors errors) {
-    std::atomic<bool> done{false};
-    platform::HttpResponse outcome;
-    MeasurementProtocolSender::send(body, errors, [&](const platform::HttpResponse& response) {
-      outcome = response;
-      done = true;
-    });
-    QDeadlineTimer deadline(20000);
-    while (!done && !deadline.hasExpired()) QThread::msleep(5);
-    EXPECT_TRUE(done);
-    return outcome;
-  }
 };
 
 TEST_F(SenderOnTheWireTest, PostsTheBodyAsAFormToTheCollectionPath) {
