@@ -40,13 +40,14 @@ void appendFolded(QByteArray& out, const QByteArray& line) {
   out += "\r\n";
 }
 
-// A phone's TYPE values alone give back a standard label only when no other type outranks
-// it (a "CELL" beside "home"); otherwise the label goes in a grouped X-ABLabel, as for a
-// custom one.
+// A phone's TYPE values alone give back its label only when reading them takes that label
+// and leaves exactly the other types: not when another type outranks it (a "CELL" beside
+// "home"), nor when the label would be taken from one of the other types (a custom "Foo"
+// beside an "X-Foo" of its own). Otherwise the label goes in a grouped X-ABLabel.
 bool labelNeedsGroup(const AddressBookPhone& phone) {
   if (phone.label.isEmpty()) return false;
   QStringList types = labels::typesOfLabel(phone.label) + phone.otherTypes;
-  return labels::labelOfTypes(types) != phone.label;
+  return labels::labelOfTypes(types) != phone.label || types != phone.otherTypes;
 }
 
 void writePerson(QByteArray& out, const AddressBookPerson& person) {
