@@ -13,7 +13,6 @@
 #include "platform/application/Application.h"
 #include "platform/Device.h"
 #include "platform/NotificationCenter.h"
-#include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TabBarController.h"
@@ -66,9 +65,6 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
   tracker.setDispatchInterval(kTrackerDispatchIntervalSeconds);
   tracker.setTrackUncaughtExceptions(true);
   tracker.trackerWithTrackingId(QString::fromLatin1(build_settings::AppTrackingId));
-  ZOVGetMAC::setAlertPresenter([](const QString& title, const QString& message, const QString& button) {
-    (new ui::AlertView(title, message, nullptr, button))->show();
-  });
   ZOVGetMAC::sendMessage().startWithAppID(ServiceEndpoints::storeAppId(), 0);
 
   platform::UserDefaults& defaults = platform::UserDefaults::standardUserDefaults();

@@ -3,7 +3,6 @@
 
 #include <QUrl>
 #include <algorithm>
-#include <mutex>
 
 #include "PromotionLinks.h"
 #include "config/ServiceEndpoints.h"
@@ -11,7 +10,9 @@
 #include "platform/Device.h"
 #include "platform/Dispatch.h"
 #include "platform/Log.h"
+#include "platform/LookedUpComponents.h"
 #include "platform/NotificationCenter.h"
+#include "platform/Registry.h"
 #include "platform/UrlOpener.h"
 
 namespace {
@@ -28,16 +29,6 @@ constexpr double kStoreSheetSystemVersion = 6.0;
 
 enum LinkKind { StoreLink = 0, EnterpriseLink = 1, OtherLink = 2 };
 
-std::mutex& presenterMutex() {
-  static std::mutex mutex;
-  return mutex;
-}
-
-ZOVGetMAC::AlertPresenter& presenter() {  // guarded by presenterMutex()
-  static ZOVGetMAC::AlertPresenter installed;
-  return installed;
-}
-
 }  // namespace
 
 ZOVGetMAC& ZOVGetMAC::sendMessage() {
@@ -53,20 +44,11 @@ ZOVGetMAC::ZOVGetMAC() {
 
 ZOVGetMAC::~ZOVGetMAC() { platform::NotificationCenter::defaultCenter().removeObserver(this); }
 
-void ZOVGetMAC::setAlertPresenter(AlertPresenter alertPresenter) {
-  std::lock_guard lock(presenterMutex());
-  presenter() = std::move(alertPresenter);
-}
-
 bool ZOVGetMAC::refuseWithoutOwnId() {
   if (!_MyAppId.isEmpty()) return false;
-  AlertPresenter show;
-  {
-    std::lock_guard lock(presenterMutex());
-    show = presenter();
-  }
-  if (show)
-    show(kMissingAppIdTitle, kMissingAppIdMessage, kAlertButton);
+  if (const auto alerts = platform::Registry::shared().lookUp<platform::AlertPresenterComponent>(
+          platform::component_names::kAlertPresenter))
+    alerts->displayAlert(kMissingAppIdTitle, kMissingAppIdMessage, kAlertButton);
   else
     platform::log(kMissingAppIdTitle + u' ' + kMissingAppIdMessage);
   return true;

@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -37,14 +36,8 @@ inline const QString kApplicationDidEnterBackgroundNotification =
 // the shared background queue; they share only the pending list, changed under one lock.
 class ZOVGetMAC : public platform::StoreProductViewControllerDelegate {
  public:
-  // Shown instead of a tap's work when the host never gave its own id. The program shows
-  // an alert; without a presenter the alert is logged.
-  using AlertPresenter = std::function<void(const QString& title, const QString& message, const QString& button)>;
-
   // The shared instance, created on the first call.
   static ZOVGetMAC& sendMessage();
-
-  static void setAlertPresenter(AlertPresenter presenter);
 
   // The host's own store id and client type (1: the host opens web links itself); then
   // the one-time migration of the pending list and the retry of at most five of its ids.

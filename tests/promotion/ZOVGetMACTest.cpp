@@ -8,8 +8,10 @@
 #include "platform/HandsetEnvironment.h"
 #include "platform/ManualClock.h"
 #include "platform/NotificationCenter.h"
+#include "platform/Registry.h"
 #include "promotion/PromotionServicesFixture.h"
 #include "support/QtPrinters.h"
+#include "support/RecordingAlerts.h"
 #include "support/TestHome.h"
 
 namespace {
@@ -193,20 +195,19 @@ TEST_F(PromotionTest, WithoutAStoreSheetTheStorePageOpensInTheSystem) {
 }
 
 TEST_F(PromotionTest, EveryTapWithoutOwnIdShowsTheAlertAndDoesNothingElse) {
-  QStringList alerts;
-  ZOVGetMAC::setAlertPresenter([&](const QString& title, const QString& message, const QString& button) {
-    alerts << title + u'|' + message + u'|' + button;
-  });
+  const auto alerts = std::make_shared<testing_support::RecordingAlerts>();
+  platform::Registry::shared().registerInstance<platform::AlertPresenterComponent>(
+      platform::component_names::kAlertPresenter, alerts);
   component().pushMessageClick(QStringLiteral("777"), storeLink(QStringLiteral("777")));
   component().gotoDownLoad(QStringLiteral("0"), QStringLiteral("http://promo.example/id5?mt=8"));
   component().LunchADGotoDownLoad(QStringLiteral("0"), QStringLiteral("http://promo.example/"));
   component().qiYeBanGotoDownLoad(QStringLiteral("777"), QStringLiteral("http://promo.example/"));
   runMainThreadWork();
-  ZOVGetMAC::setAlertPresenter(nullptr);
-  const QString alert = QStringLiteral(
-      "下载应用失败，找不到自身的appid|请在应用启动时调用 [ZOVGetMAC sendMessage] startWithAppID:@\"xxx\"] 方法设置 "
-      "appid|确定");
-  EXPECT_EQ(alerts, QStringList(4, alert));
+  platform::Registry::shared().unregister(platform::component_names::kAlertPresenter);
+  const QStringList alert{QStringLiteral("下载应用失败，找不到自身的appid"),
+                          QStringLiteral("请在应用启动时调用 [ZOVGetMAC sendMessage] startWithAppID:@\"xxx\"] 方法设置 appid"),
+                          QStringLiteral("确定")};
+  EXPECT_EQ(alerts->alerts.all(), QList<QStringList>(4, alert));
   EXPECT_EQ(reportedHits(), QStringList());
   EXPECT_EQ(reportedLinks(), QStringList());
   EXPECT_EQ(OpenedLinks::all(), QStringList());

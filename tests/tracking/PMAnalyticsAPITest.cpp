@@ -14,19 +14,14 @@
 #include "platform/Registry.h"
 #include "support/QtPrinters.h"
 #include "support/Recorded.h"
+#include "support/RecordingAlerts.h"
 
 namespace {
 
 namespace names = platform::component_names;
 platform::Registry& registry() { return platform::Registry::shared(); }
 
-class RecordingAlerts : public platform::AlertPresenterComponent {
- public:
-  void displayAlert(const QString& title, const QString& message, const QString& buttonTitle) override {
-    alerts.append({title, message, buttonTitle});
-  }
-  testing_support::Recorded<QStringList> alerts;
-};
+using testing_support::RecordingAlerts;
 
 class ReversingScrambler : public platform::ScramblerComponent {
  public:
