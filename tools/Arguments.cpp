@@ -3,6 +3,8 @@
 #include <QCommandLineParser>
 #include <QDir>
 
+#include "platform/HandsetEnvironment.h"
+
 namespace tool {
 namespace {
 
@@ -44,7 +46,10 @@ std::optional<QString> useInstallationHome(const Arguments& given) {
   const QString home = given.options.value(homeOption);
   if (home.isEmpty() || !QDir(home).exists())
     return QStringLiteral("--home needs an existing directory, not \"%1\"").arg(home);
-  qputenv("NIVORA_HOME", QDir(home).absolutePath().toLocal8Bit());
+  // Static: the command's background work may reach it until the process ends.
+  static platform::HandsetEnvironment installation(platform::Environment::current());
+  installation.setHome(home);
+  platform::Environment::install(&installation);
   return std::nullopt;
 }
 
