@@ -2,6 +2,7 @@
 // loading its products from the reference services' store over real HTTP.
 #include <gtest/gtest.h>
 
+#include <QTest>
 #include <QThreadPool>
 #include <memory>
 
@@ -9,6 +10,7 @@
 #include "platform/Dispatch.h"
 #include "platform/ManualClock.h"
 #include "platform/NotificationCenter.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -229,6 +231,24 @@ TEST_F(StoreSheetTest, TheCloseButtonTakesTheSheetAwayAndClearsIsOpen) {
   tap(kOtherKnownId);
   ASSERT_TRUE(waitForShownPage(State::Loaded)) << "after closing, a sheet opens again";
   EXPECT_EQ(shownPage()->nameLabel()->text(), QStringLiteral("记账小助手"));
+}
+
+// With animations, as the program runs: the sheet is dropped while it still slides away.
+TEST_F(StoreSheetTest, OverAPresentedScreenTheSheetComesOnTopAndClosesOnlyItself) {
+  const QPointer<ui::ViewController> covering = new ui::ViewController;
+  root->presentViewController(covering, false);
+  ui::Animation::setEnabled(true);
+  tap(kKnownId);
+  ASSERT_TRUE(waitForShownPage(State::Loaded));
+  auto* navigation = qobject_cast<ui::NavigationController*>(covering->presentedViewController());
+  ASSERT_NE(navigation, nullptr) << "presented from the top-most screen";
+  QTest::qWait(500);  // the sheet slides in
+  touch::tap(navigation->navigationBar()->leftButton());
+  EXPECT_FALSE(component().isOpen());
+  ASSERT_TRUE(waitUntil([&] { return made.front().isNull() && countPages() == 0; }));
+  QTest::qWait(500);
+  EXPECT_EQ(root->presentedViewController(), covering.data());
+  EXPECT_EQ(topViewController(window.get()), covering.data());
 }
 
 TEST_F(StoreSheetTest, ASheetClosedWhileLoadingNeverActsOnItsLoad) {

@@ -53,7 +53,15 @@ StoreProductSheet::~StoreProductSheet() {
   }
 }
 
-bool StoreProductSheet::isPresented() const { return navigation_ && navigation_->presentingViewController(); }
+StoreProductScreen* StoreProductSheet::screen() const { return screen_; }
+
+NavigationController* StoreProductSheet::navigation() const { return navigation_; }
+
+// A dismissed controller still names its presenter; only the presenter knows it is gone.
+bool StoreProductSheet::isPresented() const {
+  return navigation_ && navigation_->presentingViewController() &&
+         navigation_->presentingViewController()->presentedViewController() == navigation_;
+}
 
 void StoreProductSheet::loadProductWithParameters(const QString& itemIdentifier,
                                                   std::function<void(bool loaded)> completion) {

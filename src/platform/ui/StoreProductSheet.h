@@ -38,9 +38,9 @@ class StoreProductSheet : public QObject, public platform::StoreProductViewContr
   void present(bool animated) override;
   void dismiss(bool animated) override;
 
-  StoreProductScreen* screen() const { return screen_; }
+  StoreProductScreen* screen() const;
   // The navigation container that is presented.
-  NavigationController* navigation() const { return navigation_; }
+  NavigationController* navigation() const;
   bool isPresented() const;
 
  private:
