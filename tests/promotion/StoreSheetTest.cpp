@@ -17,6 +17,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Snapshot.h"
+#include "platform/ui/StoreProductLookup.h"
 #include "platform/ui/StoreProductScreen.h"
 #include "platform/ui/StoreProductSheet.h"
 #include "platform/ui/Window.h"
@@ -199,14 +200,29 @@ INSTANTIATE_TEST_SUITE_P(
                       "{\"ReturnCode\":10000,\"Product\":{\"name\":\"x\",\"link\":\"itms-services://?action=x\"}}"}),
     [](const ::testing::TestParamInfo<UnusableStore>& info) { return std::string(info.param.name); });
 
+TEST_F(StoreSheetTest, AStoreThatDoesNotAnswerIsGivenUpAfterTheTimeOut) {
+  services::Misbehaviour hung;
+  hung.pathPrefix = kLookupPath;
+  hung.mode = Mode::Delay;
+  hung.seconds = ui::StoreProductLookup::kTimeoutSeconds + 2;
+  fixture.services().misbehaviours().add(hung);
+  tap(kKnownId);
+  ASSERT_TRUE(waitForShownPage(State::Loading));
+  ASSERT_TRUE(waitUntil([] { return !OpenedLinks::all().isEmpty(); }, ui::StoreProductLookup::kTimeoutSeconds + 5));
+  EXPECT_EQ(OpenedLinks::all(), QStringList{storeLink(kKnownId)});
+  settle();
+  EXPECT_EQ(topViewController(window.get()), root.get());
+  EXPECT_FALSE(component().isOpen());
+}
+
 TEST_F(StoreSheetTest, ASecondTapWhileTheSheetIsUpShowsNoSecondSheet) {
   tap(kKnownId);
   ASSERT_TRUE(waitForShownPage(State::Loaded));
   ui::StoreProductScreen* first = shownPage();
   tap(kOtherKnownId);
   tap(kUnknownId);
+  EXPECT_TRUE(waitUntil([&] { return lookups() == 3; })) << "the later taps' sheets load, as the component asks";
   waitForLookups();
-  EXPECT_EQ(lookups(), 3u) << "the later taps' sheets load, as the component asks";
   EXPECT_EQ(shownPage(), first);
   EXPECT_EQ(first->nameLabel()->text(), QStringLiteral("春日相册"));
   EXPECT_EQ(countPages(), 1);
