@@ -53,6 +53,7 @@ AppDelegate* AppDelegate::appDelegate() {
 
 bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions) {
   registerLookedUpComponents();
+  installStoreSheet();
   Application::sharedApplication().cancelAllLocalNotifications();
   platform::NotificationCenter::defaultCenter().addObserver(
       this, kits::kFeedbackCheckFinishedNotification,

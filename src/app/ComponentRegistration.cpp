@@ -1,12 +1,17 @@
 #include "ComponentRegistration.h"
 
+#include <QApplication>
+
+#include "config/ServiceEndpoints.h"
 #include "kits/AnalyticsTracker.h"
 #include "kits/TrackerHit.h"
 #include "kits/UsageAnalytics.h"
 #include "platform/Dispatch.h"
 #include "platform/LookedUpComponents.h"
 #include "platform/Registry.h"
+#include "platform/StoreProductViewController.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/StoreProductSheet.h"
 #include "promotion/MyLib_Secret.h"
 
 namespace {
@@ -67,4 +72,12 @@ void registerLookedUpComponents() {
                                                                std::make_shared<UsageAnalyticsClient>());
   registry.registerInstance<platform::ScramblerComponent>(names::kMyLibSecret, std::make_shared<Scrambler>());
   registry.registerInstance<platform::AlertPresenterComponent>(names::kAlertPresenter, std::make_shared<AlertPresenter>());
+}
+
+void installStoreSheet() {
+  // Only a program with screens shows sheets (the offscreen platform counts); without
+  // one, store links open in the system.
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+  platform::StoreProductViewController::setFactory(
+      [] { return std::make_unique<ui::StoreProductSheet>(&ServiceEndpoints::storeLookup); });
 }

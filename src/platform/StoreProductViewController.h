@@ -11,7 +11,8 @@ class StoreProductViewController;
 class StoreProductViewControllerDelegate {
  public:
   virtual ~StoreProductViewControllerDelegate() = default;
-  // The user closed the sheet. The delegate dismisses it.
+  // The user closed the sheet, or a presented sheet could not load its product (after
+  // that load's completion ran), so no empty sheet stays. The delegate dismisses it.
   virtual void productViewControllerDidFinish(StoreProductViewController* controller) = 0;
 };
 

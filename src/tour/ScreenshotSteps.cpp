@@ -7,17 +7,21 @@
 #include "account/screens/ShowImageViewController.h"
 #include "app/AddressBookAccessPrompt.h"
 #include "app/AppDelegate.h"
+#include "config/ServiceEndpoints.h"
 #include "platform/AddressBookDatabase.h"
 #include "platform/HandsetEnvironment.h"
 #include "platform/Http.h"
+#include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "records/RecordsKeys.h"
 #include "records/screens/RecordViewController.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/StatusBar.h"
+#include "platform/ui/StoreProductScreen.h"
 #include "platform/ui/SystemVersion.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/UserDefaults.h"
@@ -147,6 +151,38 @@ void leaveRecordsEditMode(ScreenshotTour& tour) {
   if (RecordViewController* records = recordsScreen(tour)) records->editTableView(records->editButtonItem());
 }
 
+// The store sheet's page, when the sheet is what the user sees.
+ui::StoreProductScreen* storePage(ScreenshotTour& tour) {
+  auto* sheet = qobject_cast<ui::NavigationController*>(tour.topViewController());
+  return sheet ? qobject_cast<ui::StoreProductScreen*>(sheet->topViewController()) : nullptr;
+}
+
+// A tapped push message that advertises an application of the store (the demo scenario's
+// weather application) opens the store sheet over the records.
+bool reachStoreSheet(ScreenshotTour& tour) {
+  const QString advertised = QStringLiteral("1000500001");
+  const QVariantMap message{{QStringLiteral("appID"), advertised},
+                            {QStringLiteral("msgUrl"), ServiceEndpoints::storeProductPage(advertised)}};
+  platform::NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("tapMpNotiViewTuiSong"), message);
+  if (!tour.waitUntil([&tour] {
+        ui::StoreProductScreen* page = storePage(tour);
+        return page && page->state() != ui::StoreProductScreen::State::Loading;
+      })) {
+    return tour.fail(QStringLiteral("the store sheet did not open"));
+  }
+  if (storePage(tour)->state() != ui::StoreProductScreen::State::Loaded) {
+    return tour.fail(QStringLiteral("the store did not know the advertised application"));
+  }
+  return true;
+}
+
+void leaveStoreSheet(ScreenshotTour& tour) {
+  if (ui::StoreProductScreen* page = storePage(tour)) {
+    ScreenshotTour::tap(page->navigationController()->navigationBar()->leftButton());
+  }
+  tour.pause(0.1);
+}
+
 // The guide as the settings tab's row "开启和关闭教程" opens it.
 ShowImageViewController* openGuideFromSettings(ScreenshotTour& tour) {
   ui::TabBarController* tabs = tour.app()->tabBarController();
@@ -204,6 +240,7 @@ QList<ScreenshotStep> screenshotSteps() {
       {QStringLiteral("guide-access-granted"), reachGuideGranted},
       {QStringLiteral("records"), reachRecords},
       {QStringLiteral("records-edit-mode"), reachRecordsEditMode, leaveRecordsEditMode},
+      {QStringLiteral("store-sheet"), reachStoreSheet, leaveStoreSheet},
       {QStringLiteral("guide-access-refused"), reachGuideRefused, leaveGuideRefused},
       {QStringLiteral("settings-switch-open"), SettingsScreenshots::reachSettingsSwitchOpen},
       {QStringLiteral("about-feedback-badge"), SettingsScreenshots::reachAboutFeedbackBadge},

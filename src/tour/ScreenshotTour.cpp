@@ -91,8 +91,11 @@ void ScreenshotTour::tap(ui::Control* control) {
 
 ui::ViewController* ScreenshotTour::topViewController() const {
   ui::ViewController* shown = app_->window()->rootViewController();
-  if (auto* tabs = qobject_cast<ui::TabBarController*>(shown)) shown = tabs->selectedViewController();
-  if (auto* navigation = qobject_cast<ui::NavigationController*>(shown)) shown = navigation->topViewController();
+  // A screen presented from the root itself (the store sheet) covers the tabs.
+  if (shown && !shown->presentedViewController()) {
+    if (auto* tabs = qobject_cast<ui::TabBarController*>(shown)) shown = tabs->selectedViewController();
+    if (auto* navigation = qobject_cast<ui::NavigationController*>(shown)) shown = navigation->topViewController();
+  }
   while (shown && shown->presentedViewController()) shown = shown->presentedViewController();
   return shown;
 }

@@ -48,7 +48,8 @@ class ScreenshotTour {
   void pause(double seconds);
   // A finger lifted inside the control.
   static void tap(ui::Control* control);
-  // The screen the user sees: the top of the shown navigation stack, or the root.
+  // The screen the user sees: what is presented over the root or over the top of the shown
+  // navigation stack, else that top, or the root.
   ui::ViewController* topViewController() const;
   // Writes the current step's picture now; false, with the reason, when it cannot.
   bool capture();

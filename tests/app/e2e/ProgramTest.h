@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QUrl>
 
 #include "support/ServicesProgram.h"
 
@@ -26,6 +27,7 @@ class ProgramTest : public ::testing::Test {
       environment.insert(QString::fromLatin1(name), base);
     }
     environment.insert(QStringLiteral("NIVORA_COLLECT_URL"), base + QStringLiteral("/collect"));
+    environment.insert(QStringLiteral("NIVORA_STORE_WEB_ADDRESS"), QUrl(base).authority() + QStringLiteral("/store"));
     nivora.setProcessEnvironment(environment);
     nivora.start(QStringLiteral(NIVORA_APP_PATH), arguments);
   }

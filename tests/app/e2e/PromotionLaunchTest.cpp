@@ -3,8 +3,13 @@
 
 #include "app/e2e/AppTest.h"
 #include "BuildSettings.h"
+#include "config/ServiceEndpoints.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/StoreProductScreen.h"
+#include "platform/ui/Window.h"
 #include "promotion/ZOVGetMAC.h"
 #include "support/QtPrinters.h"
 
@@ -37,6 +42,27 @@ TEST_F(AppTest, ATappedPushMessageReachesThePromotionComponent) {
                             {QStringLiteral("msgUrl"), QStringLiteral("nivora://not-opened")}};
   platform::NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("tapMpNotiViewTuiSong"), message);
   EXPECT_EQ(reportedHits(services), QStringList{QStringLiteral("777/") + QString::fromLatin1(build_settings::StoreAppId)});
+}
+
+// The program installs the UI kit's store sheet at launch: a store link opens it.
+TEST_F(AppTest, ATappedPushMessageWithAStoreLinkOpensTheStoreSheet) {
+  const QString advertised = QStringLiteral("1000500001");
+  services.services().state().change([&](services::ServiceData& data) {
+    data.products[advertised] = {QStringLiteral("天气早知道"), QStringLiteral("晴雨科技有限公司"), QString()};
+  });
+  launch();
+  const QVariantMap message{{QStringLiteral("appID"), advertised},
+                            {QStringLiteral("msgUrl"), ServiceEndpoints::storeProductPage(advertised)}};
+  platform::NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("tapMpNotiViewTuiSong"), message);
+  ui::StoreProductScreen* page = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    ui::ViewController* presented = app->window()->rootViewController()->presentedViewController();
+    auto* sheet = qobject_cast<ui::NavigationController*>(presented);
+    page = sheet ? qobject_cast<ui::StoreProductScreen*>(sheet->topViewController()) : nullptr;
+    return page && page->state() == ui::StoreProductScreen::State::Loaded;
+  }));
+  EXPECT_EQ(page->nameLabel()->text(), QStringLiteral("天气早知道"));
+  EXPECT_TRUE(ZOVGetMAC::sendMessage().isOpen());
 }
 
 }  // namespace

@@ -32,7 +32,8 @@ TEST_F(ScreenshotModeTest, WritesAPictureOfEveryStateAndExits) {
   EXPECT_EQ(written.size(), files.size());
   for (const char* state : {"01-registration.png", "02-registration-invalid-number.png", "03-registration-offline.png",
                             "04-guide.png", "05-access-prompt.png", "06-guide-access-granted.png", "07-records.png",
-                            "08-records-edit-mode.png", "09-guide-access-refused.png", "16-guide-after-about.png"}) {
+                            "08-records-edit-mode.png", "09-store-sheet.png", "10-guide-access-refused.png",
+                            "17-guide-after-about.png"}) {
     EXPECT_TRUE(files.contains(QLatin1String(state))) << state;
   }
   for (const QString& file : files) {
