@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "PushMessage.h"
 #include "ZZPushMessage.h"
 #include "config/ServiceEndpoints.h"

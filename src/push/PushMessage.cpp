@@ -2,6 +2,7 @@
 
 #include <QEventLoop>
 #include <QStringDecoder>
+#include <algorithm>
 #include <atomic>
 
 #include "config/ServiceEndpoints.h"

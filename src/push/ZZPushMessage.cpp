@@ -13,7 +13,36 @@ std::shared_ptr<platform::UsageAnalyticsComponent> usageAnalytics() {
   return platform::Registry::shared().lookUp<platform::UsageAnalyticsComponent>(names::kUsageAnalytics);
 }
 
+std::shared_ptr<platform::LookedUpObject> defaultTrackerOfTheKit() {
+  const auto kit = platform::Registry::shared().lookUp<platform::TrackerKitComponent>(names::kAnalyticsTracker);
+  return kit ? kit->defaultTracker() : nullptr;
+}
+
 }  // namespace
+
+ZZPushMessage::TrackerKitTooOld::TrackerKitTooOld()
+    : std::runtime_error("GA统计失败: the analytics tracker kit cannot build events; add version 3.0 or later") {}
+
+ZZPushMessage::ZZPushMessage() : ga_(defaultTrackerOfTheKit()) {}
+
+ZZPushMessage& ZZPushMessage::sharedInstance() {
+  static ZZPushMessage instance;
+  return instance;
+}
+
+void ZZPushMessage::trackEventWithCategory(const QString& category, const QString& action, const QString& label,
+                                           std::optional<qint64> value) const {
+  if (!ga_) {
+    platform::log(QStringLiteral("ZZPushMessage: no analytics tracker for the event %1/%2").arg(category, action));
+    return;
+  }
+  auto* events = dynamic_cast<platform::EventTrackingOperation*>(ga_.get());
+  if (!events) {
+    platform::log(QStringLiteral("ZZPushMessage: the analytics tracker kit cannot build events"));
+    throw TrackerKitTooOld();
+  }
+  events->trackEventWithCategory(category, action, label, value);
+}
 
 bool ZZPushMessage::isJailbroken() {
   const auto client = usageAnalytics();
