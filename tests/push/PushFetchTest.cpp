@@ -124,6 +124,8 @@ TEST_F(PushFetchTest, PurgeBeforeTheSelectionForgetsOldShowings) {
 
   ASSERT_EQ(presented().size(), 1);
   EXPECT_EQ(presented()[0].msgID, QStringLiteral("21"));
+  // The services' threads read the clock; they end before it goes.
+  fixture.services().stop();
   testing_support::stopManualClock();
 }
 
