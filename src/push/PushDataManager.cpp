@@ -1,6 +1,7 @@
 #include "PushDataManager.h"
 
 #include <QFileInfo>
+#include <functional>
 
 #include "platform/Environment.h"
 #include "platform/Log.h"
