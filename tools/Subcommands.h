@@ -15,5 +15,6 @@ extern const Subcommand recordsCommand;
 extern const Subcommand contactsImportCommand;
 extern const Subcommand contactsListCommand;
 extern const Subcommand promotionPendingCommand;
+extern const Subcommand pushLedgerCommand;
 
 }  // namespace tool

@@ -20,10 +20,10 @@ namespace {
 using tool::Subcommand;
 
 // The table of subcommands: a new one is a file of its own and a line here.
-const Subcommand* const subcommands[] = {&tool::normalizeCommand, &tool::isMobileCommand,   &tool::scrambleCommand,
-                                         &tool::unscrambleCommand, &tool::callTimeCommand, &tool::durationCommand,
-                                         &tool::recordsCommand,    &tool::contactsImportCommand,
-                                         &tool::contactsListCommand,  &tool::promotionPendingCommand};
+const Subcommand* const subcommands[] = {
+    &tool::normalizeCommand,    &tool::isMobileCommand,         &tool::scrambleCommand,  &tool::unscrambleCommand,
+    &tool::callTimeCommand,     &tool::durationCommand,         &tool::recordsCommand,   &tool::contactsImportCommand,
+    &tool::contactsListCommand, &tool::promotionPendingCommand, &tool::pushLedgerCommand};
 
 QString usageLine(const Subcommand& subcommand) {
   return QStringLiteral("usage: nivora-tool %1 %2")

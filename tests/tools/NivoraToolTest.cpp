@@ -73,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "usage: nivora-tool records [--number N] [--format csv|json]\n"
                     "usage: nivora-tool contacts import FILE.vcf...\n"
                     "usage: nivora-tool contacts list [--home DIR]\n"
-                    "usage: nivora-tool promotion pending [--home DIR]\n"},
+                    "usage: nivora-tool promotion pending [--home DIR]\n"
+                    "usage: nivora-tool push ledger [--home DIR]\n"},
         CommandCase{{"--version"}, "nivora-tool " NIVORA_PROJECT_VERSION "\n"},
         CommandCase{{"-h"}, "usage: nivora-tool normalize TEXT...\n"
                     "usage: nivora-tool is-mobile TEXT...\n"
@@ -83,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "usage: nivora-tool records [--number N] [--format csv|json]\n"
                     "usage: nivora-tool contacts import FILE.vcf...\n"
                     "usage: nivora-tool contacts list [--home DIR]\n"
-                    "usage: nivora-tool promotion pending [--home DIR]\n"},
+                    "usage: nivora-tool promotion pending [--home DIR]\n"
+                    "usage: nivora-tool push ledger [--home DIR]\n"},
         // An option's value may be joined to its name.
         CommandCase{{"scramble", QStringLiteral("--udid=%1").arg(deviceA), "13912345678"},
                     "TVRNN01U670wMVQ2N0l6TkRVMk56Zz0=\n"},
