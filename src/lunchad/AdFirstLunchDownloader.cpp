@@ -2,8 +2,12 @@
 // and the images, with the failure report of each way it can go wrong.
 #include "AdFirstLunchDownloader.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QWindow>
 #include "LunchAdAnswer.h"
 #include "LunchAdImageCache.h"
+
 #include "config/ServiceEndpoints.h"
 #include "platform/DelayedPerform.h"
 #include "platform/Http.h"
@@ -32,6 +36,21 @@ platform::HttpResponse getSynchronously(const QString& url) {
   request.url = url;
   request.timeoutSeconds = AdFirstLunchDownloader::kRequestTimeoutSeconds;
   return platform::Http::sendSynchronous(request);
+}
+
+// How long the cover waits for the window to reach the screen before the fetch blocks.
+constexpr int kExposeWaitMilliseconds = 500;
+
+// The fetch blocks this thread for up to six seconds, and nothing paints meanwhile: the
+// launch image must be on the screen before, not an empty window. A window just shown may
+// not be on the screen yet, so the event loop turns (without user input: the window takes
+// no touches now) until it is, for a bounded time; then the window paints at once.
+void paintBeforeBlocking(ui::Window* window) {
+  const QWindow* handle = window->windowHandle();
+  const QDeadlineTimer deadline(kExposeWaitMilliseconds);
+  while (handle && !handle->isExposed() && !deadline.hasExpired())
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+  window->repaint();
 }
 
 std::shared_ptr<platform::LookedUpObject> defaultTracker() {
@@ -73,9 +92,7 @@ void AdFirstLunchDownloader::getLunchAdFromAppID(const QString& appId, const QSt
   window->setUserInteractionEnabled(false);
   window->addSubview(button);
   window->bringSubviewToFront(button);
-  // The fetch below blocks this thread for up to six seconds: the launch image must be on
-  // the screen before, not an empty window.
-  window->repaint();
+  paintBeforeBlocking(window);
 
   scheduleEnd(kLatestEndSeconds);
   startDownloadAdApp(adUrl);

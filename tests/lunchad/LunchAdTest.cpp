@@ -3,6 +3,7 @@
 #include <QThreadPool>
 
 #include "config/ServiceEndpoints.h"
+#include "platform/Dispatch.h"
 #include "platform/HandsetEnvironment.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Registry.h"
@@ -14,12 +15,19 @@ namespace lunchad_test {
 
 namespace names = platform::component_names;
 
+platform::HttpResponse MainThreadRequestHook::transfer(const platform::HttpRequest& request) {
+  if (beforeRequest && platform::Dispatch::isMainThread()) beforeRequest(request);
+  return ForwardingEnvironment::transfer(request);
+}
+
 LunchAdTest::LunchAdTest() = default;
 LunchAdTest::~LunchAdTest() = default;
 
 void LunchAdTest::SetUp() {
   useHandset();
   testing_support::startManualClock();
+  requestHook = std::make_unique<MainThreadRequestHook>(platform::Environment::current());
+  platform::Environment::install(requestHook.get());
   promotion->self = promotion;
   platform::Registry& registry = platform::Registry::shared();
   registry.registerInstance<platform::TrackerKitComponent>(names::kAnalyticsTracker, trackerKit);
@@ -33,6 +41,7 @@ void LunchAdTest::TearDown() {
   QThreadPool::globalInstance()->waitForDone();
   platform::NotificationCenter::defaultCenter().removeObserver(this);
   downloader.reset();
+  platform::Environment::install(&requestHook->target());
   testing_support::stopManualClock();
   window.reset();
   settle();

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "lunchad/AdFirstLunchDownloader.h"
+#include "platform/Environment.h"
+#include "platform/Http.h"
 #include "platform/LookedUpComponents.h"
 #include "services/ReferenceServicesFixture.h"
 #include "support/AppDriver.h"
@@ -66,6 +68,16 @@ class RecordingPromotion : public platform::PromotionComponent, public platform:
   QStringList taps;  // "appId|url"
 };
 
+// Lets a test act while the launch ad's own requests (those of the main thread) block it.
+class MainThreadRequestHook : public platform::ForwardingEnvironment {
+ public:
+  using ForwardingEnvironment::ForwardingEnvironment;
+  platform::HttpResponse transfer(const platform::HttpRequest& request) override;
+
+  // Set before the launch ad starts; runs on the main thread, before the request goes out.
+  std::function<void(const platform::HttpRequest&)> beforeRequest;
+};
+
 // The launch ad on its own: a shown screen window of `screen`'s size (animations off),
 // the reference services in-process over real HTTP with an empty scenario, a hand-moved
 // clock, and recording stand-ins for the tracker kit, the usage-analytics client and
@@ -100,6 +112,7 @@ class LunchAdTest : public ::testing::Test, protected AppDriver {
   std::shared_ptr<RecordingUsageAnalytics> usageAnalytics = std::make_shared<RecordingUsageAnalytics>();
   std::shared_ptr<RecordingPromotion> promotion = std::make_shared<RecordingPromotion>();
   int finished = 0;  // "LunchADFinishedNotification" posts
+  std::unique_ptr<MainThreadRequestHook> requestHook;
 };
 
 }  // namespace lunchad_test
