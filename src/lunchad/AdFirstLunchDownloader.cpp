@@ -2,9 +2,8 @@
 // and the images, with the failure report of each way it can go wrong.
 #include "AdFirstLunchDownloader.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QWindow>
+#include <QEvent>
+#include <QWidget>
 #include "LunchAdAnswer.h"
 #include "LunchAdImageCache.h"
 
@@ -38,20 +37,31 @@ platform::HttpResponse getSynchronously(const QString& url) {
   return platform::Http::sendSynchronous(request);
 }
 
-// How long the cover waits for the window to reach the screen before the fetch blocks.
-constexpr int kExposeWaitMilliseconds = 500;
+// Runs `fetch` once, on a later turn of the event loop, after `cover` has painted: the
+// fetch blocks the main thread for up to six seconds and nothing paints meanwhile, so the
+// launch image must be on the screen before it starts, not an empty window. The turn
+// after the paint is when the frame has been flushed to the screen.
+class AfterCoverPainted : public QObject {
+ public:
+  AfterCoverPainted(QWidget* cover, std::function<void()> fetch) : QObject(cover), fetch_(std::move(fetch)) {
+    cover->installEventFilter(this);
+    cover->update();
+  }
 
-// The fetch blocks this thread for up to six seconds, and nothing paints meanwhile: the
-// launch image must be on the screen before, not an empty window. A window just shown may
-// not be on the screen yet, so the event loop turns (without user input: the window takes
-// no touches now) until it is, for a bounded time; then the window paints at once.
-void paintBeforeBlocking(ui::Window* window) {
-  const QWindow* handle = window->windowHandle();
-  const QDeadlineTimer deadline(kExposeWaitMilliseconds);
-  while (handle && !handle->isExposed() && !deadline.hasExpired())
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
-  window->repaint();
-}
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && fetch_) {
+      watched->removeEventFilter(this);
+      QMetaObject::invokeMethod(
+          this, [fetch = std::move(fetch_)] { fetch(); }, Qt::QueuedConnection);
+      fetch_ = nullptr;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> fetch_;
+};
 
 std::shared_ptr<platform::LookedUpObject> defaultTracker() {
   const auto kit =
@@ -92,10 +102,12 @@ void AdFirstLunchDownloader::getLunchAdFromAppID(const QString& appId, const QSt
   window->setUserInteractionEnabled(false);
   window->addSubview(button);
   window->bringSubviewToFront(button);
-  paintBeforeBlocking(window);
 
   scheduleEnd(kLatestEndSeconds);
-  startDownloadAdApp(adUrl);
+  // An end that came first (the window never showed) leaves nothing to fetch for.
+  new AfterCoverPainted(button, [self = shared_from_this(), adUrl] {
+    if (self->adImageButton_ && self->adImageButton_->superview()) self->startDownloadAdApp(adUrl);
+  });
 }
 
 void AdFirstLunchDownloader::startDownloadAdApp(const QString& adUrl) {

@@ -63,8 +63,9 @@ class AdFirstLunchDownloader : public std::enable_shared_from_this<AdFirstLunchD
   static constexpr double kRequestTimeoutSeconds = 3.0;
 
   // Covers the main window with the launch image (image480 on a 480-point screen, else
-  // image568), then fetches and shows the ad. Blocks for the fetch (two requests of at
-  // most three seconds); the cover is on the screen before it blocks.
+  // image568), then fetches and shows the ad. The fetch (two synchronous requests of at
+  // most three seconds each, on this thread) starts on the turn of the event loop after
+  // the cover has been painted, so the launch image is on the screen while it blocks.
   void getLunchAdFromAppID(const QString& appId, const QString& image480, const QString& image568);
   // Fetches and checks the answer, resolves each ad's image and shows each ad in turn.
   void startDownloadAdApp(const QString& adUrl);

@@ -69,6 +69,9 @@ void LunchAdTest::start() {
   downloader = AdFirstLunchDownloader::create();
   downloader->getLunchAdFromAppID(ServiceEndpoints::storeAppId(), QStringLiteral("Default.png"),
                                   QStringLiteral("Default-568h.png"));
+  // The cover takes the window's touches until the fetch, which follows its first frame, has ended.
+  EXPECT_FALSE(window->isUserInteractionEnabled());
+  EXPECT_TRUE(waitUntil([this] { return window->isUserInteractionEnabled(); })) << "the ad was never fetched";
 }
 
 QStringList LunchAdTest::hits() {

@@ -93,7 +93,8 @@ class LunchAdTest : public ::testing::Test, protected AppDriver {
   void serveAds(const nlohmann::json& ads);
   // Plans a misbehaviour: {"path", "mode", ...} as the admin API takes it.
   void misbehave(const nlohmann::json& plan);
-  // Shows the window (at the first call) and starts the launch ad as the application does.
+  // Shows the window (at the first call), starts the launch ad as the application does and
+  // lets the event loop run until its fetch has ended.
   void start();
 
   // The measurement-protocol hits the collection endpoint received so far (after every
