@@ -2,8 +2,9 @@
 // and the images, with the failure report of each way it can go wrong.
 #include "AdFirstLunchDownloader.h"
 
-#include <QEvent>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include "LunchAdAnswer.h"
 #include "LunchAdImageCache.h"
 
@@ -37,31 +38,28 @@ platform::HttpResponse getSynchronously(const QString& url) {
   return platform::Http::sendSynchronous(request);
 }
 
-// Runs `fetch` once, on a later turn of the event loop, after `cover` has painted: the
-// fetch blocks the main thread for up to six seconds and nothing paints meanwhile, so the
-// launch image must be on the screen before it starts, not an empty window. The turn
-// after the paint is when the frame has been flushed to the screen.
-class AfterCoverPainted : public QObject {
- public:
-  AfterCoverPainted(QWidget* cover, std::function<void()> fetch) : QObject(cover), fetch_(std::move(fetch)) {
-    cover->installEventFilter(this);
-    cover->update();
-  }
+// How often the cover looks again whether the window has reached the screen.
+constexpr int kExposedPollMilliseconds = 10;
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint && fetch_) {
-      watched->removeEventFilter(this);
-      QMetaObject::invokeMethod(
-          this, [fetch = std::move(fetch_)] { fetch(); }, Qt::QueuedConnection);
-      fetch_ = nullptr;
+// Runs `fetch` on a later turn of the event loop, once the window is on the screen and the
+// cover has been painted there: the fetch blocks the main thread for up to six seconds and
+// nothing paints meanwhile, so the launch image must be on the screen before it starts, not
+// an empty window. A window just shown reaches the screen a few turns later. Nothing runs
+// once `cover` is gone.
+void fetchOnceCoverShown(ui::Window* window, QWidget* cover, std::function<void()> fetch) {
+  QTimer::singleShot(0, cover, [window, cover, fetch = std::move(fetch)]() mutable {
+    const QWindow* handle = window->windowHandle();
+    if (!handle || !handle->isExposed()) {
+      QTimer::singleShot(kExposedPollMilliseconds, cover, [window, cover, fetch = std::move(fetch)]() mutable {
+        fetchOnceCoverShown(window, cover, std::move(fetch));
+      });
+      return;
     }
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  std::function<void()> fetch_;
-};
+    // Painted and flushed to the screen before it returns.
+    cover->repaint();
+    fetch();
+  });
+}
 
 std::shared_ptr<platform::LookedUpObject> defaultTracker() {
   const auto kit =
@@ -105,7 +103,7 @@ void AdFirstLunchDownloader::getLunchAdFromAppID(const QString& appId, const QSt
 
   scheduleEnd(kLatestEndSeconds);
   // An end that came first (the window never showed) leaves nothing to fetch for.
-  new AfterCoverPainted(button, [self = shared_from_this(), adUrl] {
+  fetchOnceCoverShown(window, button, [self = shared_from_this(), adUrl] {
     if (self->adImageButton_ && self->adImageButton_->superview()) self->startDownloadAdApp(adUrl);
   });
 }
