@@ -1,6 +1,6 @@
 // What the launch ad costs a start: how soon the launch image is on the screen, and how
-// long the main thread is held before the ad shows (cached image, fresh download) or the
-// cover ends (no ad). The ad's own end follows three seconds after it shows, by design, so
+// long from the start until the ad shows (cached image, fresh download) or the cover ends
+// (no ad). The ad's own end follows three seconds after it shows, by design, so
 // it is not timed. In this process, offscreen, against the reference services in-process
 // over loopback HTTP (answering at once), on a hand-moved clock that ends each start.
 #include <benchmark/benchmark.h>
@@ -24,7 +24,8 @@
 namespace {
 
 services::ReferenceServicesFixture* adService = nullptr;
-platform::ManualClock* clock = nullptr;
+platform::ManualClock* handClock = nullptr;
+ui::Window* screen = nullptr;
 
 // Notes when the launch ad's request leaves: the cover is on the screen by then.
 class RequestTimer : public platform::ForwardingEnvironment {
@@ -61,9 +62,12 @@ void runStarts(benchmark::State& state, const std::function<void()>& prepare) {
     requestTimer->started.start();
     AdFirstLunchDownloader::create()->getLunchAdFromAppID(ServiceEndpoints::storeAppId(), QStringLiteral("Default.png"),
                                                           QStringLiteral("Default-568h.png"));
+    // The fetch follows on the event loop once the cover is on the screen; the window takes
+    // touches again when it has ended.
+    while (!screen->isUserInteractionEnabled()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     state.PauseTiming();
     coverMs += requestTimer->coverMs;
-    clock->advance(6);
+    handClock->advance(6);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     state.ResumeTiming();
   }
@@ -105,10 +109,11 @@ int main(int argc, char** argv) {
   RequestTimer timer(platform::Environment::current());
   requestTimer = &timer;
   platform::ManualClock manualClock(timer);
-  clock = &manualClock;
+  handClock = &manualClock;
   platform::Environment::install(&manualClock);
   ui::Window window;
   window.makeKeyAndVisible();
+  screen = &window;
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
