@@ -29,9 +29,10 @@ Answer extendActive(ServiceState& state, Exchange& exchange) {
 }
 
 Answer image(const GeneratedImages& images, Exchange& exchange) {
-  const std::optional<QByteArray> png = images.png(QString::fromStdString(exchange.captures.at(0)));
-  if (!png) return textAnswer("not found\n", 404);
-  return {200, "image/png", png->toStdString()};
+  const QString name = QString::fromStdString(exchange.captures.at(0));
+  const std::optional<QByteArray> encoded = images.encoded(name);
+  if (!encoded) return textAnswer("not found\n", 404);
+  return {200, name.endsWith(QLatin1String(".jpg")) ? "image/jpeg" : "image/png", encoded->toStdString()};
 }
 
 }  // namespace
@@ -39,7 +40,8 @@ Answer image(const GeneratedImages& images, Exchange& exchange) {
 void addAdServiceRoutes(Router& router, ServiceState& state, const GeneratedImages& images) {
   router.add("GET", "/ad/start/([^/]+)\\.html", "adStart", [&state](Exchange& e) { return adStart(state, e); });
   router.add("GET", "/extend/active\\.html", "extendActive", [&state](Exchange& e) { return extendActive(state, e); });
-  router.add("GET", "/images/([^/]+)", "image", [&images](Exchange& e) { return image(images, e); });
+  // A trailing slash names the same image, as many web servers have it.
+  router.add("GET", "/images/([^/]+)/?", "image", [&images](Exchange& e) { return image(images, e); });
 }
 
 }  // namespace services

@@ -143,7 +143,7 @@ void drawBanner(Canvas& c, const QSize& size, int hue) {
 }
 
 std::optional<QByteArray> draw(const QString& name) {
-  static const QRegularExpression form(QStringLiteral("^(ad|icon|banner)(?:-([A-Za-z0-9_]{1,32}))?\\.png$"));
+  static const QRegularExpression form(QStringLiteral("^(ad|icon|banner)(?:-([A-Za-z0-9_]{1,32}))?\\.(png|jpg)$"));
   const QRegularExpressionMatch match = form.match(name);
   if (!match.hasMatch()) return std::nullopt;
   const QString kind = match.captured(1);
@@ -160,16 +160,19 @@ std::optional<QByteArray> draw(const QString& name) {
   else
     drawBanner(canvas, size, hue);
 
-  QByteArray png;
-  QBuffer buffer(&png);
+  QByteArray encoded;
+  QBuffer buffer(&encoded);
   buffer.open(QIODevice::WriteOnly);
-  if (!canvas.image().save(&buffer, "PNG")) return std::nullopt;
-  return png;
+  const bool jpeg = match.captured(3) == u"jpg";
+  // JPEG has no transparency: the picture is laid on white first.
+  const QImage picture = jpeg ? canvas.image().convertToFormat(QImage::Format_RGB32) : canvas.image();
+  if (!picture.save(&buffer, jpeg ? "JPEG" : "PNG")) return std::nullopt;
+  return encoded;
 }
 
 }  // namespace
 
-std::optional<QByteArray> GeneratedImages::png(const QString& name) const {
+std::optional<QByteArray> GeneratedImages::encoded(const QString& name) const {
   {
     std::lock_guard lock(mutex_);
     const auto found = cache_.find(name);

@@ -29,3 +29,5 @@ void AppDelegate::tapReceivedNotificationHandler(const platform::Notification& n
   ZOVGetMAC::sendMessage().pushMessageClick(message->value(QStringLiteral("appID")).toString(),
                                             message->value(QStringLiteral("msgUrl")).toString());
 }
+
+void AppDelegate::lunchADFinished() {}

@@ -10,6 +10,7 @@
 #include "kits/PushNotificationClient.h"
 #include "kits/SocialShareKit.h"
 #include "kits/UsageAnalytics.h"
+#include "lunchad/AdFirstLunchDownloader.h"
 #include "platform/application/Application.h"
 #include "platform/Device.h"
 #include "platform/NotificationCenter.h"
@@ -93,12 +94,24 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
       [this](const platform::Notification& notification) { tapReceivedNotificationHandler(notification); });
 
   window_->makeKeyAndVisible();
+  startLaunchAd();
 
   kits::UsageAnalytics& analytics = kits::UsageAnalytics::sharedInstance();
   analytics.startWithAppkey(analyticsAppKey(), kits::UsageAnalytics::Batch, kChannel);
   analytics.setAppVersion(ServiceEndpoints::shortVersion());
   analytics.setLogEnabled(false);
   return true;
+}
+
+void AppDelegate::startLaunchAd() {
+  if (!isOpen_ || !lunchAD_) return;
+  platform::NotificationCenter& center = platform::NotificationCenter::defaultCenter();
+  // Removed first, so one registration exists however often this runs.
+  center.removeObserver(this, kLunchADFinishedNotification);
+  center.addObserver(this, kLunchADFinishedNotification, [this](const platform::Notification&) { lunchADFinished(); });
+  // Not kept: the downloader lives on through its pending ends, which go with the window.
+  AdFirstLunchDownloader::create()->getLunchAdFromAppID(ServiceEndpoints::storeAppId(), QStringLiteral("Default.png"),
+                                                        QStringLiteral("Default-568h.png"));
 }
 
 void AppDelegate::registerForRemoteNotifications() {

@@ -70,11 +70,18 @@ class AppDelegate : public QObject, public ApplicationDelegate, public AppDelega
   void tapReceivedNotificationHandler(const platform::Notification& notification);
   // The feedback kit's reply check has ended: counts the new replies for the about screen.
   void umCheck(const platform::Notification& notification);
+  // The launch ad is over ("LunchADFinishedNotification", observed only in runs that
+  // started it). The push library's fetch, which starts here, is not part of this build
+  // yet: for now the end is only observed.
+  void lunchADFinished();
 
  private:
   void buildLogInFlow(const QString& barBackground);
   void buildTabs(const QString& barBackground);
   void registerForRemoteNotifications();
+  // At launch, once the window is shown: the launch ad over it, when the switch is open and
+  // a registered number was found.
+  void startLaunchAd();
 
   ui::Window* window_ = nullptr;
   QString logInPhone_;

@@ -13,16 +13,23 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/StoreProductSheet.h"
 #include "promotion/MyLib_Secret.h"
+#include "promotion/ZOVGetMAC.h"
 
 namespace {
 
 // The kit's trackers live as long as the kit, which is never destroyed.
-class TrackerObject : public platform::LookedUpObject, public platform::EventTrackingOperation {
+class TrackerObject : public platform::LookedUpObject,
+                      public platform::EventTrackingOperation,
+                      public platform::ScreenViewTrackingOperation {
  public:
   explicit TrackerObject(kits::Tracker* tracker) : tracker_(tracker) {}
   void trackEventWithCategory(const QString& category, const QString& action, const QString& label,
                               std::optional<qint64> value) override {
     tracker_->send(kits::TrackerHitBuilder::createEventWithCategory(category, action, label, value));
+  }
+  void sendView(const QString& screenName) override {
+    tracker_->set(QStringLiteral("cd"), screenName);
+    tracker_->send(kits::TrackerHitBuilder::createAppView());
   }
 
  private:
@@ -62,6 +69,17 @@ class AlertPresenter : public platform::AlertPresenterComponent {
   }
 };
 
+// ZOVGetMAC's shared instance lives for the whole run.
+class Promotion : public platform::PromotionComponent, public platform::PromotionInstance {
+ public:
+  std::shared_ptr<platform::PromotionInstance> sendMessage() const override {
+    return std::make_shared<Promotion>();
+  }
+  void LunchADGotoDownLoad(const QString& appId, const QString& url) override {
+    ZOVGetMAC::sendMessage().LunchADGotoDownLoad(appId, url);
+  }
+};
+
 }  // namespace
 
 void registerLookedUpComponents() {
@@ -72,6 +90,7 @@ void registerLookedUpComponents() {
                                                                std::make_shared<UsageAnalyticsClient>());
   registry.registerInstance<platform::ScramblerComponent>(names::kMyLibSecret, std::make_shared<Scrambler>());
   registry.registerInstance<platform::AlertPresenterComponent>(names::kAlertPresenter, std::make_shared<AlertPresenter>());
+  registry.registerInstance<platform::PromotionComponent>(names::kZOVGetMAC, std::make_shared<Promotion>());
 }
 
 void installStoreSheet() {

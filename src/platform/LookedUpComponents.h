@@ -14,7 +14,7 @@
 //   "UsageAnalytics"   UsageAnalyticsComponent   the usage-analytics service client
 //   "MyLib_Secret"     ScramblerComponent        the parameter scrambler
 //   "AlertPresenter"   AlertPresenterComponent   modal alerts for libraries without screens
-//   "ZOVGetMAC"        (the promotion component's own interface, declared with it)
+//   "ZOVGetMAC"        PromotionComponent        the promotion component
 namespace platform {
 
 namespace component_names {
@@ -39,6 +39,14 @@ class EventTrackingOperation {
   virtual ~EventTrackingOperation() = default;
   virtual void trackEventWithCategory(const QString& category, const QString& action, const QString& label,
                                       std::optional<qint64> value) = 0;
+};
+
+// An operation a tracker may offer: names the screen (its "cd" field) and sends an
+// application-view hit for it.
+class ScreenViewTrackingOperation {
+ public:
+  virtual ~ScreenViewTrackingOperation() = default;
+  virtual void sendView(const QString& screenName) = 0;
 };
 
 class TrackerKitComponent {
@@ -70,6 +78,21 @@ class AlertPresenterComponent {
  public:
   virtual ~AlertPresenterComponent() = default;
   virtual void displayAlert(const QString& title, const QString& message, const QString& buttonTitle) = 0;
+};
+
+// The promotion component's shared instance, as the launch-ad library uses it.
+class PromotionInstance {
+ public:
+  virtual ~PromotionInstance() = default;
+  // A tap on the launch ad: the advertised application's id and its download link.
+  virtual void LunchADGotoDownLoad(const QString& appId, const QString& url) = 0;
+};
+
+class PromotionComponent {
+ public:
+  virtual ~PromotionComponent() = default;
+  // The shared instance; null when it cannot be had (an integration error of the caller's).
+  virtual std::shared_ptr<PromotionInstance> sendMessage() const = 0;
 };
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include "app/AddressBookAccessPrompt.h"
 #include "app/AppDelegate.h"
 #include "config/ServiceEndpoints.h"
+#include "LaunchAdScreenshots.h"
 #include "platform/AddressBookDatabase.h"
 #include "platform/HandsetEnvironment.h"
 #include "platform/Http.h"
@@ -250,5 +251,10 @@ QList<ScreenshotStep> screenshotSteps() {
       {QStringLiteral("settings-switch-closed"), SettingsScreenshots::reachSettingsSwitchClosed,
        SettingsScreenshots::leaveSettingsSwitchClosed},
       {QStringLiteral("guide-after-about"), reachGuideAfterAbout, leaveGuideAfterAbout},
+      {QStringLiteral("launch-ad-cover"), LaunchAdScreenshots::reachCover},
+      {QStringLiteral("launch-ad-shown"), LaunchAdScreenshots::reachShownAd},
+      {QStringLiteral("launch-ad-cover-480"), LaunchAdScreenshots::reachCoverOnSmallScreen},
+      {QStringLiteral("launch-ad-shown-480"), LaunchAdScreenshots::reachShownAdOnSmallScreen,
+       LaunchAdScreenshots::leaveShownAdOnSmallScreen},
   };
 }

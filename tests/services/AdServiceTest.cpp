@@ -32,6 +32,7 @@ TEST_F(AdServiceTest, TheAdsImageIsAPngItServes) {
 struct ImageCase {
   const char* name;
   QSize size;  // empty: not served
+  const char* format = "PNG";
 };
 
 void PrintTo(const ImageCase& c, std::ostream* os) { *os << c.name; }
@@ -46,15 +47,16 @@ TEST_P(ImageTest, ServesOnlyTheImagesItDraws) {
     EXPECT_EQ(response.status, 404);
   } else {
     EXPECT_EQ(response.status, 200);
-    EXPECT_EQ(QImage::fromData(response.body, "PNG").size(), c.size);
+    EXPECT_EQ(QImage::fromData(response.body, c.format).size(), c.size);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, ImageTest,
                          ::testing::Values(ImageCase{"icon.png", {120, 120}}, ImageCase{"icon-weather.png", {120, 120}},
                                            ImageCase{"banner.png", {640, 100}}, ImageCase{"ad.png", {640, 1136}},
-                                           ImageCase{"ad.jpg", {}}, ImageCase{"ad-..%2Fsecret.png", {}},
-                                           ImageCase{"photo.png", {}}),
+                                           ImageCase{"ad.jpg", {640, 1136}, "JPEG"}, ImageCase{"ad-..%2Fsecret.png", {}},
+                                           ImageCase{"photo.png", {}}, ImageCase{"ad.gif", {}},
+                                           ImageCase{"ad-slash.png/", {640, 1136}}, ImageCase{"ad.png//", {}}),
                          [](const auto& info) { return std::to_string(info.index); });
 
 TEST_F(AdServiceTest, VariantsDiffer) {

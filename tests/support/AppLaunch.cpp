@@ -23,6 +23,10 @@ std::unique_ptr<AppDelegate> launch() {
     return nullptr;
   }
   AppDriver::settle();
+  // A launch ad covers the window, which takes no touches until the ad's fetch has ended.
+  if (!AppDriver::waitUntil([&app] { return app->window()->isUserInteractionEnabled(); })) {
+    ADD_FAILURE() << "the window never took touches";
+  }
   return app;
 }
 

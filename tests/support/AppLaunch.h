@@ -11,8 +11,8 @@ class ReferenceServices;
 // rest before the test ends. REQUIRES: main thread, a QApplication.
 namespace app_launch {
 
-// Launches the application and waits for its window to show; nullptr (and a test
-// failure) when the window never shows.
+// Launches the application and waits for its window to show and take touches (after a
+// launch ad's fetch); nullptr (and a test failure) when the window never shows.
 std::unique_ptr<AppDelegate> launch();
 
 // Waits for the work the application left running in the background: the feedback kit's

@@ -106,6 +106,15 @@ QRectF Window::rootViewFrame() const {
 
 void Window::didAddSubview(View*) { restack(); }
 
+// Layers are windows of their own (alerts, the top banner): the screen's user interaction
+// does not reach them.
+bool Window::insideLayer(const QWidget* widget) const {
+  for (const QWidget* w = widget; w && w != this; w = w->parentWidget()) {
+    if (qobject_cast<const Window*>(w)) return true;
+  }
+  return false;
+}
+
 bool Window::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::MouseButtonPress:
@@ -113,7 +122,9 @@ bool Window::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
     case QEvent::Wheel:
-      if (!isUserInteractionEnabled() && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this) return true;
+      if (!isUserInteractionEnabled() && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this &&
+          !insideLayer(static_cast<QWidget*>(watched)))
+        return true;
       break;
     default:
       break;

@@ -58,6 +58,7 @@ class Window : public View {
  private:
   void restack();
   void rootAppearance(bool appearing);
+  bool insideLayer(const QWidget* widget) const;
 
   double level_ = kLevelNormal;
   // Among windows of one level, the one shown last lies on top.

@@ -33,11 +33,14 @@ TEST_F(ScreenshotModeTest, WritesAPictureOfEveryStateAndExits) {
   for (const char* state : {"01-registration.png", "02-registration-invalid-number.png", "03-registration-offline.png",
                             "04-guide.png", "05-access-prompt.png", "06-guide-access-granted.png", "07-records.png",
                             "08-records-edit-mode.png", "09-store-sheet.png", "10-guide-access-refused.png",
-                            "17-guide-after-about.png"}) {
+                            "17-guide-after-about.png", "18-launch-ad-cover.png", "19-launch-ad-shown.png",
+                            "20-launch-ad-cover-480.png", "21-launch-ad-shown-480.png"}) {
     EXPECT_TRUE(files.contains(QLatin1String(state))) << state;
   }
+  // The handset's screen, save for the launch ad's pictures on a 480-point screen.
   for (const QString& file : files) {
-    EXPECT_EQ(QImage(QDir(pictures.path()).filePath(file)).size(), QSize(640, 1136)) << file.toStdString();
+    const QSize screen = file.endsWith(QLatin1String("-480.png")) ? QSize(640, 960) : QSize(640, 1136);
+    EXPECT_EQ(QImage(QDir(pictures.path()).filePath(file)).size(), screen) << file.toStdString();
   }
 }
 

@@ -1,0 +1,184 @@
+// Start-up of the launch ad: the cover, the fetch of the ad service's answer, its checks
+// and the images, with the failure report of each way it can go wrong.
+#include "AdFirstLunchDownloader.h"
+
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include "LunchAdAnswer.h"
+#include "LunchAdImageCache.h"
+
+#include "config/ServiceEndpoints.h"
+#include "platform/DelayedPerform.h"
+#include "platform/Http.h"
+#include "platform/Json.h"
+#include "platform/Log.h"
+#include "platform/Registry.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+#include "tracking/MeasurementProtocolHit.h"
+
+namespace {
+
+const QString kStartScreenName = QStringLiteral("开屏广告SDK启动");
+const QString kFailureCategory = QStringLiteral("请求广告出错");
+const QString kNoAdCategory = QStringLiteral("当前无广告");
+
+QString adLibraryTrackingId() { return tracking::HitSource::launchAdLibrary().trackingId; }
+
+// The platform hands out no answer without data unless the exchange failed, save for the
+// statuses that carry no body by definition.
+bool hasNoData(const platform::HttpResponse& response) { return response.status == 204 || response.status == 304; }
+
+platform::HttpResponse getSynchronously(const QString& url) {
+  platform::HttpRequest request;
+  request.url = url;
+  request.timeoutSeconds = AdFirstLunchDownloader::kRequestTimeoutSeconds;
+  return platform::Http::sendSynchronous(request);
+}
+
+// How often the cover looks again whether the window has reached the screen.
+constexpr int kExposedPollMilliseconds = 10;
+
+// Runs `fetch` on a later turn of the event loop, once the window is on the screen and the
+// cover has been painted there: the fetch blocks the main thread for up to six seconds and
+// nothing paints meanwhile, so the launch image must be on the screen before it starts, not
+// an empty window. A window just shown reaches the screen a few turns later. Nothing runs
+// once `cover` is gone.
+void fetchOnceCoverShown(ui::Window* window, QWidget* cover, std::function<void()> fetch) {
+  QTimer::singleShot(0, cover, [window, cover, fetch = std::move(fetch)]() mutable {
+    const QWindow* handle = window->windowHandle();
+    if (!handle || !handle->isExposed()) {
+      QTimer::singleShot(kExposedPollMilliseconds, cover, [window, cover, fetch = std::move(fetch)]() mutable {
+        fetchOnceCoverShown(window, cover, std::move(fetch));
+      });
+      return;
+    }
+    // Painted and flushed to the screen before it returns.
+    cover->repaint();
+    fetch();
+  });
+}
+
+std::shared_ptr<platform::LookedUpObject> defaultTracker() {
+  const auto kit =
+      platform::Registry::shared().lookUp<platform::TrackerKitComponent>(platform::component_names::kAnalyticsTracker);
+  return kit ? kit->defaultTracker() : nullptr;
+}
+
+}  // namespace
+
+LunchAdIntegrationError::LunchAdIntegrationError(const QString& name, const QString& reason)
+    : std::runtime_error((name + QStringLiteral(": ") + reason).toStdString()), name_(name), reason_(reason) {}
+
+std::shared_ptr<AdFirstLunchDownloader> AdFirstLunchDownloader::create() {
+  return std::shared_ptr<AdFirstLunchDownloader>(new AdFirstLunchDownloader);
+}
+
+AdFirstLunchDownloader::~AdFirstLunchDownloader() = default;
+
+void AdFirstLunchDownloader::getLunchAdFromAppID(const QString& appId, const QString& image480,
+                                                 const QString& image568) {
+  ga_ = defaultTracker();
+  const QString adUrl = ServiceEndpoints::adStart(appId);
+  protocolViewWithCategory(kStartScreenName);
+  sendView(kStartScreenName);
+
+  const QRectF screen = ui::Screen::bounds();
+  auto* button = new ui::Button(screen);
+  button->setTag(kLunchAdViewTag);
+  std::weak_ptr<AdFirstLunchDownloader> weakSelf = weak_from_this();
+  button->addAction(ui::Control::Event::TouchUpInside, [weakSelf](ui::Control*) {
+    if (const auto self = weakSelf.lock()) self->pressedLunchAD();
+  });
+  button->setUserInteractionEnabled(false);
+  button->setBackgroundImage(ui::Image::named(screen.height() > 480.0 ? image568 : image480));
+  adImageButton_ = button;
+
+  ui::Window* window = ui::Window::mainWindow();
+  window->setUserInteractionEnabled(false);
+  window->addSubview(button);
+  window->bringSubviewToFront(button);
+
+  scheduleEnd(kLatestEndSeconds);
+  // An end that came first (the window never showed) leaves nothing to fetch for.
+  fetchOnceCoverShown(window, button, [self = shared_from_this(), adUrl] {
+    if (self->adImageButton_ && self->adImageButton_->superview()) self->startDownloadAdApp(adUrl);
+  });
+}
+
+void AdFirstLunchDownloader::startDownloadAdApp(const QString& adUrl) {
+  const platform::HttpResponse response = getSynchronously(adUrl);
+  if (!response.ok()) return stopWithFailure(response.errorText);
+  if (hasNoData(response)) return stopWithFailure(QStringLiteral("请求到的数据为空"), false);
+
+  const lunchad::LunchAdAnswer answer = lunchad::LunchAdAnswer::read(response.body);
+  switch (answer.kind) {
+    case lunchad::LunchAdAnswer::Kind::NoAd:
+      platform::log(QStringLiteral("开屏广告: 服务返回 -10000, 当前无广告"));
+      protocolGAWithTid(adLibraryTrackingId(), kNoAdCategory, kNoAdCategory, QString(), QString());
+      trackEventWithCategory(kNoAdCategory, kNoAdCategory, QString(), std::nullopt);
+      adTimeDone();
+      return;
+    case lunchad::LunchAdAnswer::Kind::Malformed:
+      return stopWithFailure(QStringLiteral("请求到的数据非数组"));
+    case lunchad::LunchAdAnswer::Kind::EmptyList:
+      return stopWithFailure(QStringLiteral("请求到的数组为空"));
+    case lunchad::LunchAdAnswer::Kind::Ads:
+      break;
+  }
+  for (const nlohmann::json& ad : answer.ads) {
+    if (!showAd(ad)) return;
+  }
+}
+
+bool AdFirstLunchDownloader::showAd(const nlohmann::json& ad) {
+  lunchDict_ = ad;
+  const std::optional<QString> imgPath =
+      ad.is_object() && ad.contains("ImgPath") ? platform::json::stringValue(ad["ImgPath"]) : std::nullopt;
+  if (!imgPath) {
+    stopWithFailure(QStringLiteral("图片地址为空"));
+    return false;
+  }
+  const std::optional<QString> fileName = lunchad::LunchAdImageCache::fileNameOf(*imgPath);
+  if (!fileName) {
+    stopWithFailure(QStringLiteral("请求到的图片地址格式目录失效"));
+    return false;
+  }
+  QImage image;
+  if (lunchad::LunchAdImageCache::contains(*fileName)) {
+    image = lunchad::LunchAdImageCache::load(*fileName);
+  } else {
+    const platform::HttpResponse response = getSynchronously(*imgPath);
+    if (!response.ok()) {
+      stopWithFailure(QStringLiteral("图片链接请求错误-%1").arg(response.errorText));
+      return false;
+    }
+    if (hasNoData(response)) {
+      stopWithFailure(QStringLiteral("图片链接请求到的数据为空"));
+      return false;
+    }
+    image = QImage::fromData(response.body);
+    if (image.isNull()) {
+      stopWithFailure(QStringLiteral("图片数据转化成图片为空"));
+      return false;
+    }
+    lunchad::LunchAdImageCache::store(image, *fileName);
+  }
+  getLunchADDict(ad, image);
+  return true;
+}
+
+void AdFirstLunchDownloader::stopWithFailure(const QString& reason, bool withTracker) {
+  platform::log(QStringLiteral("开屏广告%1: %2").arg(kFailureCategory, reason));
+  protocolGAWithTid(adLibraryTrackingId(), kFailureCategory, reason, QString(), QString());
+  if (withTracker) trackEventWithCategory(kFailureCategory, reason, QString(), std::nullopt);
+  adTimeDone();
+}
+
+void AdFirstLunchDownloader::scheduleEnd(double seconds) {
+  // The window is the context: a window gone takes its pending ends, and this object, with it.
+  platform::DelayedPerform::after(seconds, ui::Window::mainWindow(),
+                                  [self = shared_from_this()] { self->adTimeDone(); });
+}

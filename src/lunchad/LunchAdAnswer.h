@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <nlohmann/json.hpp>
+
+namespace lunchad {
+
+// What the ad service's answer to "/ad/start/APPID.html" says. Top-level scalars count:
+// the service answers a bare -10000 when it has no ad.
+struct LunchAdAnswer {
+  enum class Kind {
+    Ads,        // a non-empty array of ad descriptions, in the order to show them
+    EmptyList,  // an empty array
+    NoAd,       // not an array, and its integer value is -10000 (so also the text "-10000")
+    Malformed,  // anything else: another scalar, an object, an empty body, not JSON
+  };
+  Kind kind = Kind::Malformed;
+  nlohmann::json ads = nlohmann::json::array();  // Kind::Ads only
+
+  static LunchAdAnswer read(const QByteArray& body);
+};
+
+}  // namespace lunchad

@@ -1,0 +1,43 @@
+#include "LunchAdImageCache.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "platform/Log.h"
+#include "platform/Paths.h"
+
+namespace lunchad {
+
+QString LunchAdImageCache::directory() { return QStringLiteral("%1/LunchAD").arg(platform::Paths::cachesDirectory()); }
+
+std::optional<QString> LunchAdImageCache::fileNameOf(const QString& imgPath) {
+  qsizetype end = imgPath.size();
+  while (end > 0 && imgPath.at(end - 1) == u'/') --end;
+  const qsizetype start = imgPath.lastIndexOf(u'/', end - 1) + 1;
+  const QString name = imgPath.mid(start, end - start);
+  // "." and ".." would name the folder or its parent, and a NUL would cut the name short:
+  // none of them names a file inside the folder.
+  if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.contains(QChar(u'\0')))
+    return std::nullopt;
+  return name;
+}
+
+QString LunchAdImageCache::filePath(const QString& fileName) {
+  return directory() + QStringLiteral("/%1").arg(fileName);
+}
+
+bool LunchAdImageCache::contains(const QString& fileName) { return QFileInfo(filePath(fileName)).isFile(); }
+
+QImage LunchAdImageCache::load(const QString& fileName) { return QImage(filePath(fileName)); }
+
+void LunchAdImageCache::store(const QImage& image, const QString& fileName) {
+  const QString folder = directory();
+  QDir(folder).removeRecursively();
+  QDir().mkpath(folder);
+  QSaveFile file(filePath(fileName));
+  if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
+    platform::log(QStringLiteral("开屏广告图片缓存写入失败: %1").arg(file.errorString()));
+}
+
+}  // namespace lunchad

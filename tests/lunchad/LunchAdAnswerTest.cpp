@@ -1,0 +1,50 @@
+// Reading the ad service's answer: an array of ads, -10000 as number or text, everything
+// else malformed.
+#include <gtest/gtest.h>
+
+#include "lunchad/LunchAdAnswer.h"
+
+using lunchad::LunchAdAnswer;
+
+namespace {
+
+struct AnswerCase {
+  const char* name;
+  QByteArray body;
+  LunchAdAnswer::Kind kind;
+  friend void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const AnswerCase kAnswers[] = {
+    {"ArrayOfAds", R"([{"ImgPath":"http://h/a.png"},{"ImgPath":"http://h/b.png"}])", LunchAdAnswer::Kind::Ads},
+    {"ArrayOfSomethingElse", "[1]", LunchAdAnswer::Kind::Ads},
+    {"EmptyArray", "[]", LunchAdAnswer::Kind::EmptyList},
+    {"NoAdNumber", "-10000", LunchAdAnswer::Kind::NoAd},
+    {"NoAdText", R"("-10000")", LunchAdAnswer::Kind::NoAd},
+    {"NoAdNumberWithFraction", "-10000.7", LunchAdAnswer::Kind::NoAd},
+    {"NoAdTextWithSpaces", R"("  -10000")", LunchAdAnswer::Kind::NoAd},
+    {"Success", "10000", LunchAdAnswer::Kind::Malformed},
+    {"OtherCode", "-10001", LunchAdAnswer::Kind::Malformed},
+    {"ObjectCarryingTheCode", R"({"ReturnCode":-10000})", LunchAdAnswer::Kind::Malformed},
+    {"ObjectOfAds", R"({"ImgPath":"http://h/a.png"})", LunchAdAnswer::Kind::Malformed},
+    {"EmptyBody", "", LunchAdAnswer::Kind::Malformed},
+    {"Null", "null", LunchAdAnswer::Kind::Malformed},
+    {"OtherText", R"("none")", LunchAdAnswer::Kind::Malformed},
+    {"NotJson", "<html>500</html>", LunchAdAnswer::Kind::Malformed},
+    {"ArrayCutShort", R"([{"ImgPath":"http://h/a.png"})", LunchAdAnswer::Kind::Malformed},
+};
+
+class LunchAdAnswerTest : public ::testing::TestWithParam<AnswerCase> {};
+
+TEST_P(LunchAdAnswerTest, ReadsTheKindOfAnswer) {
+  const LunchAdAnswer answer = LunchAdAnswer::read(GetParam().body);
+  EXPECT_EQ(answer.kind, GetParam().kind);
+  if (answer.kind == LunchAdAnswer::Kind::Ads) {
+    EXPECT_EQ(answer.ads, nlohmann::json::parse(GetParam().body.toStdString()));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, LunchAdAnswerTest, ::testing::ValuesIn(kAnswers),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
