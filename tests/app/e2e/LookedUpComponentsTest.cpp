@@ -33,13 +33,21 @@ TEST_F(LookedUpComponentsTest, AnEventThroughTheLookedUpDefaultTrackerReachesThe
   ASSERT_NE(events, nullptr);
   events->trackEventWithCategory(QStringLiteral("推送"), QStringLiteral("点击"), QStringLiteral("a&b"), 3);
   kits::AnalyticsTracker::sharedInstance().dispatch();
-  ASSERT_TRUE(waitUntil([this] { return !services.services().requests().list("/collect").empty(); }));
-  const nlohmann::json fields = services.services().requests().list("/collect").front().parameters;
-  EXPECT_EQ(fields["tid"], build_settings::AppTrackingId);
-  EXPECT_EQ(fields["ec"], "推送");
-  EXPECT_EQ(fields["ea"], "点击");
-  EXPECT_EQ(fields["el"], "a&b");
-  EXPECT_EQ(fields["ev"], "3");
+  // The launch may have sent hits of its own; this test's is the one with its category.
+  nlohmann::json fields;
+  ASSERT_TRUE(waitUntil([this, &fields] {
+    for (const auto& request : services.services().requests().list("/collect")) {
+      if (request.parameters.is_object() && request.parameters.value("ec", "") == "推送") {
+        fields = request.parameters;
+        return true;
+      }
+    }
+    return false;
+  }));
+  EXPECT_EQ(fields.value("tid", ""), build_settings::AppTrackingId);
+  EXPECT_EQ(fields.value("ea", ""), "点击");
+  EXPECT_EQ(fields.value("el", ""), "a&b");
+  EXPECT_EQ(fields.value("ev", ""), "3");
 }
 
 TEST_F(LookedUpComponentsTest, TheScramblerAndTheUsageAnalyticsClientAreTheRealOnes) {
