@@ -3,7 +3,6 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "MyLib_Secret.h"
 #include "ZOVGetMAC.h"
 #include "config/ServiceEndpoints.h"
 #include "platform/Device.h"
@@ -12,6 +11,7 @@
 #include "platform/KeyedArchive.h"
 #include "platform/Log.h"
 #include "platform/UserDefaults.h"
+#include "tracking/PMAnalyticsAPI.h"
 
 namespace {
 
@@ -55,6 +55,13 @@ void runReport(std::function<void()> report) {
 QString advertisingIdentifier() {
   if (platform::Device::systemVersionNumber() < kAdvertisingIdSystemVersion) return QString();
   return platform::Device::advertisingIdentifier();
+}
+
+// Through the reporting gate, which alerts when the application registered no scrambler;
+// the report then goes with the value left empty rather than in the clear.
+QString scrambled(const QString& text) {
+  if (text.isEmpty()) return text;
+  return PMAnalyticsAPI::EncodingString(text).value_or(QString());
 }
 
 }  // namespace
@@ -104,8 +111,7 @@ void ZOVGetMAC::migrateArchivedUnpassList() {
 void ZOVGetMAC::AssainDownLoad(const QString& appId, bool isDel) {
   const QString url = ServiceEndpoints::hitAndDownLoad(
       ServiceEndpoints::apiServiceHost(), appId, _MyAppId, ServiceEndpoints::shortVersion(),
-      MyLib_Secret::EncodingString(platform::Device::crossApplicationIdentifier()),
-      MyLib_Secret::EncodingString(advertisingIdentifier()));
+      scrambled(platform::Device::crossApplicationIdentifier()), scrambled(advertisingIdentifier()));
   runReport([this, url, appId, isDel] {
     const platform::HttpResponse response = platform::Http::get(url);
     const bool accepted = response.ok() && response.body == kAccepted;

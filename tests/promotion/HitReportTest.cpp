@@ -9,6 +9,7 @@
 #include "platform/UserDefaults.h"
 #include "promotion/PromotionServicesFixture.h"
 #include "support/QtPrinters.h"
+#include "support/RecordingAlerts.h"
 
 namespace {
 
@@ -124,6 +125,24 @@ TEST_F(PromotionTest, TheServicesDecodeTheIdentifiersTheDeviceHolds) {
   EXPECT_EQ(request["parameters"]["MacCode"], "");
   EXPECT_EQ(request["status"], 200);
   EXPECT_EQ(pending(), QStringList()) << "accepted";
+}
+
+TEST_F(PromotionTest, WithoutTheScramblerTheReportAlertsAndSendsNoIdentifierInTheClear) {
+  platform::Registry::shared().unregister(platform::component_names::kMyLibSecret);
+  const auto alerts = std::make_shared<testing_support::RecordingAlerts>();
+  platform::Registry::shared().registerInstance<platform::AlertPresenterComponent>(
+      platform::component_names::kAlertPresenter, alerts);
+  start();
+  component().AssainDownLoad(QStringLiteral("777"), false);
+  ZOVGetMAC::waitForReports();
+  platform::Registry::shared().unregister(platform::component_names::kAlertPresenter);
+  const auto requests = fixture.services().requests().list(promotion_test::kHitPath);
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests.front().parameters.value("omid", std::string("?")), "");
+  EXPECT_EQ(requests.front().parameters.value("AppleAdId", std::string("?")), "");
+  const QStringList alert{QStringLiteral("获取MyLib_Secret失败"), QStringLiteral("请添加MyLib_Secret.a"),
+                          QStringLiteral("确定")};
+  EXPECT_EQ(alerts->alerts.all(), QList<QStringList>(2, alert)) << "one alert per identifier";
 }
 
 // The older archived form of the pending list, migrated once at start-up.

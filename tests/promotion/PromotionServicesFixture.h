@@ -9,6 +9,7 @@
 #include "platform/Device.h"
 #include "platform/HandsetEnvironment.h"
 #include "platform/ManualClock.h"
+#include "platform/Registry.h"
 #include "promotion/PromotionTestSupport.h"
 #include "promotion/ZOVGetMAC.h"
 #include "services/ReferenceServicesFixture.h"
@@ -26,9 +27,12 @@ class PromotionTest : public ::testing::Test {
   void SetUp() override {
     testing_support::startManualClock();
     testing_support::handset().setSystemVersion(QStringLiteral("8.0"));
+    platform::Registry::shared().registerInstance<platform::ScramblerComponent>(
+        platform::component_names::kMyLibSecret, std::make_shared<LibraryScrambler>());
   }
   void TearDown() override {
     ZOVGetMAC::waitForReports();
+    platform::Registry::shared().unregister(platform::component_names::kMyLibSecret);
     testing_support::stopManualClock();
   }
 

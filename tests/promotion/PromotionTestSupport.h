@@ -8,9 +8,11 @@
 
 #include "platform/Dispatch.h"
 #include "platform/HandsetEnvironment.h"
+#include "platform/LookedUpComponents.h"
 #include "platform/ManualClock.h"
 #include "platform/StoreProductViewController.h"
 #include "platform/UrlOpener.h"
+#include "promotion/MyLib_Secret.h"
 #include "support/RecordingUrlOpenerSink.h"
 #include "support/TestHome.h"
 
@@ -19,6 +21,13 @@
 // to open (every scheme the maker's links might carry, so a link the component refuses
 // shows as not opened, not as lacking a handler).
 namespace promotion_test {
+
+// The scrambler the application registers, for reports that go through the reporting gate.
+class LibraryScrambler : public platform::ScramblerComponent {
+ public:
+  QString EncodingString(const QString& text) const override { return MyLib_Secret::EncodingString(text); }
+  std::optional<QString> DecodeString(const QString& text) const override { return MyLib_Secret::DecodeString(text); }
+};
 
 struct SheetEvents {
   QStringList events;  // "load ID", "present", "dismiss", "dismiss animated"
