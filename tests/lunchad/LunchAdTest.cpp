@@ -42,6 +42,8 @@ void LunchAdTest::TearDown() {
   platform::NotificationCenter::defaultCenter().removeObserver(this);
   downloader.reset();
   platform::Environment::install(&requestHook->target());
+  // The services' threads read the clock; they end before it goes.
+  services.services().stop();
   testing_support::stopManualClock();
   window.reset();
   settle();
