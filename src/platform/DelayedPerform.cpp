@@ -1,7 +1,9 @@
 #include "DelayedPerform.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 
 namespace platform {
@@ -20,7 +22,10 @@ void DelayedPerform::cancel(Id id) { Environment::current().cancelPerform(id); }
 
 Environment::PerformId startTimerPerform(double seconds, QObject* context, std::function<void()> fn) {
   const Environment::PerformId id = Environment::newPerformId();
-  auto* timer = new QTimer;
+  // A perform still pending when the program ends goes with the application object, not as
+  // a leak; a timer of another thread cannot have it as parent.
+  QCoreApplication* application = QCoreApplication::instance();
+  auto* timer = new QTimer(application && application->thread() == QThread::currentThread() ? application : nullptr);
   timer->setSingleShot(true);
   timer->setTimerType(Qt::PreciseTimer);
   QPointer<QObject> guard(context);
