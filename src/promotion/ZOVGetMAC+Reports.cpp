@@ -1,12 +1,11 @@
 // Hit and link reports, the pending list of hit reports and what start-up does with it.
 #include <QByteArray>
-#include <condition_variable>
 #include <mutex>
 
 #include "ZOVGetMAC.h"
 #include "config/ServiceEndpoints.h"
+#include "platform/BackgroundReports.h"
 #include "platform/Device.h"
-#include "platform/Dispatch.h"
 #include "platform/Http.h"
 #include "platform/KeyedArchive.h"
 #include "platform/Log.h"
@@ -28,29 +27,12 @@ std::mutex& unpassListMutex() {
   return mutex;
 }
 
-// Reports in flight, so tests and tools can wait for them to end.
-struct ReportsInFlight {
-  std::mutex mutex;
-  std::condition_variable ended;
-  int count = 0;  // guarded by mutex
-};
-
-ReportsInFlight& inFlight() {
-  static ReportsInFlight* const reports = new ReportsInFlight;  // reports may end while statics go
-  return *reports;
+platform::BackgroundReports& reports() {
+  static auto* const shared = new platform::BackgroundReports;  // reports may end while statics go
+  return *shared;
 }
 
-void runReport(std::function<void()> report) {
-  {
-    std::lock_guard lock(inFlight().mutex);
-    ++inFlight().count;
-  }
-  platform::Dispatch::globalAsync([report = std::move(report)] {
-    report();
-    std::lock_guard lock(inFlight().mutex);
-    if (--inFlight().count == 0) inFlight().ended.notify_all();
-  });
-}
+void runReport(std::function<void()> report) { reports().run(std::move(report)); }
 
 QString advertisingIdentifier() {
   if (platform::Device::systemVersionNumber() < kAdvertisingIdSystemVersion) return QString();
@@ -76,8 +58,7 @@ QStringList ZOVGetMAC::idsOfArchivedEntries(const QStringList& entries) {
 }
 
 void ZOVGetMAC::waitForReports() {
-  std::unique_lock lock(inFlight().mutex);
-  inFlight().ended.wait(lock, [] { return inFlight().count == 0; });
+  reports().waitUntilAllEnded();
 }
 
 QStringList ZOVGetMAC::getUnPassListDictionary() const {

@@ -1,11 +1,8 @@
-#include <condition_variable>
-#include <mutex>
-
 #include "PushMessage.h"
 #include "ZZPushMessage.h"
 #include "config/ServiceEndpoints.h"
+#include "platform/BackgroundReports.h"
 #include "platform/Device.h"
-#include "platform/Dispatch.h"
 #include "platform/Http.h"
 #include "platform/Log.h"
 
@@ -14,16 +11,9 @@ namespace {
 // The advertising identifier exists from this system version on.
 constexpr double kAdvertisingIdSystemVersion = 6.0;
 
-// Reports in flight, so tests and tools can wait for them to end.
-struct ReportsInFlight {
-  std::mutex mutex;
-  std::condition_variable ended;
-  int count = 0;  // guarded by mutex
-};
-
-ReportsInFlight& inFlight() {
-  static ReportsInFlight* const reports = new ReportsInFlight;  // reports may end while statics go
-  return *reports;
+platform::BackgroundReports& reports() {
+  static auto* const shared = new platform::BackgroundReports;  // reports may end while statics go
+  return *shared;
 }
 
 QString scrambled(const QString& text) { return ZZPushMessage::EncodingString(text).value_or(QString()); }
@@ -45,18 +35,9 @@ void sendActivationReport(const QString& appId) {
 }  // namespace
 
 void PushMessage::asyncAnalyticsPush(const QString& appId) {
-  {
-    std::lock_guard lock(inFlight().mutex);
-    ++inFlight().count;
-  }
-  platform::Dispatch::globalAsync([appId] {
-    sendActivationReport(appId);
-    std::lock_guard lock(inFlight().mutex);
-    if (--inFlight().count == 0) inFlight().ended.notify_all();
-  });
+  reports().run([appId] { sendActivationReport(appId); });
 }
 
 void PushMessage::waitForReports() {
-  std::unique_lock lock(inFlight().mutex);
-  inFlight().ended.wait(lock, [] { return inFlight().count == 0; });
+  reports().waitUntilAllEnded();
 }
