@@ -6,6 +6,7 @@ const Registry& imageRegistry() {
     addTabIcons(r);
     addBars(r);
     addButtons(r);
+    addDesktopIcons(r);
     addLaunchImages(r);
     addRegistrationBackgrounds(r);
     addGuidePictures(r);

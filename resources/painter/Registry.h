@@ -21,6 +21,7 @@ const Registry& imageRegistry();
 void addTabIcons(Registry& registry);
 void addBars(Registry& registry);
 void addButtons(Registry& registry);
+void addDesktopIcons(Registry& registry);
 void addLaunchImages(Registry& registry);
 void addRegistrationBackgrounds(Registry& registry);
 void addGuidePictures(Registry& registry);

@@ -92,6 +92,8 @@ int main(int argc, char** argv) {
   if (tour && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
 
   QApplication application(argc, argv);
+  // Lets the desktop match the window with the installed entry (its name and icon).
+  QGuiApplication::setDesktopFileName(QStringLiteral("app.nivora.Nivora"));
   if (arguments->screenSize) handset().setMainScreenSize(*arguments->screenSize);
   if (!arguments->systemVersion.isEmpty()) handset().setSystemVersion(arguments->systemVersion);
   if (tour) return runScreenshotTour(arguments->screenshotDirectory, arguments->home);
