@@ -14,6 +14,7 @@
 #include "platform/Http.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "push/ZZAppPushMessage.h"
 #include "records/RecordsKeys.h"
 #include "records/screens/RecordViewController.h"
 #include "platform/ui/AlertView.h"
@@ -162,8 +163,9 @@ ui::StoreProductScreen* storePage(ScreenshotTour& tour) {
 // weather application) opens the store sheet over the records.
 bool reachStoreSheet(ScreenshotTour& tour) {
   const QString advertised = QStringLiteral("1000500001");
-  const QVariantMap message{{QStringLiteral("appID"), advertised},
-                            {QStringLiteral("msgUrl"), ServiceEndpoints::storeProductPage(advertised)}};
+  ZZAppPushMessage message;
+  message.appID = advertised;
+  message.msgUrl = ServiceEndpoints::storeProductPage(advertised);
   platform::NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("tapMpNotiViewTuiSong"), message);
   if (!tour.waitUntil([&tour] {
         ui::StoreProductScreen* page = storePage(tour);
