@@ -9,6 +9,7 @@
 #include "app/AppDelegate.h"
 #include "config/ServiceEndpoints.h"
 #include "LaunchAdScreenshots.h"
+#include "PushScreenshots.h"
 #include "platform/AddressBookDatabase.h"
 #include "platform/HandsetEnvironment.h"
 #include "platform/Http.h"
@@ -258,5 +259,6 @@ QList<ScreenshotStep> screenshotSteps() {
       {QStringLiteral("launch-ad-cover-480"), LaunchAdScreenshots::reachCoverOnSmallScreen},
       {QStringLiteral("launch-ad-shown-480"), LaunchAdScreenshots::reachShownAdOnSmallScreen,
        LaunchAdScreenshots::leaveShownAdOnSmallScreen},
+      {QStringLiteral("push-alert"), PushScreenshots::reachAlert, PushScreenshots::leaveAlert},
   };
 }
