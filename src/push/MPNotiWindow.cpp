@@ -1,14 +1,22 @@
 #include "MPNotiWindow.h"
 
+#include <QPainter>
+#include <QtMath>
+
 #include "platform/NotificationCenter.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Snapshot.h"
 #include "platform/ui/StatusBar.h"
+#include "platform/ui/TapGestureRecognizer.h"
 
 namespace {
 
 // The strip's length along a landscape edge: the longest screen's (a tablet's) height.
 constexpr double kLandscapeLength = 1024;
+// Pictures of the turned banner are taken at the handset's pixel density.
+constexpr double kPictureScale = 2;
 
 }  // namespace
 
@@ -53,6 +61,7 @@ void MPNotiWindow::show(const ZZAppPushMessage& message, const QImage& icon) {
   observeHide();
   setHidden(false);
   addSubview(mpNotiV_);
+  updateTurnedPicture();
 }
 
 void MPNotiWindow::hideSelfWindow() {
@@ -101,6 +110,41 @@ void MPNotiWindow::rotateStatusBarWithFrame(const QRectF& rect) {
   placedFrame_ = placed;
   setFrame(placed);
   if (mpNotiV_) mpNotiV_->willRotateView(relayoutFlag);
+  updateTurnedPicture();
+}
+
+// The unturned strip is as long as the window is along its edge, the banner at its place in
+// it; turned about its centre it covers the window.
+void MPNotiWindow::updateTurnedPicture() {
+  const bool turned = !transform_.isIdentity() && mpNotiV_ && !mpNotiV_->isParked();
+  if (!turned) {
+    if (turnedPicture_) turnedPicture_->setHidden(true);
+    return;
+  }
+  const QSizeF size = frame().size();
+  const bool quarterTurn = qFuzzyIsNull(transform_.m11());
+  const QSizeF strip = quarterTurn ? size.transposed() : size;
+  QImage upright(QSize(qCeil(strip.width() * kPictureScale), qCeil(strip.height() * kPictureScale)),
+                 QImage::Format_ARGB32_Premultiplied);
+  upright.fill(backgroundColor());
+  {
+    QPainter painter(&upright);
+    painter.scale(kPictureScale, kPictureScale);
+    painter.drawImage(mpNotiV_->frame().topLeft(), ui::Snapshot::render(mpNotiV_, kPictureScale));
+  }
+  QImage picture = upright.transformed(transform_);
+  picture.setDevicePixelRatio(kPictureScale);
+  if (!turnedPicture_) {
+    turnedPicture_ = new ui::ImageView;
+    turnedPicture_->setUserInteractionEnabled(true);
+    new ui::TapGestureRecognizer(turnedPicture_, [this] {
+      if (mpNotiV_) mpNotiV_->handleTap();
+    });
+  }
+  turnedPicture_->setImage(picture);
+  turnedPicture_->setFrame(QRectF(QPointF(0, 0), size));
+  turnedPicture_->setHidden(false);
+  addSubview(turnedPicture_);
 }
 
 void MPNotiWindow::rotateStatusBarAnimatedWithFrame(const QRectF& rect) {

@@ -11,6 +11,10 @@
 #include "ZZAppPushMessage.h"
 #include "platform/ui/Window.h"
 
+namespace ui {
+class ImageView;
+}
+
 namespace platform {
 struct Notification;
 }
@@ -31,9 +35,11 @@ inline const QString kHideWindowOfNotiTopNotification = QStringLiteral("hideWind
 // Its banner view's delegate it is not: the view already follows a small drag itself, so
 // moving the window as well would pull the banner twice as far as the finger went.
 //
-// The kit lays widgets out upright only. In a turned orientation the window takes the
-// strip's frame along the edge and keeps the turn as transform(); the banner view then
-// lies unturned in it. REQUIRES: main thread.
+// The kit cannot turn widgets. In a turned orientation the window takes the strip's frame
+// along the edge and keeps the turn as transform(); the banner view keeps its place in
+// the unturned strip, and what the window shows is a turned picture of that strip, taken
+// whenever the window is placed or shown. A tap on the picture is a tap on the banner;
+// drags do not reach a turned banner. REQUIRES: main thread.
 class MPNotiWindow : public ui::Window, public MpNotiViewDelegate {
   Q_OBJECT
 
@@ -65,6 +71,9 @@ class MPNotiWindow : public ui::Window, public MpNotiViewDelegate {
  private:
   void show(const ZZAppPushMessage& message, const QImage& icon);
   void observeHide();
+  void updateTurnedPicture();
+
+  ui::ImageView* turnedPicture_ = nullptr;
 
   QPointer<MPNotiView> mpNotiV_;
   QTransform transform_;

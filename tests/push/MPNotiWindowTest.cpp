@@ -12,6 +12,7 @@
 #include "platform/ui/StatusBar.h"
 #include "support/PictureComparison.h"
 #include "support/QtPrinters.h"
+#include "ui/Touch.h"
 
 namespace {
 
@@ -102,6 +103,29 @@ TEST_F(MPNotiWindowTest, TurningWhileShownFadesOutAndInAtTheNewPlace) {
   ui::Animation::setEnabled(false);
 }
 
+// The kit cannot turn widgets: a turned window shows a turned picture of its banner, and a
+// tap on it is a tap on the banner.
+TEST_F(MPNotiWindowTest, UpsideDownTheBannerIsDrawnTurnedAndStillTakesTaps) {
+  banner = new MPNotiWindow(notificationRect());
+  banner->showithArray({icon(), QVariant::fromValue(message())});
+  settle();
+  const QImage upright = ui::Snapshot::render(banner);
+  ui::StatusBar::setStatusBarOrientation(Orientation::PortraitUpsideDown);
+  settle();
+  const QImage turned = ui::Snapshot::render(banner);
+  EXPECT_LT(differingFraction(turned, upright.transformed(QTransform().rotate(180)), 64), 0.005);
+  EXPECT_GT(differingFraction(turned, upright, 64), 0.05);
+
+  QList<ZZAppPushMessage> tapped;
+  platform::NotificationCenter::defaultCenter().addObserver(
+      this, kTapMpNotiViewTuiSongNotification,
+      [&tapped](const platform::Notification& n) { tapped.append(std::any_cast<ZZAppPushMessage>(n.object)); });
+  touch::tap(banner, QPointF(300, 20));
+  platform::NotificationCenter::defaultCenter().removeObserver(this);
+  EXPECT_EQ(tapped, QList<ZZAppPushMessage>{message()});
+  EXPECT_TRUE(banner->hidden());
+}
+
 struct Picture {
   const char* name;
   bool withIcon;
@@ -136,6 +160,18 @@ class TabletBannerPicture : public MPNotiWindowTest {
  protected:
   TabletBannerPicture() : MPNotiWindowTest(QSize(768, 1024)) {}
 };
+
+TEST_F(TabletBannerPicture, LandscapeBannerAlongTheLeftEdgeMatchesItsReference) {
+  banner = new MPNotiWindow(notificationRect());
+  banner->showithArray({icon(), QVariant::fromValue(message())});
+  ui::StatusBar::setStatusBarOrientation(Orientation::LandscapeLeft);
+  settle();
+  EXPECT_EQ(banner->frame(), QRectF(0, 0, 64, 1024));
+  const QImage picture = ui::Snapshot::render(banner);
+  picture.save(kShots + QStringLiteral("/banner-tablet-landscape-left.png"));
+  EXPECT_TRUE(
+      matchesReference(picture, kReferences + QStringLiteral("/banner-tablet-landscape-left.png"), kShots, kTolerance));
+}
 
 TEST_F(TabletBannerPicture, CentredBannerMatchesItsReference) {
   banner = new MPNotiWindow(notificationRect());
