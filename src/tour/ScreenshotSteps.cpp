@@ -9,6 +9,7 @@
 #include "app/AppDelegate.h"
 #include "config/ServiceEndpoints.h"
 #include "LaunchAdScreenshots.h"
+#include "PushBannerScreenshots.h"
 #include "PushScreenshots.h"
 #include "platform/AddressBookDatabase.h"
 #include "platform/HandsetEnvironment.h"
@@ -259,6 +260,9 @@ QList<ScreenshotStep> screenshotSteps() {
       {QStringLiteral("launch-ad-cover-480"), LaunchAdScreenshots::reachCoverOnSmallScreen},
       {QStringLiteral("launch-ad-shown-480"), LaunchAdScreenshots::reachShownAdOnSmallScreen,
        LaunchAdScreenshots::leaveShownAdOnSmallScreen},
+      {QStringLiteral("push-banner"), PushBannerScreenshots::reachBannerWithIcon, PushBannerScreenshots::leaveBanner},
+      {QStringLiteral("push-banner-no-icon"), PushBannerScreenshots::reachBannerWithoutIcon,
+       PushBannerScreenshots::leaveBanner},
       {QStringLiteral("push-alert"), PushScreenshots::reachAlert, PushScreenshots::leaveAlert},
   };
 }
