@@ -4,7 +4,6 @@
 #include "PushMessage.h"
 #include "ZZPushMessage.h"
 #include "platform/Dispatch.h"
-#include "platform/Log.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ui/AlertView.h"
 
@@ -61,8 +60,4 @@ void PushMessage::alertViewClickedButtonAtIndex(ui::AlertView*, int buttonIndex)
     ZZPushMessage::event(kButtonEvent, QStringLiteral("取消"));
   }
   ZZPushMessage::event(kButtonEvent);
-}
-
-void PushMessage::showMessageCenter(const ZZAppPushMessage& message) {
-  platform::log(QStringLiteral("push message %1: the top banner is not built yet").arg(message.msgID));
 }

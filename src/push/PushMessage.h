@@ -1,14 +1,19 @@
 #pragma once
 
 #include <QByteArray>
+#include <QPointer>
 #include <QString>
+#include <QVariantList>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 
 #include "PushDataManager.h"
 #include "ZZAppPushMessage.h"
+#include "platform/OperationQueue.h"
 #include "platform/ui/AlertViewDelegate.h"
+
+class MPNotiWindow;
 
 // The push library's driver. Once per launch the host asks it, on a thread of its own, for
 // a message: it purges the ledger, fetches the maker's message list for the application,
@@ -68,8 +73,20 @@ class PushMessage : public ui::AlertViewDelegate {
   // The alert's buttons: index 0 is the message's action, any other index cancels.
   // REQUIRES: main thread.
   void alertViewClickedButtonAtIndex(ui::AlertView* alertView, int buttonIndex) override;
-  // The top banner. REQUIRES: main thread.
+  // The top banner: queues the icon's download on push_myQueue and returns.
+  // REQUIRES: main thread.
   void showMessageCenter(const ZZAppPushMessage& message);
+  // Downloads the icon, records the message unless the ledger cannot be used or knows it
+  // already, and has the banner shown, with the icon when the data is an image; waits for
+  // the main thread to have shown it. REQUIRES: push_myQueue.
+  void getLogoImageData(const ZZAppPushMessage& message);
+  // A new banner window in notiWindow (the earlier one goes) showing the banner: with the
+  // icon of [0] for the message of [1], or without icon. REQUIRES: main thread.
+  void setlogoImage(const QVariantList& array);
+  void setKongLogo(const ZZAppPushMessage& message);
+  // The banner window last created; it stays, hidden, once its banner has gone.
+  // REQUIRES: main thread.
+  MPNotiWindow* notiWindow() const;
 
   // The message the last fetch selected, for the presentation's tap handling.
   std::optional<ZZAppPushMessage> messagePush() const;
@@ -90,4 +107,8 @@ class PushMessage : public ui::AlertViewDelegate {
 
   mutable std::mutex mutex_;
   std::optional<ZZAppPushMessage> messagePush_;  // guarded by mutex_
+
+  // The banner's icon downloads; never destroyed, like the driver.
+  platform::OperationQueue push_myQueue;
+  QPointer<MPNotiWindow> notiWindow_;  // main thread only
 };
