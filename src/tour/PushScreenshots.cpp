@@ -9,6 +9,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Window.h"
+#include "push/MPNotiWindow.h"
 #include "push/PushMessage.h"
 
 namespace PushScreenshots {
@@ -22,6 +23,11 @@ ui::AlertView* shownAlert() {
     if (alert && alert->isShown()) return alert;
   }
   return nullptr;
+}
+
+MPNotiWindow* bannerShown() {
+  MPNotiWindow* window = PushMessage::shared().notiWindow();
+  return window && window->isVisible() && window->mpNotiV() ? window : nullptr;
 }
 
 // The demo's weather promotion as the selection makes it, with the alert's code.
@@ -49,8 +55,11 @@ bool reachAlert(ScreenshotTour& tour) {
   if (!tour.waitUntil([app] { return !app->window()->viewWithTag(kLunchAdViewTag); })) {
     return tour.fail(QStringLiteral("the launch ad never ended"));
   }
-  // The fetch the ad's end started hands its own message on; the alert comes after it.
-  tour.pause(1);
+  // The fetch the ad's end started shows the demo's own message, a banner; it is sent up
+  // again before the alert comes, so the picture holds the alert alone.
+  tour.waitUntil([] { return bannerShown(); }, 3);
+  if (MPNotiWindow* banner = bannerShown()) banner->mpNotiV()->backToTop();
+  if (!tour.waitUntil([] { return !bannerShown(); }, 2)) return tour.fail(QStringLiteral("the banner did not go"));
   PushMessage::shared().pushMessage(alertMessage());
   if (!tour.waitUntil([] { return shownAlert() != nullptr; }, 2)) {
     return tour.fail(QStringLiteral("the push alert was not shown (is the push ledger usable?)"));

@@ -3,8 +3,9 @@
 class ScreenshotTour;
 
 // The in-application push message's states for the screenshot tour, on a new start of the
-// registered installation with the switch open: once the launch ad is over and its push
-// fetch has ended, a message shown as an alert over the records.
+// registered installation with the switch open, on the handset's own screen: once the
+// launch ad is over and the banner its push fetch brought has been sent up, a message
+// shown as an alert over the records.
 namespace PushScreenshots {
 
 bool reachAlert(ScreenshotTour& tour);

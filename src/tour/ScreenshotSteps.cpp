@@ -260,9 +260,9 @@ QList<ScreenshotStep> screenshotSteps() {
       {QStringLiteral("launch-ad-cover-480"), LaunchAdScreenshots::reachCoverOnSmallScreen},
       {QStringLiteral("launch-ad-shown-480"), LaunchAdScreenshots::reachShownAdOnSmallScreen,
        LaunchAdScreenshots::leaveShownAdOnSmallScreen},
+      {QStringLiteral("push-alert"), PushScreenshots::reachAlert, PushScreenshots::leaveAlert},
       {QStringLiteral("push-banner"), PushBannerScreenshots::reachBannerWithIcon, PushBannerScreenshots::leaveBanner},
       {QStringLiteral("push-banner-no-icon"), PushBannerScreenshots::reachBannerWithoutIcon,
        PushBannerScreenshots::leaveBanner},
-      {QStringLiteral("push-alert"), PushScreenshots::reachAlert, PushScreenshots::leaveAlert},
   };
 }
