@@ -245,6 +245,9 @@ QList<ScreenshotStep> screenshotSteps() {
       {QStringLiteral("guide-access-granted"), reachGuideGranted},
       {QStringLiteral("records"), reachRecords},
       {QStringLiteral("records-edit-mode"), reachRecordsEditMode, leaveRecordsEditMode},
+      {QStringLiteral("push-banner"), PushBannerScreenshots::reachBannerWithIcon, PushBannerScreenshots::leaveBanner},
+      {QStringLiteral("push-banner-no-icon"), PushBannerScreenshots::reachBannerWithoutIcon,
+       PushBannerScreenshots::leaveBanner},
       {QStringLiteral("store-sheet"), reachStoreSheet, leaveStoreSheet},
       {QStringLiteral("guide-access-refused"), reachGuideRefused, leaveGuideRefused},
       {QStringLiteral("settings-switch-open"), SettingsScreenshots::reachSettingsSwitchOpen},
@@ -261,8 +264,5 @@ QList<ScreenshotStep> screenshotSteps() {
       {QStringLiteral("launch-ad-shown-480"), LaunchAdScreenshots::reachShownAdOnSmallScreen,
        LaunchAdScreenshots::leaveShownAdOnSmallScreen},
       {QStringLiteral("push-alert"), PushScreenshots::reachAlert, PushScreenshots::leaveAlert},
-      {QStringLiteral("push-banner"), PushBannerScreenshots::reachBannerWithIcon, PushBannerScreenshots::leaveBanner},
-      {QStringLiteral("push-banner-no-icon"), PushBannerScreenshots::reachBannerWithoutIcon,
-       PushBannerScreenshots::leaveBanner},
   };
 }

@@ -43,6 +43,8 @@ TEST_F(MPNotiWindowTest, LiesOneLevelAboveTheStatusBarOnBlackAndStartsHidden) {
   // One registration per notification, however often it is set up.
   EXPECT_EQ(platform::NotificationCenter::defaultCenter().observerCount(kHideWindowOfNotiTopNotification), 1);
   EXPECT_EQ(platform::NotificationCenter::defaultCenter().observerCount(ui::kWillChangeStatusBarFrameNotification), 1);
+  banner->shoWithPushMessage(message());
+  EXPECT_EQ(platform::NotificationCenter::defaultCenter().observerCount(kHideWindowOfNotiTopNotification), 1);
 }
 
 struct OrientationCase {
