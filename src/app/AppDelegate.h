@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QThread>
+#include <memory>
 
 #include "interfaces/AppDelegateInterface.h"
 #include "platform/application/ApplicationDelegate.h"
@@ -65,15 +67,18 @@ class AppDelegate : public QObject, public ApplicationDelegate, public AppDelega
   void initShare();
   // Opens the share sheet over the window's root screen.
   void shareCallManager() override;
-  // A push message was tapped: its promotion goes to the promotion component. The message
-  // is a table with "appID" and "msgUrl" (the push library's message record, read by name).
+  // A push message was tapped: the message's application id and link go to the promotion
+  // component. A notification without a message changes nothing.
   void tapReceivedNotificationHandler(const platform::Notification& notification);
   // The feedback kit's reply check has ended: counts the new replies for the about screen.
   void umCheck(const platform::Notification& notification);
   // The launch ad is over ("LunchADFinishedNotification", observed only in runs that
-  // started it). The push library's fetch, which starts here, is not part of this build
-  // yet: for now the end is only observed.
+  // started it): with the switch open, the push library's fetch starts on a thread of its
+  // own, at most once per run.
   void lunchADFinished();
+  // The push library's fetch for this application. Runs on the thread lunchADFinished
+  // started, the one operation here that does not run on the main thread.
+  static void pushMessage();
 
  private:
   void buildLogInFlow(const QString& barBackground);
@@ -89,4 +94,7 @@ class AppDelegate : public QObject, public ApplicationDelegate, public AppDelega
   QPointer<ui::NavigationController> logInViewNav_;
   bool lunchAD_ = false;
   bool isOpen_ = false;
+  // The push fetch's thread; the delegate waits for it when it goes, so the fetch never
+  // outlives the application (it ends within its 10-second time-out).
+  std::unique_ptr<QThread> pushThread_;
 };

@@ -33,6 +33,11 @@ double Device::systemVersionNumber() {
 
 QSize Device::mainScreenSize() { return Environment::current().mainScreenSize(); }
 
+bool Device::isTablet() {
+  const QSize screen = mainScreenSize();
+  return qMin(screen.width(), screen.height()) >= 768;
+}
+
 QString Device::advertisingIdentifier() {
   static std::mutex mutex;
   std::lock_guard lock(mutex);

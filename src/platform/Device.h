@@ -24,7 +24,8 @@ class Device {
   static QString crossApplicationIdentifierFile();
 
   static bool isJailbroken() { return false; }
-  static bool isTablet() { return false; }
+  // A tablet is told by its screen: 768 points or more on the short side (768 x 1024).
+  static bool isTablet();
 };
 
 }  // namespace platform

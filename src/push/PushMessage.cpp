@@ -104,24 +104,6 @@ void PushMessage::connectionDidFinishLoading() {
   _done = true;
 }
 
-void PushMessage::receivePushMessage(const ZZAppPushMessage& message) {
-  Presentation presentation;
-  {
-    std::lock_guard lock(mutex_);
-    presentation = presentation_;
-  }
-  if (!presentation) {
-    platform::log(QStringLiteral("push message %1 selected; no presentation to show it").arg(message.msgID));
-    return;
-  }
-  presentation(message);
-}
-
-void PushMessage::setPresentation(Presentation presentation) {
-  std::lock_guard lock(mutex_);
-  presentation_ = std::move(presentation);
-}
-
 std::optional<ZZAppPushMessage> PushMessage::messagePush() const {
   std::lock_guard lock(mutex_);
   return messagePush_;

@@ -1,14 +1,19 @@
 #pragma once
 
 #include <QByteArray>
+#include <QPointer>
 #include <QString>
-#include <functional>
+#include <QVariantList>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 
 #include "PushDataManager.h"
 #include "ZZAppPushMessage.h"
+#include "platform/OperationQueue.h"
+#include "platform/ui/AlertViewDelegate.h"
+
+class MPNotiWindow;
 
 // The push library's driver. Once per launch the host asks it, on a thread of its own, for
 // a message: it purges the ledger, fetches the maker's message list for the application,
@@ -17,8 +22,11 @@
 // the presentation, and sends the activation report with the device's identifiers.
 //
 // The fetch runs on the calling thread, which runs its own event loop until the answer or
-// the failure is in; the activation report runs on the shared background queue.
-class PushMessage {
+// the failure is in; the activation report runs on the shared background queue. A selected
+// message is shown on the main thread, as an alert (codes 0 and 1) or as the top banner,
+// whose icon is downloaded on the driver's own queue; the main thread never waits for
+// either thread. A message is recorded in the ledger when it is put on the screen.
+class PushMessage : public ui::AlertViewDelegate {
  public:
   // What the fetch thread's run loop receives from the connection.
   struct ConnectionResponse {
@@ -28,9 +36,6 @@ class PushMessage {
     int code = 0;  // one of platform::HttpError
     QString text;
   };
-  // Shows a selected message (the alert or the top banner). Called on the fetch thread.
-  using Presentation = std::function<void(const ZZAppPushMessage&)>;
-
   // The shared driver, created on the first call, whichever thread asks first.
   static PushMessage& shared();
 
@@ -58,10 +63,31 @@ class PushMessage {
   bool getPushMessageType(qint64 code) const;
   // The activation report, on the shared background queue.
   void asyncAnalyticsPush(const QString& appId);
-  void receivePushMessage(const ZZAppPushMessage& message);
 
-  // Where selected messages go. Without one a selected message is only logged.
-  void setPresentation(Presentation presentation);
+  // The choice of presentation: reports the reception and hands the message to the main
+  // thread without waiting. REQUIRES: the fetch thread.
+  void receivePushMessage(const ZZAppPushMessage& message);
+  // The alert: records the message and shows it, unless the ledger cannot be used or knows
+  // the message already. REQUIRES: main thread.
+  void pushMessage(const ZZAppPushMessage& message);
+  // The alert's buttons: index 0 is the message's action, any other index cancels.
+  // REQUIRES: main thread.
+  void alertViewClickedButtonAtIndex(ui::AlertView* alertView, int buttonIndex) override;
+  // The top banner: queues the icon's download on push_myQueue and returns.
+  // REQUIRES: main thread.
+  void showMessageCenter(const ZZAppPushMessage& message);
+  // Downloads the icon, records the message unless the ledger cannot be used or knows it
+  // already, and has the banner shown, with the icon when the data is an image; waits for
+  // the main thread to have shown it. REQUIRES: push_myQueue.
+  void getLogoImageData(const ZZAppPushMessage& message);
+  // A new banner window in notiWindow (the earlier one goes) showing the banner: with the
+  // icon of [0] for the message of [1], or without icon. REQUIRES: main thread.
+  void setlogoImage(const QVariantList& array);
+  void setKongLogo(const ZZAppPushMessage& message);
+  // The banner window last created; it stays, hidden, once its banner has gone.
+  // REQUIRES: main thread.
+  MPNotiWindow* notiWindow() const;
+
   // The message the last fetch selected, for the presentation's tap handling.
   std::optional<ZZAppPushMessage> messagePush() const;
   PushDataManager& manager() { return manager_; }
@@ -72,6 +98,7 @@ class PushMessage {
 
  private:
   PushMessage() = default;
+  ~PushMessage() override = default;
 
   PushDataManager manager_;
   // Touched only by the fetch thread, inside getMessageByAppID.
@@ -80,5 +107,8 @@ class PushMessage {
 
   mutable std::mutex mutex_;
   std::optional<ZZAppPushMessage> messagePush_;  // guarded by mutex_
-  Presentation presentation_;                    // guarded by mutex_
+
+  // The banner's icon downloads; never destroyed, like the driver.
+  platform::OperationQueue push_myQueue;
+  QPointer<MPNotiWindow> notiWindow_;  // main thread only
 };

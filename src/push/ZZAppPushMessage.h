@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMetaType>
 #include <QString>
 #include <optional>
 
@@ -30,3 +31,5 @@ struct ZZAppPushMessage {
 
   bool operator==(const ZZAppPushMessage&) const = default;
 };
+
+Q_DECLARE_METATYPE(ZZAppPushMessage)

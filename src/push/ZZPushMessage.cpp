@@ -1,9 +1,13 @@
 #include "ZZPushMessage.h"
 
+#include "ZZAppPushMessage.h"
+
 #include "platform/Device.h"
 #include "platform/Log.h"
 #include "platform/LookedUpComponents.h"
 #include "platform/Registry.h"
+#include "tracking/MeasurementProtocolHit.h"
+#include "tracking/MeasurementProtocolSender.h"
 
 namespace {
 
@@ -42,6 +46,19 @@ void ZZPushMessage::trackEventWithCategory(const QString& category, const QStrin
     throw TrackerKitTooOld();
   }
   events->trackEventWithCategory(category, action, label, value);
+}
+
+void ZZPushMessage::gaMPEventWithCategory(const QString& category, const QString& action, const QString& label,
+                                          std::optional<qint64>) const {
+  tracking::MeasurementProtocolSender::send(tracking::MeasurementProtocolHit::pushEvent(category, action, label),
+                                            tracking::MeasurementProtocolSender::TransportErrors::Ignore);
+}
+
+void ZZPushMessage::reportPresentation(const QString& category, const QString& action,
+                                       const ZZAppPushMessage& message) const {
+  const QString label = QStringLiteral("%1|%2|%3").arg(message.title, message.msg, message.msgUrl);
+  trackEventWithCategory(category, action, label, std::nullopt);
+  gaMPEventWithCategory(category, action, label, std::nullopt);
 }
 
 bool ZZPushMessage::isJailbroken() {

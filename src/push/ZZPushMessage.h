@@ -5,6 +5,8 @@
 #include <optional>
 #include <stdexcept>
 
+struct ZZAppPushMessage;
+
 namespace platform {
 class LookedUpObject;
 }
@@ -33,6 +35,14 @@ class ZZPushMessage {
   // events throws TrackerKitTooOld.
   void trackEventWithCategory(const QString& category, const QString& action, const QString& label,
                               std::optional<qint64> value) const;
+  // One event hit in the measurement-protocol form, as the push library sends it
+  // (PushLibraryTrackingId, "内部推送SDK", "2.3"): the label always, `value` never. Goes out
+  // in the background; its outcome is not looked at.
+  void gaMPEventWithCategory(const QString& category, const QString& action, const QString& label,
+                             std::optional<qint64> value) const;
+  // A presentation step of a message: the tracker-kit event, then the hit, both labelled
+  // "title|msg|msgUrl" and without a value.
+  void reportPresentation(const QString& category, const QString& action, const ZZAppPushMessage& message) const;
 
   // The usage-analytics client's jailbreak answer; false without the client.
   static bool isJailbroken();

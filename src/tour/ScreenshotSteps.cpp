@@ -9,11 +9,14 @@
 #include "app/AppDelegate.h"
 #include "config/ServiceEndpoints.h"
 #include "LaunchAdScreenshots.h"
+#include "PushBannerScreenshots.h"
+#include "PushScreenshots.h"
 #include "platform/AddressBookDatabase.h"
 #include "platform/HandsetEnvironment.h"
 #include "platform/Http.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "push/ZZAppPushMessage.h"
 #include "records/RecordsKeys.h"
 #include "records/screens/RecordViewController.h"
 #include "platform/ui/AlertView.h"
@@ -162,8 +165,9 @@ ui::StoreProductScreen* storePage(ScreenshotTour& tour) {
 // weather application) opens the store sheet over the records.
 bool reachStoreSheet(ScreenshotTour& tour) {
   const QString advertised = QStringLiteral("1000500001");
-  const QVariantMap message{{QStringLiteral("appID"), advertised},
-                            {QStringLiteral("msgUrl"), ServiceEndpoints::storeProductPage(advertised)}};
+  ZZAppPushMessage message;
+  message.appID = advertised;
+  message.msgUrl = ServiceEndpoints::storeProductPage(advertised);
   platform::NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("tapMpNotiViewTuiSong"), message);
   if (!tour.waitUntil([&tour] {
         ui::StoreProductScreen* page = storePage(tour);
@@ -241,6 +245,9 @@ QList<ScreenshotStep> screenshotSteps() {
       {QStringLiteral("guide-access-granted"), reachGuideGranted},
       {QStringLiteral("records"), reachRecords},
       {QStringLiteral("records-edit-mode"), reachRecordsEditMode, leaveRecordsEditMode},
+      {QStringLiteral("push-banner"), PushBannerScreenshots::reachBannerWithIcon, PushBannerScreenshots::leaveBanner},
+      {QStringLiteral("push-banner-no-icon"), PushBannerScreenshots::reachBannerWithoutIcon,
+       PushBannerScreenshots::leaveBanner},
       {QStringLiteral("store-sheet"), reachStoreSheet, leaveStoreSheet},
       {QStringLiteral("guide-access-refused"), reachGuideRefused, leaveGuideRefused},
       {QStringLiteral("settings-switch-open"), SettingsScreenshots::reachSettingsSwitchOpen},
@@ -256,5 +263,6 @@ QList<ScreenshotStep> screenshotSteps() {
       {QStringLiteral("launch-ad-cover-480"), LaunchAdScreenshots::reachCoverOnSmallScreen},
       {QStringLiteral("launch-ad-shown-480"), LaunchAdScreenshots::reachShownAdOnSmallScreen,
        LaunchAdScreenshots::leaveShownAdOnSmallScreen},
+      {QStringLiteral("push-alert"), PushScreenshots::reachAlert, PushScreenshots::leaveAlert},
   };
 }

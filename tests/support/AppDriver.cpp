@@ -1,11 +1,13 @@
 #include "support/AppDriver.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QSize>
 #include <QTest>
 
 #include "platform/HandsetEnvironment.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
@@ -51,4 +53,12 @@ bool AppDriver::overlayShowing(ui::Window* window) {
     if (overlay->isShowing()) return true;
   }
   return false;
+}
+
+ui::AlertView* AppDriver::shownAlert() {
+  for (QWidget* widget : QApplication::allWidgets()) {
+    auto* alert = qobject_cast<ui::AlertView*>(widget);
+    if (alert && alert->isShown()) return alert;
+  }
+  return nullptr;
 }

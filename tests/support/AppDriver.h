@@ -3,6 +3,7 @@
 #include <functional>
 
 namespace ui {
+class AlertView;
 class ViewController;
 class Window;
 }  // namespace ui
@@ -30,6 +31,9 @@ class AppDriver {
   // Whether an overlay (a waiting or text message) is showing anywhere in the window: it
   // takes every touch while it does.
   static bool overlayShowing(ui::Window* window);
+
+  // The alert on the screen, whoever showed it; nullptr when none is.
+  static ui::AlertView* shownAlert();
 
  protected:
   AppDriver() = default;

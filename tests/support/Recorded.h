@@ -17,6 +17,10 @@ class Recorded {
     std::lock_guard lock(mutex_);
     return reports_;
   }
+  void clear() {
+    std::lock_guard lock(mutex_);
+    reports_.clear();
+  }
 
  private:
   mutable std::mutex mutex_;

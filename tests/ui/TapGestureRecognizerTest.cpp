@@ -46,4 +46,15 @@ TEST_F(TapGestureRecognizerTest, ControlsKeepTheirOwnTaps) {
   EXPECT_EQ(taps, 0);
 }
 
+// A plain control used as a background under the scroll view has no tap of its own.
+TEST_F(TapGestureRecognizerTest, APlainControlBelowPassesTheTapOn) {
+  auto* background = new ui::Control(QRectF(0, 0, 320, 64));
+  banner->addSubview(background);
+  auto* scroll = new ui::ScrollView(QRectF(0, 0, 320, 64));
+  scroll->setContentSize(QSizeF(0, 100));
+  background->addSubview(scroll);
+  touch::tap(scroll, QPointF(10, 50));
+  EXPECT_EQ(taps, 1);
+}
+
 }  // namespace

@@ -171,4 +171,21 @@ TEST_F(ViewTest, RoundedClippingKeepsASmoothEdgeAndClearCorners) {
   EXPECT_EQ(QColor(plain.pixel(int(18 * kScale), int(18 * kScale))), QColor(Qt::blue));
 }
 
+// A double-density tile of 1 x 4 points (red above, blue below) repeats every 4 points.
+TEST_F(ViewTest, PatternTilesRepeatAtTheirSizeInPoints) {
+  QImage tile(2, 8, QImage::Format_ARGB32);
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 2; ++x) tile.setPixelColor(x, y, y < 4 ? QColor(Qt::red) : QColor(Qt::blue));
+  }
+  tile.setDevicePixelRatio(2);
+  View strip(QRectF(0, 0, 2, 8));
+  strip.setBackgroundPattern(tile);
+  for (double scale : {1.0, 2.0}) {
+    const QImage image = ui::Snapshot::render(&strip, scale);
+    QString rows;
+    for (double y = 0.5; y < 8; y += 1) rows += QColor(image.pixel(0, int(y * scale))) == QColor(Qt::red) ? u'R' : u'B';
+    EXPECT_EQ(rows, QStringLiteral("RRBBRRBB")) << "at scale " << scale;
+  }
+}
+
 }  // namespace

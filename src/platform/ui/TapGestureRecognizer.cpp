@@ -22,7 +22,10 @@ bool TapGestureRecognizer::concerns(QObject* receiver) const {
   if (!widget || !view_ || !view_->isVisible()) return false;
   for (QWidget* w = widget; w; w = w->parentWidget()) {
     if (w == view_) return true;
-    if (qobject_cast<Control*>(w) && w != view_) return false;
+    // Kinds of control with a tap of their own (buttons, fields) keep it; a plain control,
+    // used as a background, has none, as on the handset.
+    auto* control = qobject_cast<Control*>(w);
+    if (control && control != view_ && control->metaObject() != &Control::staticMetaObject) return false;
   }
   return false;
 }

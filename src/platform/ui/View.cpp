@@ -296,10 +296,8 @@ void View::paintEvent(QPaintEvent*) {
   const QRectF rect(QPointF(0, 0), shownFrame_.size());
   QBrush background;
   if (!backgroundPattern_.isNull()) {
+    // The brush draws the tile at its size in points: Qt honours the image's pixel density.
     background = QBrush(backgroundPattern_);
-    // Tiles are drawn at their size in points, whatever their pixel density.
-    const double ratio = backgroundPattern_.devicePixelRatio();
-    background.setTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
   } else if (backgroundColor_.alpha() > 0) {
     background = QBrush(backgroundColor_);
   }

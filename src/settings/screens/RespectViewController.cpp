@@ -19,6 +19,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/UserDefaults.h"
 #include "ProtocolViewCon.h"
+#include "push/PushMessage.h"
 #include "RespecTableViewCell.h"
 #include "settings/SettingsKeys.h"
 
@@ -149,6 +150,10 @@ void RespectViewController::didSelectRowAtIndexPath(ui::TableView* tableView, co
     openFeedback();
   } else if (title == kAgreementTitle) {
     showAgreement();
+  } else if (title == kVersionTitle) {
+    // Messages already shown may be shown again. Before this run's first push fetch it
+    // does nothing.
+    PushMessage::removeAllPush();
   }
   tableView->deselectRowAtIndexPath(indexPath, true);
 }

@@ -6,6 +6,7 @@
 #include "config/ServiceEndpoints.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "push/ZZAppPushMessage.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/StoreProductScreen.h"
@@ -38,8 +39,9 @@ TEST_F(AppTest, LaunchStartsThePromotionComponentWithTheStoreIdWhichRetriesThePe
 
 TEST_F(AppTest, ATappedPushMessageReachesThePromotionComponent) {
   launch();
-  const QVariantMap message{{QStringLiteral("appID"), QStringLiteral("777")},
-                            {QStringLiteral("msgUrl"), QStringLiteral("nivora://not-opened")}};
+  ZZAppPushMessage message;
+  message.appID = QStringLiteral("777");
+  message.msgUrl = QStringLiteral("nivora://not-opened");
   platform::NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("tapMpNotiViewTuiSong"), message);
   EXPECT_EQ(reportedHits(services), QStringList{QStringLiteral("777/") + QString::fromLatin1(build_settings::StoreAppId)});
 }
@@ -51,8 +53,9 @@ TEST_F(AppTest, ATappedPushMessageWithAStoreLinkOpensTheStoreSheet) {
     data.products[advertised] = {QStringLiteral("天气早知道"), QStringLiteral("晴雨科技有限公司"), QString()};
   });
   launch();
-  const QVariantMap message{{QStringLiteral("appID"), advertised},
-                            {QStringLiteral("msgUrl"), ServiceEndpoints::storeProductPage(advertised)}};
+  ZZAppPushMessage message;
+  message.appID = advertised;
+  message.msgUrl = ServiceEndpoints::storeProductPage(advertised);
   platform::NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("tapMpNotiViewTuiSong"), message);
   ui::StoreProductScreen* page = nullptr;
   ASSERT_TRUE(waitUntil([&] {

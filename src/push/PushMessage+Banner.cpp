@@ -1,0 +1,50 @@
+// The top banner: the icon downloaded on the driver's queue, the message recorded there,
+// and the banner window created on the main thread.
+#include <QImage>
+
+#include "MPNotiWindow.h"
+#include "PushMessage.h"
+#include "ZZPushMessage.h"
+#include "platform/Dispatch.h"
+#include "platform/Http.h"
+
+namespace {
+
+const QString kBannerCategory = QStringLiteral("内部TOP推送_SDK");
+
+}  // namespace
+
+void PushMessage::showMessageCenter(const ZZAppPushMessage& message) {
+  push_myQueue.addOperation([message] { shared().getLogoImageData(message); });
+}
+
+void PushMessage::getLogoImageData(const ZZAppPushMessage& message) {
+  // The platform's default time-out: the banner waits for the icon, however slow.
+  const platform::HttpResponse logo = platform::Http::get(message.appLogo);
+  if (!manager_.open()) return;
+  if (manager_.isExistRowWithAppid(message.appID, message.msgID)) return;
+  manager_.saveToMessageData(message);
+  // An error page or a body that is no picture gives no icon; the banner goes without.
+  const QImage icon = logo.ok() ? QImage::fromData(logo.body) : QImage();
+  ZZPushMessage::sharedInstance().reportPresentation(kBannerCategory, QStringLiteral("显示推送"), message);
+  if (!icon.isNull()) {
+    const QVariantList array{icon, QVariant::fromValue(message)};
+    platform::Dispatch::mainSync([this, &array] { setlogoImage(array); });
+  } else {
+    platform::Dispatch::mainSync([this, &message] { setKongLogo(message); });
+  }
+}
+
+void PushMessage::setlogoImage(const QVariantList& array) {
+  delete notiWindow_.data();
+  notiWindow_ = new MPNotiWindow(notificationRect());
+  notiWindow_->showithArray(array);
+}
+
+void PushMessage::setKongLogo(const ZZAppPushMessage& message) {
+  delete notiWindow_.data();
+  notiWindow_ = new MPNotiWindow(notificationRect());
+  notiWindow_->shoWithPushMessage(message);
+}
+
+MPNotiWindow* PushMessage::notiWindow() const { return notiWindow_; }

@@ -1,0 +1,100 @@
+// The in-application push message at launch: asked for once the launch ad is over, shown
+// once, and shown again after "当前版本" has emptied the ledger.
+#include "app/e2e/AppTest.h"
+#include "app/e2e/Screens.h"
+#include "config/ServiceEndpoints.h"
+#include "platform/ManualClock.h"
+#include "platform/UserDefaults.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TabBar.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/Window.h"
+#include "support/TestHome.h"
+#include "ui/Touch.h"
+
+namespace {
+
+const QString kTitle = QStringLiteral("天气早知道");
+const std::string kMessagesPath = "/NewMessageWithFill/";
+
+class PushLaunchTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    platform::UserDefaults::standardUserDefaults().setObject(QString::fromLatin1(kNumber),
+                                                             QStringLiteral("loginphonenumber"));
+    services.services().state().change([](services::ServiceData& data) {
+      data.launchAds = nlohmann::json::array({{{"ImgPath", "{base}/images/ad-launch.png"}}});
+      data.messages = {{"Main", nlohmann::json::array({{{"Version", ServiceEndpoints::shortVersion().toStdString()},
+                                                        {"Msg", nlohmann::json::array({{{"MsgID", "41"},
+                                                                                        {"AppId", "1000500001"},
+                                                                                        {"Title", kTitle.toStdString()},
+                                                                                        {"Msg", "明天有雨"},
+                                                                                        {"ButtonText", "去看看"},
+                                                                                        {"JailBreak", 0}}})}}})}};
+    });
+  }
+
+  void setSwitch(bool open) {
+    services.services().state().change([open](services::ServiceData& data) {
+      for (auto& [version, isOpen] : data.switchByVersion) isOpen = open;
+    });
+  }
+  // One run up to the end of its launch ad (when it has one) and its fetch (when it makes
+  // one): the push alert then shown, or nullptr.
+  ui::AlertView* launchUntilTheAdIsOver() {
+    const size_t fetchesBefore = fetches();
+    launch();
+    if (!app) return nullptr;
+    EXPECT_TRUE(waitUntil([this] { return app->window()->isUserInteractionEnabled(); }));
+    testing_support::manualClock().advance(6);
+    if (!waitUntil([&] { return fetches() > fetchesBefore && activations() == fetches(); }, 3)) return nullptr;
+    waitUntil([] { return pushAlert() != nullptr; }, 0.5);
+    return pushAlert();
+  }
+  void quit() {
+    app.reset();
+    settle();
+  }
+  static ui::AlertView* pushAlert() {
+    ui::AlertView* alert = shownAlert();
+    return alert && alert->titleLabel()->text() == kTitle ? alert : nullptr;
+  }
+  size_t fetches() { return services.services().requests().list(kMessagesPath).size(); }
+  size_t activations() { return services.services().requests().list("/extend/active.html").size(); }
+};
+
+TEST_F(PushLaunchTest, ShownOnceAndAgainAfterTheVersionRowEmptiedTheLedger) {
+  ui::AlertView* alert = launchUntilTheAdIsOver();
+  ASSERT_NE(alert, nullptr);
+  EXPECT_EQ(alert->messageLabel()->text(), QStringLiteral("明天有雨"));
+  touch::tap(alert->buttonAtIndex(1));
+  settle();
+  EXPECT_EQ(pushAlert(), nullptr);
+  quit();
+
+  EXPECT_EQ(launchUntilTheAdIsOver(), nullptr);
+  EXPECT_EQ(fetches(), 2u);
+  ui::TabBar* bar = app->tabBarController()->tabBar();
+  touch::tap(bar, bar->itemRect(2).center());
+  ASSERT_TRUE(screens::tapRowTitled(topViewController(), QStringLiteral("当前版本")));
+  settle();
+  quit();
+
+  EXPECT_NE(launchUntilTheAdIsOver(), nullptr);
+  EXPECT_EQ(fetches(), 3u);
+}
+
+TEST_F(PushLaunchTest, WithTheSwitchClosedNothingIsFetched) {
+  setSwitch(false);
+  launch();
+  ASSERT_TRUE(waitUntil([this] { return app->window()->isUserInteractionEnabled(); }));
+  testing_support::manualClock().advance(10);
+  settle();
+  EXPECT_EQ(fetches(), 0u);
+  EXPECT_EQ(pushAlert(), nullptr);
+}
+
+}  // namespace
