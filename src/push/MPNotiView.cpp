@@ -139,15 +139,10 @@ void MPNotiView::backToTop() {
 }
 
 void MPNotiView::handleTap() {
-  reportTap();
+  ZZPushMessage::sharedInstance().reportPresentation(kCategory, QStringLiteral("点击推送"), message_);
   platform::NotificationCenter& center = platform::NotificationCenter::defaultCenter();
   center.postNotificationName(kTapMpNotiViewTuiSongNotification, message_);
   center.postNotificationName(kHideWindowOfNotiTopNotification);
-}
-
-void MPNotiView::reportTap() {
-  const QString label = QStringLiteral("%1|%2|%3").arg(message_.title, message_.msg, message_.msgUrl);
-  ZZPushMessage::sharedInstance().trackEventWithCategory(kCategory, QStringLiteral("点击推送"), label, std::nullopt);
 }
 
 void MPNotiView::scrollViewDidScroll(ui::ScrollView* scrollView) {

@@ -64,8 +64,6 @@ class MPNotiView : public ui::Control, private ui::ScrollViewDelegate {
  private:
   void scrollViewDidScroll(ui::ScrollView* scrollView) override;
   void stopTimer();
-  // The "内部TOP推送_SDK" / "点击推送" report of a tap.
-  void reportTap();
 
   MpNotiViewDelegate* delegate_ = nullptr;
   ui::Control* bgControl_ = nullptr;

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <atomic>
 
+#include "BuildSettings.h"
 #include "platform/Dispatch.h"
 #include "platform/ui/ImageView.h"
 #include "push/MPNotiView.h"
@@ -102,6 +103,27 @@ TEST_P(PushBannerIconTest, RecordedThenShownWithTheIconWhenThereIsOne) {
 
 INSTANTIATE_TEST_SUITE_P(Icons, PushBannerIconTest, ::testing::ValuesIn(kIcons),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A tap is reported like every other step: at the tracker kit, then as the push library's
+// hit at the collection endpoint.
+TEST_F(PushBannerTest, ATapIsReportedAtTheTrackerKitAndTheCollectionEndpoint) {
+  serveMessages(bannerMessage("/images/icon-weather.png"));
+  fetch();
+  ASSERT_TRUE(waitUntil([] { return shownBanner() != nullptr; }));
+
+  shownBanner()->mpNotiV()->handleTap();
+
+  EXPECT_EQ(reports(), reportsOf({"收到推送", "显示推送", "点击推送"}));
+  const auto tapHit = [this] {
+    for (const services::RecordedRequest& hit : fixture.services().requests().list("/collect"))
+      if (hit.parameters.value("ea", "") == "点击推送") return std::optional<json>(hit.parameters);
+    return std::optional<json>();
+  };
+  ASSERT_TRUE(waitUntil([&] { return tapHit().has_value(); }));
+  EXPECT_EQ(tapHit()->value("ec", ""), kCategory.toStdString());
+  EXPECT_EQ(tapHit()->value("el", ""), kLabel.toStdString());
+  EXPECT_EQ(tapHit()->value("tid", ""), build_settings::PushLibraryTrackingId);
+}
 
 // While the icon is on its way the main thread runs what is posted to it.
 TEST_F(PushBannerTest, TheMainThreadGoesOnWhileTheIconDownloads) {
