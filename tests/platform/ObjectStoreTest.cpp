@@ -58,7 +58,7 @@ struct OpenStore {
     ObjectStoreError error;
     auto found = context->executeFetchRequest(FetchRequest{QStringLiteral("Call"), predicate, sort}, &error);
     EXPECT_TRUE(found.has_value()) << error.userInfoDescription().toStdString();
-    return found.value_or(std::vector<ObjectRef>{});
+    return found ? found->objects() : std::vector<ObjectRef>{};
   }
   ObjectStoreCoordinator coordinator;
   bool opened = false;
