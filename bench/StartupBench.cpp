@@ -2,7 +2,9 @@
 // screen, timed from outside, so process creation, loading the libraries, Qt's own start
 // and the app's launch all count. nivora starts registered against the reference services
 // (in this process, answering at once): with 10,000 stored calls and 5,000 contacts, with
-// 100,000 calls and 50,000 contacts, and with 10,000 / 5,000 and the remote switch open,
+// 100,000 calls and 50,000 contacts, with 10,000 calls and 50,000 contacts (the contacts
+// load after the first frame: it should not see them), and with 10,000 / 5,000 and the
+// remote switch open,
 // so the launch ad's cover is the first frame. Beside it the floor: a bare Qt program
 // showing one line of Chinese text in the app's font (and, for reference, an empty
 // window), started the same way. Every program reports its first frame on standard
@@ -37,8 +39,9 @@ const QString kFillOption = QStringLiteral("--fill");
 const QString kFloorText = QStringLiteral("来电提醒");
 
 QString appPath = QStringLiteral(NIVORA_APP_PATH);
-QString everydayHome;  // 10,000 calls, 5,000 contacts
-QString heavyHome;     // 100,000 calls, 50,000 contacts
+QString everydayHome;      // 10,000 calls, 5,000 contacts
+QString heavyHome;         // 100,000 calls, 50,000 contacts
+QString manyContactsHome;  // 10,000 calls, 50,000 contacts: the first frame should not see them
 services::ReferenceServicesFixture* referenceServices = nullptr;
 
 // The installation a registered user has after a while: the calls, the contacts (the
@@ -105,7 +108,8 @@ void runStarts(benchmark::State& state, const QString& program, const QStringLis
     if (!counted) break;
     inProgram += *counted;
   }
-  state.counters["in_program_ms"] = benchmark::Counter(static_cast<double>(inProgram), benchmark::Counter::kAvgIterations);
+  state.counters["in_program_ms"] =
+      benchmark::Counter(static_cast<double>(inProgram), benchmark::Counter::kAvgIterations);
 }
 
 void BM_NivoraStartToRecordsTabFirstFrame(benchmark::State& state) {
@@ -117,6 +121,11 @@ void BM_NivoraStartWith100kCallsAnd50kContacts(benchmark::State& state) {
   runStarts(state, appPath, nivoraArguments(heavyHome));
 }
 BENCHMARK(BM_NivoraStartWith100kCallsAnd50kContacts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+void BM_NivoraStartWith10kCallsAnd50kContacts(benchmark::State& state) {
+  runStarts(state, appPath, nivoraArguments(manyContactsHome));
+}
+BENCHMARK(BM_NivoraStartWith10kCallsAnd50kContacts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 // The first frame is the launch ad's cover over the records tab.
 void BM_NivoraStartWithLaunchAdCover(benchmark::State& state) {
@@ -130,7 +139,10 @@ BENCHMARK(BM_NivoraStartWithLaunchAdCover)->Unit(benchmark::kMillisecond)->UseRe
 void BM_BareQtWindowWithChineseLineStartToFirstFrame(benchmark::State& state) {
   runStarts(state, QStringLiteral(NIVORA_BARE_WINDOW_PATH), {QStringLiteral("--text"), kFloorText});
 }
-BENCHMARK(BM_BareQtWindowWithChineseLineStartToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_BareQtWindowWithChineseLineStartToFirstFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10);
 
 void BM_BareQtWindowStartToFirstFrame(benchmark::State& state) {
   runStarts(state, QStringLiteral(NIVORA_BARE_WINDOW_PATH), {});
@@ -146,13 +158,16 @@ int main(int argc, char** argv) {
     return 0;
   }
   const QByteArray appOption = "--app=";
-  if (argc > 1 && QByteArray(argv[argc - 1]).startsWith(appOption)) appPath = QString::fromLocal8Bit(argv[--argc] + appOption.size());
+  if (argc > 1 && QByteArray(argv[argc - 1]).startsWith(appOption))
+    appPath = QString::fromLocal8Bit(argv[--argc] + appOption.size());
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QCoreApplication application(argc, argv);
   QTemporaryDir everyday;
   QTemporaryDir heavy;
   everydayHome = filledInstallation(everyday, 10000, 5000);
+  QTemporaryDir manyContacts;
   heavyHome = filledInstallation(heavy, 100000, 50000);
+  manyContactsHome = filledInstallation(manyContacts, 10000, 50000);
   // The fixture changes the environment the programs inherit; no thread of this process
   // reads it yet.
   services::ReferenceServicesFixture fixture;
