@@ -3,8 +3,13 @@
 // table), scrolling it a row at a time and jumping to its end (cells made for the rows in
 // sight only, names looked up per row), and the re-read and reload that follow every
 // successful download. Memory: the process's peak and current resident size, as counters.
-// Offscreen; offline (the screen's own download fails at once and shows its message)
-// except for the download benchmark, which talks to the reference services in-process.
+// "above_empty_store_MB" is the resident size now less that after showing the screen once
+// over the empty store.
+// The scroll from top to bottom notes the resident size at each quarter of the way: it
+// stops growing once the cells on screen exist (values are read a batch at a time and
+// let go of). Offscreen; offline (the screen's own download fails at once and shows its
+// message) except for the download benchmark, which talks to the reference services
+// in-process.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -13,8 +18,8 @@
 #include <QTemporaryDir>
 
 #include "platform/DelayedPerform.h"
-#include "platform/Dispatch.h"
 #include "platform/Device.h"
+#include "platform/Dispatch.h"
 #include "platform/HandsetEnvironment.h"
 #include "platform/ManualClock.h"
 #include "platform/UserDefaults.h"
@@ -42,11 +47,15 @@ double statusKilobytes(const QByteArray& field) {
   return 0;
 }
 
-// Resident size once the store is filled, before any screen exists.
+// Resident size after the screen was shown over the empty store, and once the store is filled.
+double emptyStoreMegabytes = 0;
 double storeOnlyMegabytes = 0;
+
+double residentMegabytes() { return statusKilobytes("VmRSS:") / 1024; }
 
 void reportMemory(benchmark::State& state) {
   state.counters["store_only_rss_MB"] = storeOnlyMegabytes;
+  state.counters["above_empty_store_MB"] = residentMegabytes() - emptyStoreMegabytes;
   state.counters["peak_rss_MB"] = statusKilobytes("VmHWM:") / 1024;
   state.counters["rss_MB"] = statusKilobytes("VmRSS:") / 1024;
 }
@@ -118,6 +127,31 @@ void BM_JumpBetweenTopAndEndAndPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_JumpBetweenTopAndEndAndPaint)->Unit(benchmark::kMicrosecond);
 
+// A screenful at a time from the first row to the last, painting each.
+void BM_ScrollTopToBottomAndPaint(benchmark::State& state) {
+  ShownScreen& shown = shared();
+  ui::TableView* table = shown.screen->tableView();
+  const double end = table->contentSize().height() - table->frame().height();
+  const double step = table->frame().height();
+  const char* quarters[] = {"rss_at_quarter_MB", "rss_at_half_MB", "rss_at_three_quarters_MB", "rss_at_end_MB"};
+  for (auto _ : state) {
+    int quarter = 0;
+    for (double y = 0; y <= end; y += step) {
+      table->setContentOffset(QPointF(0, y));
+      shown.window.repaint();
+      // As the event loop does between frames: what was posted (updates, deletions) is handled.
+      QCoreApplication::processEvents();
+      if (y >= end * (quarter + 1) / 4 - step && quarter < 3) state.counters[quarters[quarter++]] = residentMegabytes();
+    }
+    table->setContentOffset(QPointF(0, end));
+    shown.window.repaint();
+    state.counters[quarters[3]] = residentMegabytes();
+  }
+  state.counters["screens"] = end / step;
+  reportMemory(state);
+}
+BENCHMARK(BM_ScrollTopToBottomAndPaint)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // The benchmark's handset, on a clock nobody moves: overlays and the title delay wait for
 // nobody. Static: background work may reach it until the process ends.
 platform::HandsetEnvironment& handset() {
@@ -137,7 +171,8 @@ void BM_SuccessfulPageRereadsAndReloads(benchmark::State& state) {
       QObject::connect(shown.screen, &RecordViewController::dataHandled, [&handled](bool) { ++handled; });
   for (auto _ : state) {
     const int before = handled;
-    platform::Dispatch::performInBackground([screen = shown.screen] { screen->requestLoadData(QStringLiteral("first")); });
+    platform::Dispatch::performInBackground(
+        [screen = shown.screen] { screen->requestLoadData(QStringLiteral("first")); });
     while (handled == before) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
   QObject::disconnect(counting);
@@ -160,11 +195,19 @@ int main(int argc, char** argv) {
   // A page of 20 calls the store does not hold yet, for the download benchmark.
   services::ReferenceServicesFixture services;
   for (int n = 0; n < 20; ++n) {
-    services.services().state().addMissedCall(kOwner, {QStringLiteral("13700000000"), QDateTime::currentDateTime().addSecs(-60 * n)});
+    services.services().state().addMissedCall(
+        kOwner, {QStringLiteral("13700000000"), QDateTime::currentDateTime().addSecs(-60 * n)});
   }
   platform::UserDefaults::standardUserDefaults().setObject(kOwner, QStringLiteral("loginphonenumber"));
+  {
+    // The same screen over an empty store, shown once: what the screen costs without records.
+    ShownScreen empty;
+    empty.window.repaint();
+    QCoreApplication::processEvents();
+  }
+  emptyStoreMegabytes = residentMegabytes();
   bench::fillStore(kOwner, kStoredCalls, kSecondsApart);
-  storeOnlyMegabytes = statusKilobytes("VmRSS:") / 1024;
+  storeOnlyMegabytes = residentMegabytes();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -1,6 +1,8 @@
-// The floor of the start-up benchmark: a Qt program that shows one empty window of the
-// handset's size and nothing else. It reports its first frame in the words nivora uses
-// with --exit-after-first-frame, so both programs are started and timed the same way.
+// The floor of the start-up benchmark: a Qt program that shows one window of the
+// handset's size and nothing else, or, with --text TEXT, that text on one line in the
+// application's font (its family and size, so the font's discovery and loading count as
+// they do for nivora). It reports its first frame in the words nivora uses with
+// --exit-after-first-frame, so both programs are started and timed the same way.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPainter>
@@ -8,15 +10,28 @@
 #include <QWidget>
 #include <cstdio>
 
+#include "platform/ui/Font.h"
+
 namespace {
 
 class BareWindow : public QWidget {
  public:
-  explicit BareWindow(QElapsedTimer sinceStart) : sinceStart_(sinceStart) { resize(320, 568); }
+  BareWindow(QElapsedTimer sinceStart, QString text) : sinceStart_(sinceStart), text_(std::move(text)) {
+    resize(320, 568);
+  }
 
  protected:
   void paintEvent(QPaintEvent*) override {
-    QPainter(this).fillRect(rect(), Qt::white);
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    if (!text_.isEmpty()) {
+      QFont font(QString::fromLatin1(ui::Font::kFamily));
+      font.setPixelSize(17);
+      font.setStyleStrategy(QFont::PreferAntialias);
+      painter.setFont(font);
+      painter.setPen(Qt::black);
+      painter.drawText(QRectF(0, 20, width(), 44), Qt::AlignCenter, text_);
+    }
     if (reported_) return;
     reported_ = true;
     QTimer::singleShot(0, this, [this] {
@@ -28,6 +43,7 @@ class BareWindow : public QWidget {
 
  private:
   QElapsedTimer sinceStart_;
+  QString text_;
   bool reported_ = false;
 };
 
@@ -37,7 +53,9 @@ int main(int argc, char** argv) {
   QElapsedTimer sinceStart;
   sinceStart.start();
   QApplication application(argc, argv);
-  BareWindow window(sinceStart);
+  const QStringList arguments = QApplication::arguments();
+  const qsizetype option = arguments.indexOf(QStringLiteral("--text"));
+  BareWindow window(sinceStart, option > 0 ? arguments.value(option + 1) : QString());
   window.show();
   return application.exec();
 }

@@ -16,8 +16,11 @@ QString callTime(int n, int secondsApart) {
 QString caller(int n) { return QStringLiteral("138%1").arg(n % 500, 8, 10, QLatin1Char('0')); }
 
 void fillStore(const QString& owner, int count, int secondsApart) {
+  // Saved in parts, so filling leaves no more memory taken than a part's objects.
+  constexpr int kCallsPerSave = 5000;
   platform::ObjectContext* context = PersistentStoreStack::shared().managedObjectContext();
   for (int n = 0; n < count; ++n) {
+    if (n > 0 && n % kCallsPerSave == 0) PersistentStoreStack::shared().saveContext();
     const platform::ObjectRef record = context->insertNewObjectForEntityForName(RecordList::entityName);
     const QString time = callTime(n, secondsApart);
     record->setValue(caller(n), RecordList::mainCallKey);

@@ -10,7 +10,7 @@ namespace bench {
 QString callTime(int n, int secondsApart);
 // The n-th call's caller: one of 500 numbers, in turn.
 QString caller(int n);
-// Inserts calls 0 .. count-1 of the owner into the app's store, in one save.
+// Inserts calls 0 .. count-1 of the owner into the app's store, 5,000 to a save.
 void fillStore(const QString& owner, int count, int secondsApart);
 
 }  // namespace bench

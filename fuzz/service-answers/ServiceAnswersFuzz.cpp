@@ -91,7 +91,8 @@ void valueRules(const QByteArray& body) {
 std::vector<platform::ObjectRef> liveRecords() {
   return NivoraCoerData::sharedCoerData()
       .searchAllCollectionWithEntity(RecordList::entityName, kOwner, RecordList::inserNum, false)
-      .value_or(std::vector<platform::ObjectRef>());
+      .value_or(platform::FetchedObjects())
+      .objects();
 }
 
 // A page is merged as the records screen merges it (MissedCallPage). Every stored time is

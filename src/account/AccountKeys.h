@@ -32,7 +32,7 @@ inline const platform::SettingValue<bool> needLoadContactAddressBook{QStringLite
 inline const QString addressBookAuthorizationNotification = QStringLiteral("AssressBookAuthorizationSuccess");
 
 // Posted on the main thread when the contacts are loaded and hold the service contact.
-// Poster: AddressBookPeration. Observers: none in the app (tests wait for it).
+// Poster: AddressBookPeration. Observer: the records screen (its rows show names from then on).
 inline const QString addressBookLoadedNotification = QStringLiteral("LoadOverContactAddressBookPeration");
 
 // Registers the defaults above; at launch, before any reader.

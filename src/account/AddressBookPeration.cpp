@@ -24,9 +24,10 @@ AddressBookPeration& AddressBookPeration::sharedInspector() {
 }
 
 AddressBookPeration::AddressBookPeration() : tables_(std::make_shared<const Tables>()) {
-  changeHandle_ = platform::AddressBook::create();
-  changeHandle_->registerExternalChangeCallback(&AddressBookPeration::addressBookChanged, this);
-  platform::AddressBook::create()->requestAccess([this](bool granted) {
+  // A handle reads the whole book, long with many contacts: never on the creator's thread
+  // (the launch's), so the first screen does not wait for the contacts.
+  platform::Dispatch::performInBackground([this] { watchChanges(); });
+  platform::AddressBook::requestAccess([this](bool granted) {
     platform::NotificationCenter::defaultCenter().postNotificationName(
         AccountKeys::addressBookAuthorizationNotification, granted);
     if (!granted) return;
@@ -39,6 +40,13 @@ AddressBookPeration::AddressBookPeration() : tables_(std::make_shared<const Tabl
   });
 }
 
+void AddressBookPeration::watchChanges() {
+  std::call_once(watching_, [this] {
+    changeHandle_ = platform::AddressBook::create();
+    changeHandle_->registerExternalChangeCallback(&AddressBookPeration::addressBookChanged, this);
+  });
+}
+
 void AddressBookPeration::addressBookChanged(platform::AddressBook* addressBook, const QVariantMap&, void* context) {
   if (context) static_cast<AddressBookPeration*>(context)->LoadContacts(addressBook);
 }
@@ -46,6 +54,8 @@ void AddressBookPeration::addressBookChanged(platform::AddressBook* addressBook,
 void AddressBookPeration::LoadContacts(platform::AddressBook* addressBook) {
   if (platform::AddressBook::authorizationStatus() != platform::AddressBookAuthorizationStatus::Authorized) return;
   if (!AccountKeys::needLoadContactAddressBook.value()) return;
+  // Changes after this load are seen.
+  watchChanges();
   std::lock_guard load(loadMutex_);
   {
     std::lock_guard lock(mutex_);

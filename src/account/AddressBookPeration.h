@@ -17,6 +17,8 @@
 // Created on first use: it asks the user for access (posting
 // "AssressBookAuthorizationSuccess" with a bool object on the main thread) and, once
 // granted, loads the contacts on a new thread and again after every change of the book.
+// Creating it reads nothing on the creator's thread: until the first load the tables are
+// empty (a caller shows a number where the name will be).
 // Safe from any thread. A load builds new tables and swaps them in whole, so a reader
 // always sees a complete table (the last one published).
 class AddressBookPeration {
@@ -73,6 +75,8 @@ class AddressBookPeration {
   AddressBookPeration();
   std::shared_ptr<const Tables> tables() const;
   void publish(std::shared_ptr<const Tables> tables);
+  // Makes the change handle, once (it reads the whole book); returns when it is made.
+  void watchChanges();
   static void addressBookChanged(platform::AddressBook* addressBook, const QVariantMap& info, void* context);
 
   mutable std::mutex mutex_;
@@ -82,6 +86,8 @@ class AddressBookPeration {
   // Held for a whole load: two loads at once could each miss the service contact and
   // create it twice.
   std::mutex loadMutex_;
-  // Carries the change callback; open for the life of the process.
+  // Carries the change callback; made once by watchChanges() (never on the creator's
+  // thread), then open for the life of the process.
+  std::once_flag watching_;
   std::unique_ptr<platform::AddressBook> changeHandle_;
 };

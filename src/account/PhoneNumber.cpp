@@ -7,9 +7,12 @@
 namespace PhoneNumber {
 namespace {
 
-bool matchesWhole(const QString& text, const QString& expression) {
-  const QRegularExpression re(QRegularExpression::anchoredPattern(expression));
-  return re.match(text).hasMatch();
+// A whole-text pattern compiled when made (not on its first match), so one shared
+// expression is only read by matches from several threads.
+QRegularExpression wholeText(const QString& pattern) {
+  QRegularExpression expression(QRegularExpression::anchoredPattern(pattern));
+  expression.optimize();
+  return expression;
 }
 
 bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
@@ -51,18 +54,18 @@ QString delete86(const QString& text) {
 }
 
 bool isMobileNumber(const QString& text) {
-  static const QString general = QStringLiteral("^1(3[0-9]|5[0-35-9]|8[025-9])\\d{8}$");
-  static const QString chinaMobile = QStringLiteral("^1(34[0-8]|(3[5-9]|5[017-9]|8[278])\\d)\\d{7}$");
-  static const QString chinaUnicom = QStringLiteral("^1(3[0-2]|5[256]|8[56])\\d{8}$");
-  static const QString chinaTelecom = QStringLiteral("^1((33|53|8[09])[0-9]|349)\\d{7}$");
-  const bool mobile = matchesWhole(text, general) || matchesWhole(text, chinaMobile) ||
-                      matchesWhole(text, chinaTelecom) || matchesWhole(text, chinaUnicom);
+  static const QRegularExpression general = wholeText(QStringLiteral("^1(3[0-9]|5[0-35-9]|8[025-9])\\d{8}$"));
+  static const QRegularExpression chinaMobile = wholeText(QStringLiteral("^1(34[0-8]|(3[5-9]|5[017-9]|8[278])\\d)\\d{7}$"));
+  static const QRegularExpression chinaUnicom = wholeText(QStringLiteral("^1(3[0-2]|5[256]|8[56])\\d{8}$"));
+  static const QRegularExpression chinaTelecom = wholeText(QStringLiteral("^1((33|53|8[09])[0-9]|349)\\d{7}$"));
+  const auto matches = [&text](const QRegularExpression& expression) { return expression.match(text).hasMatch(); };
+  const bool mobile = matches(general) || matches(chinaMobile) || matches(chinaTelecom) || matches(chinaUnicom);
   if (!mobile) return false;
-  if (matchesWhole(text, chinaMobile))
+  if (matches(chinaMobile))
     platform::log(QStringLiteral("China Mobile"));
-  else if (matchesWhole(text, chinaTelecom))
+  else if (matches(chinaTelecom))
     platform::log(QStringLiteral("China Telecom"));
-  else if (matchesWhole(text, chinaUnicom))
+  else if (matches(chinaUnicom))
     platform::log(QStringLiteral("China Unicom"));
   else
     platform::log(QStringLiteral("Unknow"));

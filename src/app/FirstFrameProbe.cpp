@@ -22,9 +22,18 @@ bool FirstFrameProbe::isFirstScreenPainting(QObject* watched) const {
   if (auto* tabs = qobject_cast<ui::TabBarController*>(shown)) shown = tabs->selectedViewController();
   if (auto* navigation = qobject_cast<ui::NavigationController*>(shown)) shown = navigation->topViewController();
   auto* widget = qobject_cast<QWidget*>(watched);
-  if (!shown || !shown->isViewLoaded() || !widget) return false;
+  if (!widget) return false;
+  if (isCoverPainting(widget)) return true;
+  if (!shown || !shown->isViewLoaded()) return false;
   QWidget* view = shown->view();
   return widget == view || view->isAncestorOf(widget);
+}
+
+bool FirstFrameProbe::isCoverPainting(const QWidget* widget) const {
+  const ui::Window* window = app_->window();
+  ui::ViewController* root = window ? window->rootViewController() : nullptr;
+  return window && widget->parentWidget() == window && widget->geometry() == window->rect() &&
+         !(root && root->isViewLoaded() && root->view() == widget);
 }
 
 bool FirstFrameProbe::eventFilter(QObject* watched, QEvent* event) {

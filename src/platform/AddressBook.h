@@ -35,8 +35,9 @@ class AddressBook {
   static AddressBookAuthorizationStatus authorizationStatus();
   // Asks the user once per installation (through the prompt handler, on the main thread)
   // and remembers the answer. The completion runs on the main thread, also when the
-  // answer was given before. REQUIRES: the main thread runs its event loop.
-  void requestAccess(std::function<void(bool granted)> completion);
+  // answer was given before. Needs no handle (none has to read the book first).
+  // REQUIRES: the main thread runs its event loop.
+  static void requestAccess(std::function<void(bool granted)> completion);
   // The dialog that asks the user; true for "allow". Without one, nobody can answer: the
   // request is refused and asked again next time.
   static void setAccessPromptHandler(std::function<bool()> handler);

@@ -139,6 +139,7 @@ AddressBookDatabase::Contents AddressBookDatabase::read() {
     return contents;
   }
   contents.people = parseLocked(content, contents.fingerprint);
+  std::lock_guard stateLock(stateMutex_);
   State state = loadStateLocked();
   if (assignMissingIdsLocked(contents.people, state)) {
     const QByteArray written = vcard::write(contents.people);
@@ -165,6 +166,7 @@ bool AddressBookDatabase::commit(const QSet<qint32>& removals, std::vector<Addre
     return false;
   }
   std::vector<AddressBookPerson> people = parseLocked(content, before);
+  std::lock_guard stateLock(stateMutex_);
   State state = loadStateLocked();
   assignMissingIdsLocked(people, state);
   std::erase_if(people, [&](const AddressBookPerson& person) { return removals.contains(person.recordID); });
@@ -194,12 +196,12 @@ bool AddressBookDatabase::takeUnreportedChange() {
 }
 
 AddressBookAuthorizationStatus AddressBookDatabase::authorizationStatus() {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(stateMutex_);
   return loadStateLocked().authorization;
 }
 
 void AddressBookDatabase::setAuthorizationStatus(AddressBookAuthorizationStatus status) {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(stateMutex_);
   State state = loadStateLocked();
   state.authorization = status;
   QString error;

@@ -56,11 +56,12 @@ class AddressBookDatabase {
     qint32 nextRecordID = 1;
     AddressBookAuthorizationStatus authorization = AddressBookAuthorizationStatus::NotDetermined;
   };
+  // REQUIRES: stateMutex_ held.
+  State loadStateLocked();
+  bool saveStateLocked(const State& state, QString* error);
   // REQUIRES: mutex_ held, for all below.
   // *openError is set when the file exists but cannot be opened.
   QByteArray readFileLocked(QByteArray* fingerprint, QString* openError = nullptr);
-  State loadStateLocked();
-  bool saveStateLocked(const State& state, QString* error);
   // The cards of the content with that fingerprint; parsed once for as long as the file
   // holds it (every handle reads the whole book, and launch creates several).
   std::vector<AddressBookPerson> parseLocked(const QByteArray& content, const QByteArray& fingerprint);
@@ -72,6 +73,9 @@ class AddressBookDatabase {
   void noteWrittenLocked(const QByteArray& before, const QByteArray& after);
 
   std::mutex mutex_;
+  // The state file alone, so asking for the access answer never waits for a parse of the
+  // book. Taken after mutex_ when both are held.
+  std::mutex stateMutex_;
   bool reportedKnown_ = false;  // guarded by mutex_
   QByteArray reported_;         // guarded by mutex_: fingerprint of the content observers know
   QByteArray parsedFingerprint_;                // guarded by mutex_

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstddef>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -31,10 +32,13 @@ struct SortDescriptor {
 // Objects of one entity matching a predicate, optionally sorted by one attribute (text
 // order by Unicode code point; an absent value sorts before any text). Equal keys keep
 // the order in which the objects were first saved (reversed when descending).
+// With a batch size, the fetch finds the objects' identities only and reads their values
+// that many at a time, when first asked for (see FetchedObjects); 0 reads every object at once.
 struct FetchRequest {
   QString entityName;
   Predicate predicate;
   std::optional<SortDescriptor> sort;
+  std::size_t fetchBatchSize = 0;
 };
 
 }  // namespace platform

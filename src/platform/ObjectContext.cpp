@@ -8,6 +8,7 @@
 #include "ObjectModel.h"
 #include "ObjectStoreCoordinator.h"
 #include "ObjectStoreSql.h"
+#include "Log.h"
 
 namespace platform {
 namespace {
@@ -50,6 +51,7 @@ QString selectColumns(const EntityDescription& entity) {
 ObjectContext::ObjectContext(ObjectStoreCoordinator* coordinator)
     : coordinator_(coordinator),
       thread_(QThread::currentThreadId()),
+      handle_(std::make_shared<ObjectContext*>(this)),
       registered_(static_cast<size_t>(coordinator->model().entities().size())) {}
 
 ObjectContext::~ObjectContext() {
@@ -92,8 +94,7 @@ ObjectRef ObjectContext::insertNewObjectForEntityForName(const QString& entityNa
   return object;
 }
 
-std::optional<std::vector<ObjectRef>> ObjectContext::executeFetchRequest(const FetchRequest& request,
-                                                                         ObjectStoreError* error) {
+std::optional<FetchedObjects> ObjectContext::executeFetchRequest(const FetchRequest& request, ObjectStoreError* error) {
   requireOwnThread();
   const int entityIndex = coordinator_->model().entityIndex(request.entityName);
   if (entityIndex < 0) {
@@ -126,8 +127,11 @@ std::optional<std::vector<ObjectRef>> ObjectContext::executeFetchRequest(const F
   SqliteDatabase* store = connection(error);
   if (!store) return std::nullopt;
 
-  QString sql = QStringLiteral("SELECT %1, %2 FROM %3")
-                    .arg(quotedIdentifier(kPrimaryKeyColumn), selectColumns(entity), quotedIdentifier(entity.name));
+  // Unsaved changes decide what matches and where it sorts: those fetches read every object.
+  const bool batched = request.fetchBatchSize > 0 && !hasUnsavedChanges(entityIndex);
+  QString sql = batched ? QStringLiteral("SELECT %1 FROM %2").arg(quotedIdentifier(kPrimaryKeyColumn), quotedIdentifier(entity.name))
+                        : QStringLiteral("SELECT %1, %2 FROM %3")
+                              .arg(quotedIdentifier(kPrimaryKeyColumn), selectColumns(entity), quotedIdentifier(entity.name));
   if (!conditions.isEmpty()) sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
   if (request.sort) {
     const QString direction = request.sort->ascending ? QStringLiteral("ASC") : QStringLiteral("DESC");
@@ -138,15 +142,24 @@ std::optional<std::vector<ObjectRef>> ObjectContext::executeFetchRequest(const F
   if (!statement.isValid()) return std::nullopt;
   for (size_t i = 0; i < predicate.size(); ++i) statement.bindText(static_cast<int>(i + 1), predicate[i].second);
 
+  if (batched) {
+    std::vector<qint64> keys;
+    while (statement.next()) keys.push_back(statement.columnInt64(0));
+    if (statement.failed()) {
+      *error = storeSqlError(*store, QStringLiteral("fetch of %1 failed").arg(entity.name));
+      return std::nullopt;
+    }
+    return FetchedObjects(handle_, entityIndex, std::move(keys), request.fetchBatchSize);
+  }
+
   std::vector<ObjectRef> result;
   std::unordered_set<const ManagedObject*> changedSeen;
   const size_t attributeCount = static_cast<size_t>(entity.attributes.size());
   // A row matched the predicate, so its compared attributes hold exactly the bound texts.
   std::vector<const QString*> boundValue(attributeCount, nullptr);
   for (const auto& [index, value] : predicate) boundValue[index] = &value;
-  auto& byKey = registered_[static_cast<size_t>(entityIndex)];
   // With no object of the entity alive (the usual case for a fresh listing), every row is new.
-  const bool anyRegistered = !byKey.isEmpty();
+  const bool anyRegistered = !registered_[static_cast<size_t>(entityIndex)].isEmpty();
   while (statement.next()) {
     const qint64 key = statement.columnInt64(0);
     if (ObjectRef existing = anyRegistered ? registeredObject(entityIndex, key) : nullptr) {
@@ -158,17 +171,7 @@ std::optional<std::vector<ObjectRef>> ObjectContext::executeFetchRequest(const F
       result.push_back(std::move(existing));
       continue;
     }
-    ObjectRef object = std::make_shared<ManagedObject>(ManagedObject::Key(), this, &entity, entityIndex);
-    object->state_ = ManagedObject::State::Saved;
-    object->primaryKey_ = key;
-    object->values_.resize(static_cast<qsizetype>(attributeCount));
-    for (size_t i = 0; i < attributeCount; ++i) {
-      if (const QString* bound = boundValue[i]) object->values_[static_cast<qsizetype>(i)] = *bound;  // shares the text
-      else if (!statement.columnIsNull(static_cast<int>(i + 1)))
-        object->values_[static_cast<qsizetype>(i)] = statement.columnText(static_cast<int>(i + 1));
-    }
-    byKey.insert(key, object);
-    result.push_back(std::move(object));
+    result.push_back(registerRow(entityIndex, statement, boundValue));
   }
   if (statement.failed()) {
     *error = storeSqlError(*store, QStringLiteral("fetch of %1 failed").arg(entity.name));
@@ -205,7 +208,90 @@ std::optional<std::vector<ObjectRef>> ObjectContext::executeFetchRequest(const F
       return saveOrder(x) < saveOrder(y);
     });
   }
-  return result;
+  return FetchedObjects(std::move(result));
+}
+
+ObjectRef ObjectContext::registerRow(int entityIndex, const SqliteStatement& row, const std::vector<const QString*>& bound) {
+  const EntityDescription& entity = coordinator_->model().entities().at(entityIndex);
+  ObjectRef object = std::make_shared<ManagedObject>(ManagedObject::Key(), this, &entity, entityIndex);
+  object->state_ = ManagedObject::State::Saved;
+  object->primaryKey_ = row.columnInt64(0);
+  const qsizetype attributeCount = entity.attributes.size();
+  object->values_.resize(attributeCount);
+  for (qsizetype i = 0; i < attributeCount; ++i) {
+    const int column = static_cast<int>(i + 1);
+    if (const QString* text = bound[static_cast<size_t>(i)]) object->values_[i] = *text;  // shares the text
+    else if (!row.columnIsNull(column))
+      object->values_[i] = row.columnText(column);
+  }
+  registered_[static_cast<size_t>(entityIndex)].insert(object->primaryKey_, object);
+  return object;
+}
+
+bool ObjectContext::hasUnsavedChanges(int entityIndex) const {
+  const auto ofEntity = [entityIndex](const ObjectRef& object) { return object->entityIndex_ == entityIndex; };
+  return std::any_of(inserted_.begin(), inserted_.end(), ofEntity) ||
+         std::any_of(updated_.begin(), updated_.end(), ofEntity) ||
+         std::any_of(deleted_.begin(), deleted_.end(), ofEntity);
+}
+
+std::vector<ObjectRef> ObjectContext::objectsWithKeys(int entityIndex, const qint64* keys, std::size_t count) {
+  requireOwnThread();
+  const EntityDescription& entity = coordinator_->model().entities().at(entityIndex);
+  std::vector<ObjectRef> objects(count);
+  QHash<qint64, std::size_t> unread;
+  for (std::size_t i = 0; i < count; ++i) {
+    objects[i] = registeredObject(entityIndex, keys[i]);
+    if (!objects[i]) unread.insert(keys[i], i);
+  }
+  if (!unread.isEmpty()) {
+    ObjectStoreError error;
+    SqliteDatabase* store = connection(&error);
+    // One statement per batch size: the keys already alive are bound as NULL, which matches nothing.
+    QStringList parameters;
+    for (std::size_t i = 1; i <= count; ++i) parameters << QStringLiteral("?%1").arg(i);
+    SqliteStatement statement =
+        store ? prepareStoreSql(*store,
+                                QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (%4)")
+                                    .arg(quotedIdentifier(kPrimaryKeyColumn), selectColumns(entity),
+                                         quotedIdentifier(entity.name), parameters.join(QStringLiteral(", "))),
+                                &error)
+              : SqliteStatement();
+    if (statement.isValid()) {
+      for (std::size_t i = 0; i < count; ++i) {
+        if (objects[i]) statement.bindNull(static_cast<int>(i + 1));
+        else statement.bindInt64(static_cast<int>(i + 1), keys[i]);
+      }
+      const std::vector<const QString*> nothingBound(static_cast<size_t>(entity.attributes.size()), nullptr);
+      while (statement.next()) {
+        const auto slot = unread.constFind(statement.columnInt64(0));
+        if (slot != unread.constEnd()) objects[*slot] = registerRow(entityIndex, statement, nothingBound);
+      }
+    }
+    if (!statement.isValid() || statement.failed())
+      log(QStringLiteral("object store: reading a batch of %1 failed: %2").arg(entity.name, error.userInfoDescription()));
+  }
+  for (ObjectRef& object : objects) {
+    if (object) continue;
+    object = std::make_shared<ManagedObject>(ManagedObject::Key(), nullptr, &entity, entityIndex);
+    object->state_ = ManagedObject::State::Detached;
+    object->values_.resize(entity.attributes.size());
+  }
+  return objects;
+}
+
+quint64 ObjectContext::storeGeneration() {
+  requireOwnThread();
+  ObjectStoreError error;
+  if (SqliteDatabase* store = coordinator_->connection()) {
+    SqliteStatement statement = prepareStoreSql(*store, QStringLiteral("PRAGMA data_version"), &error);
+    if (statement.isValid() && statement.next()) {
+      const qint64 version = statement.columnInt64(0);
+      if (lastDataVersion_ && *lastDataVersion_ != version) ++otherCommitsSeen_;
+      lastDataVersion_ = version;
+    }
+  }
+  return savesWritten_ + otherCommitsSeen_;
 }
 
 void ObjectContext::deleteObject(const ObjectRef& object) {
@@ -344,6 +430,7 @@ bool ObjectContext::commitChanges(SqliteDatabase& store, ObjectStoreError* error
     executeStoreSql(store, QStringLiteral("ROLLBACK"), &ignored);
     return false;
   }
+  if (!deleted_.empty() || !updated_.empty() || !inserted_.empty()) ++savesWritten_;
   for (const ObjectRef& object : deleted_) {
     registered_[static_cast<size_t>(object->entityIndex_)].remove(object->primaryKey_);
     object->state_ = ManagedObject::State::Detached;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "FetchRequest.h"
+#include "FetchedObjects.h"
 #include "ManagedObject.h"
 #include "ObjectStoreError.h"
 
@@ -15,6 +16,7 @@ namespace platform {
 
 class ObjectStoreCoordinator;
 class SqliteDatabase;
+class SqliteStatement;
 
 // The scratch pad through which objects of a store are read and written. Changes
 // (inserted, changed and deleted objects) stay in the context, and fetches see them,
@@ -34,7 +36,7 @@ class ObjectContext {
   // A new object with every attribute absent; null for an entity the model does not have.
   ObjectRef insertNewObjectForEntityForName(const QString& entityName);
   // Nothing, with *error, for an unknown entity or attribute or a failing store.
-  std::optional<std::vector<ObjectRef>> executeFetchRequest(const FetchRequest& request, ObjectStoreError* error);
+  std::optional<FetchedObjects> executeFetchRequest(const FetchRequest& request, ObjectStoreError* error);
   // A saved object is removed from the store by the next save; an unsaved one at once.
   void deleteObject(const ObjectRef& object);
   // Reloads a saved object's values from the store; with mergeChanges its unsaved
@@ -45,6 +47,10 @@ class ObjectContext {
   // returns true: the transaction's closing save writes the changes.
   bool save(ObjectStoreError* error);
   bool hasChanges() const;
+  // Changes whenever what the store holds may have changed since: a save of this context
+  // that wrote something, or a commit of another connection to the file. Equal values
+  // mean a fetch now finds what it found then.
+  quint64 storeGeneration();
 
   // Runs `body` as one write transaction: the store's write lock is taken first, so no
   // other writer of the file (another context, another program) commits between what
@@ -59,17 +65,28 @@ class ObjectContext {
 
  private:
   friend class ManagedObject;
+  friend class FetchedObjects;
   void objectDestroyed(int entityIndex, qint64 primaryKey);
   void objectUpdated(ManagedObject* object);
   void requireOwnThread() const;
   SqliteDatabase* connection(ObjectStoreError* error) const;
   ObjectRef registeredObject(int entityIndex, qint64 primaryKey) const;
+  bool hasUnsavedChanges(int entityIndex) const;
+  // The saved objects with these keys, in their order, read from the store where none is
+  // alive; a key the store no longer holds gives an object of no context, values absent.
+  std::vector<ObjectRef> objectsWithKeys(int entityIndex, const qint64* keys, std::size_t count);
+  // A saved object of the row the statement stands on (its key in column 0, then the
+  // entity's attributes), registered. `bound` names, per attribute, a text the row is known
+  // to hold (shared instead of read), or null.
+  ObjectRef registerRow(int entityIndex, const SqliteStatement& row, const std::vector<const QString*>& bound);
   bool writeChanges(SqliteDatabase& connection, std::vector<qint64>* newKeys, ObjectStoreError* error);
   // REQUIRES: a write transaction is open on the connection; ends it.
   bool commitChanges(SqliteDatabase& connection, ObjectStoreError* error);
 
   ObjectStoreCoordinator* coordinator_;
   const void* thread_;
+  // What fetched lists hold on to: gone with the context.
+  std::shared_ptr<ObjectContext*> handle_;
   // Per entity, saved objects alive somewhere, by primary key (one object per row).
   std::vector<QHash<qint64, std::weak_ptr<ManagedObject>>> registered_;
   std::vector<ObjectRef> inserted_;
@@ -77,6 +94,9 @@ class ObjectContext {
   std::vector<ObjectRef> deleted_;
   quint64 nextInsertionOrder_ = 1;
   bool inWriteTransaction_ = false;
+  quint64 savesWritten_ = 0;
+  std::optional<qint64> lastDataVersion_;
+  quint64 otherCommitsSeen_ = 0;
 };
 
 }  // namespace platform

@@ -138,12 +138,12 @@ platform::ObjectRef NivoraCoerData::queryASingle(const QString& entity, const QS
   return findFirst(entity, LogInPhoneNumber, keys1, values1, keys2, values2, &failed);
 }
 
-std::optional<std::vector<platform::ObjectRef>> NivoraCoerData::searchAllCollectionWithEntity(
+std::optional<platform::FetchedObjects> NivoraCoerData::searchAllCollectionWithEntity(
     const QString& entity, const QString& logInPhoneNumber, const QString& andKey, bool ascend) {
   platform::ObjectContext* store = context();
   if (!store) return std::nullopt;
   const platform::FetchRequest request{entity, ownedBy(logInPhoneNumber).andWhere(RecordList::deleteAgo, RecordList::live),
-                                       platform::SortDescriptor{andKey, ascend}};
+                                       platform::SortDescriptor{andKey, ascend}, kListingBatchSize};
   platform::ObjectStoreError error;
   auto found = store->executeFetchRequest(request, &error);
   if (!found) {

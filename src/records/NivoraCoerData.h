@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/FetchedObjects.h"
 #include "platform/ManagedObject.h"
 
 // The record store's facade: merges downloaded calls without duplicates, looks records up,
@@ -20,6 +21,8 @@ class NivoraCoerData {
   // writing of it, and keeps a hostile page from slowing every later start.
   static constexpr qsizetype kLongestCaller = 64;
   static constexpr qsizetype kLongestCallTime = 64;
+  // A listing reads its records' values this many at a time: a screenful and a half.
+  static constexpr std::size_t kListingBatchSize = 20;
 
   static NivoraCoerData& sharedCoerData();
 
@@ -44,9 +47,10 @@ class NivoraCoerData {
                                    const std::optional<QString>& keys2 = std::nullopt,
                                    const std::optional<QString>& values2 = std::nullopt);
 
-  // The owner's live objects sorted by the attribute (text order); nothing when the fetch
-  // or the save that follows it fails.
-  std::optional<std::vector<platform::ObjectRef>> searchAllCollectionWithEntity(const QString& entity,
+  // The owner's live objects sorted by the attribute (text order), read kListingBatchSize
+  // at a time as they are first asked for; nothing when the fetch or the save that follows
+  // it fails.
+  std::optional<platform::FetchedObjects> searchAllCollectionWithEntity(const QString& entity,
                                                                                 const QString& logInPhoneNumber,
                                                                                 const QString& andKey, bool ascend);
 

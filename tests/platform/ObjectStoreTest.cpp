@@ -7,8 +7,8 @@
 #include "platform/ObjectContext.h"
 #include "platform/ObjectModel.h"
 #include "platform/ObjectStoreCoordinator.h"
-#include "support/TestHome.h"
 #include "support/QtPrinters.h"
+#include "support/TestHome.h"
 
 using namespace platform;
 
@@ -58,7 +58,7 @@ struct OpenStore {
     ObjectStoreError error;
     auto found = context->executeFetchRequest(FetchRequest{QStringLiteral("Call"), predicate, sort}, &error);
     EXPECT_TRUE(found.has_value()) << error.userInfoDescription().toStdString();
-    return found.value_or(std::vector<ObjectRef>{});
+    return found ? found->objects() : std::vector<ObjectRef>{};
   }
   ObjectStoreCoordinator coordinator;
   bool opened = false;
@@ -67,7 +67,8 @@ struct OpenStore {
 
 QStringList callers(const std::vector<ObjectRef>& objects) {
   QStringList result;
-  for (const ObjectRef& object : objects) result << object->valueForKey(QStringLiteral("caller")).value_or(QStringLiteral("<absent>"));
+  for (const ObjectRef& object : objects)
+    result << object->valueForKey(QStringLiteral("caller")).value_or(QStringLiteral("<absent>"));
   return result;
 }
 
@@ -122,7 +123,8 @@ TEST(ObjectStore, FetchesSeeInsertedChangedAndDeletedObjectsBeforeTheSave) {
 
   EXPECT_EQ(callers(store.fetch(owner139, SortDescriptor{QStringLiteral("time"), true})),
             QStringList({"kept", "arriving", "fresh"}));
-  EXPECT_EQ(callers(store.fetch(Predicate::where(QStringLiteral("owner"), QStringLiteral("186")))), QStringList({"moved"}));
+  EXPECT_EQ(callers(store.fetch(Predicate::where(QStringLiteral("owner"), QStringLiteral("186")))),
+            QStringList({"moved"}));
   // The object a fetch returns is the one the context holds, changes included.
   EXPECT_EQ(store.fetch(owner139, SortDescriptor{QStringLiteral("time"), true}).front(), kept);
 
@@ -135,8 +137,8 @@ TEST(ObjectStore, FetchesSeeInsertedChangedAndDeletedObjectsBeforeTheSave) {
 TEST(ObjectStore, SortFollowsCodePointsWithAbsentFirstAndEqualKeysInSaveOrder) {
   OpenStore store;
   store.insert("1", "second-of-equal", "b");
-  store.insert("1", "emoji", QString::fromUtf8("\xF0\x9F\x98\x80"));  // U+1F600, a surrogate pair in UTF-16
-  store.insert("1", "private-use", QString::fromUtf8("\xEE\x80\x80"));   // U+E000
+  store.insert("1", "emoji", QString::fromUtf8("\xF0\x9F\x98\x80"));    // U+1F600, a surrogate pair in UTF-16
+  store.insert("1", "private-use", QString::fromUtf8("\xEE\x80\x80"));  // U+E000
   store.save();
   store.insert("1", "third-of-equal", "b");
   ObjectRef absent = store.context->insertNewObjectForEntityForName(QStringLiteral("Call"));
@@ -176,7 +178,8 @@ TEST(ObjectStore, UnknownEntityOrAttributeIsAFetchError) {
       {{QStringLiteral("Nothing"), Predicate(), std::nullopt}, ObjectStoreUnknownEntity},
       {{QStringLiteral("Call"), Predicate::where(QStringLiteral("owner\" = \"x"), QStringLiteral("1")), std::nullopt},
        ObjectStoreUnknownAttribute},
-      {{QStringLiteral("Call"), Predicate(), SortDescriptor{QStringLiteral("rowid"), true}}, ObjectStoreUnknownAttribute},
+      {{QStringLiteral("Call"), Predicate(), SortDescriptor{QStringLiteral("rowid"), true}},
+       ObjectStoreUnknownAttribute},
   };
   for (const Case& c : cases) {
     ObjectStoreError error;
@@ -223,8 +226,9 @@ TEST(ObjectStore, AFailedSaveWritesNothingAndKeepsTheChanges) {
   OpenStore store;
   store.insert("1", "first", "1");
   store.save();
-  runElsewhere(storePath(), "CREATE TRIGGER refuse BEFORE INSERT ON Call WHEN NEW.caller = 'refused' "
-                            "BEGIN SELECT RAISE(ABORT, 'refused by trigger'); END;");
+  runElsewhere(storePath(),
+               "CREATE TRIGGER refuse BEFORE INSERT ON Call WHEN NEW.caller = 'refused' "
+               "BEGIN SELECT RAISE(ABORT, 'refused by trigger'); END;");
   store.fetch(Predicate()).front()->setValue(QStringLiteral("changed"), QStringLiteral("caller"));
   store.insert("1", "refused", "2");
 
@@ -305,8 +309,8 @@ TEST(ObjectStore, AStoreWhosePagesFailSQLitesCheckIsDamagedAndCanBeSalvaged) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(storePath().toUtf8().constData(), &db), SQLITE_OK);
   sqlite3_stmt* statement = nullptr;
-  sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE type = 'index' AND tbl_name = 'Call'", -1, &statement,
-                     nullptr);
+  sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE type = 'index' AND tbl_name = 'Call'", -1,
+                     &statement, nullptr);
   ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
   const int indexPage = sqlite3_column_int(statement, 0);
   sqlite3_finalize(statement);
@@ -329,10 +333,12 @@ TEST(ObjectStore, AStoreWhosePagesFailSQLitesCheckIsDamagedAndCanBeSalvaged) {
 
 TEST(ObjectStore, AStoreOpensOnlyUnderTheModelItWasWrittenWith) {
   { OpenStore created; }
-  const QByteArray sameAttributesOtherIndexes = QByteArray(kCallModel).replace(R"([["owner", "time"]])", R"([["caller"]])");
+  const QByteArray sameAttributesOtherIndexes =
+      QByteArray(kCallModel).replace(R"([["owner", "time"]])", R"([["caller"]])");
   const QByteArray extraAttribute =
-      QByteArray(kCallModel).replace(R"({"name": "time", "type": "string"})",
-                                     R"({"name": "time", "type": "string"}, {"name": "note", "type": "string"})");
+      QByteArray(kCallModel)
+          .replace(R"({"name": "time", "type": "string"})",
+                   R"({"name": "time", "type": "string"}, {"name": "note", "type": "string"})");
   ASSERT_NE(extraAttribute, kCallModel);
   {
     ObjectStoreCoordinator coordinator(modelFrom(sameAttributesOtherIndexes));
@@ -386,4 +392,132 @@ TEST(ObjectModel, InvalidModelFilesAreRejectedWithAReason) {
     EXPECT_FALSE(ObjectModel::fromJson(json, &error).has_value()) << json;
     EXPECT_FALSE(error.isEmpty()) << json;
   }
+}
+
+namespace {
+
+// Calls c1 .. cN of owner 139 at times 1 .. N, saved.
+void storeCalls(OpenStore& store, int count) {
+  for (int n = 1; n <= count; ++n) store.insert("139", QStringLiteral("c%1").arg(n), QString::number(n));
+  store.save();
+}
+
+FetchedObjects fetchInBatches(OpenStore& store, std::size_t batchSize,
+                              SortDescriptor sort = {QStringLiteral("time"), true}) {
+  ObjectStoreError error;
+  auto found = store.context->executeFetchRequest(
+      FetchRequest{QStringLiteral("Call"), Predicate::where(QStringLiteral("owner"), QStringLiteral("139")), sort,
+                   batchSize},
+      &error);
+  EXPECT_TRUE(found.has_value()) << error.userInfoDescription().toStdString();
+  return found.value_or(FetchedObjects());
+}
+
+QString callerOf(const ObjectRef& object) {
+  return object ? object->valueForKey(QStringLiteral("caller")).value_or(QStringLiteral("<absent>"))
+                : QStringLiteral("<null>");
+}
+
+}  // namespace
+
+TEST(ObjectStore, ABatchedFetchReadsAnObjectsValuesWithItsBatchWhenOneOfThemIsFirstAskedFor) {
+  OpenStore store;
+  storeCalls(store, 5);
+  const FetchedObjects fetched = fetchInBatches(store, 2);
+  ASSERT_EQ(fetched.size(), 5u);
+  // Changed by another program after the fetch: what is read later shows it.
+  runElsewhere(storePath(), "UPDATE Call SET caller = caller || '-changed' WHERE time IN ('1', '5')");
+  EXPECT_EQ(callerOf(fetched[0]), "c1-changed");
+  runElsewhere(storePath(), "UPDATE Call SET caller = caller || '-changed' WHERE time IN ('2', '4')");
+  // Read with the first one, before the second change.
+  EXPECT_EQ(callerOf(fetched[1]), "c2");
+  EXPECT_EQ(callerOf(fetched[3]), "c4-changed");
+  EXPECT_EQ(callerOf(fetched[4]), "c5-changed");
+}
+
+TEST(ObjectStore, ABatchedFetchFindsWhatAFullFetchFindsAsTheSameObjects) {
+  OpenStore store;
+  storeCalls(store, 7);
+  store.insert("139", "tie-a", "4");
+  store.insert("139", "tie-b", "4");
+  store.insert("186", "other owner", "3");
+  store.save();
+  const Predicate owner139 = Predicate::where(QStringLiteral("owner"), QStringLiteral("139"));
+  const SortDescriptor sorts[] = {
+      {QStringLiteral("time"), true}, {QStringLiteral("time"), false}, {QStringLiteral("caller"), true}};
+  for (const SortDescriptor& sort : sorts) {
+    for (std::size_t batchSize : {1u, 3u, 100u}) {
+      // Read from the store, then with every object alive.
+      const QStringList readInBatches = callers(fetchInBatches(store, batchSize, sort).objects());
+      const std::vector<ObjectRef> full = store.fetch(owner139, sort);
+      EXPECT_EQ(readInBatches, callers(full));
+      const FetchedObjects batched = fetchInBatches(store, batchSize, sort);
+      ASSERT_EQ(batched.size(), full.size());
+      for (std::size_t i = 0; i < full.size(); ++i)
+        EXPECT_EQ(batched[i], full[i]) << sort.attribute.toStdString() << (sort.ascending ? " up" : " down")
+                                       << ", batches of " << batchSize << ", row " << i;
+    }
+  }
+}
+
+TEST(ObjectStore, ABatchedFetchLetsGoOfBatchesLookedAtLongAgo) {
+  OpenStore store;
+  storeCalls(store, 20);
+  const FetchedObjects fetched = fetchInBatches(store, 2);
+  std::vector<std::weak_ptr<ManagedObject>> seen;
+  for (const ObjectRef& object : fetched) seen.push_back(object);
+  EXPECT_TRUE(seen.front().expired());
+  EXPECT_FALSE(seen.back().expired());
+  // Read again when asked for again.
+  EXPECT_EQ(callerOf(fetched[0]), "c1");
+}
+
+TEST(ObjectStore, ABatchedFetchWithUnsavedChangesSeesThem) {
+  OpenStore store;
+  storeCalls(store, 3);
+  store.insert("139", "unsaved", "0");
+  store.context->deleteObject(store.fetch(Predicate::where(QStringLiteral("caller"), QStringLiteral("c2"))).front());
+  const FetchedObjects fetched = fetchInBatches(store, 2);
+  EXPECT_EQ(callers(fetched.objects()), QStringList({"unsaved", "c1", "c3"}));
+}
+
+TEST(ObjectStore, ABatchedFetchsRowRemovedElsewhereReadsAsAnObjectOfNoContextWithNothing) {
+  OpenStore store;
+  storeCalls(store, 3);
+  const FetchedObjects fetched = fetchInBatches(store, 3);
+  runElsewhere(storePath(), "DELETE FROM Call WHERE time = '2'");
+  EXPECT_EQ(callerOf(fetched[0]), "c1");
+  EXPECT_EQ(callerOf(fetched[1]), "<absent>");
+  EXPECT_FALSE(fetched[1]->setValue(QStringLiteral("x"), QStringLiteral("caller")));
+  EXPECT_EQ(callerOf(fetched[2]), "c3");
+}
+
+TEST(ObjectStore, ABatchedFetchsUnreadObjectsAreNullOnceTheContextHasGone) {
+  OpenStore store;
+  storeCalls(store, 4);
+  FetchedObjects fetched = fetchInBatches(store, 2);
+  store.context.reset();
+  EXPECT_EQ(fetched[2], nullptr);
+  EXPECT_EQ(fetched.size(), 4u);
+  fetched.erase(0);
+  EXPECT_EQ(fetched.size(), 3u);
+}
+
+TEST(ObjectStore, TheStoreGenerationChangesWithSavesThatWriteAndWithOtherWriters) {
+  OpenStore store;
+  storeCalls(store, 1);
+  const quint64 start = store.context->storeGeneration();
+  store.save();  // nothing to write
+  store.fetch(Predicate());
+  EXPECT_EQ(store.context->storeGeneration(), start);
+
+  store.insert("139", "new", "2");
+  store.save();
+  const quint64 afterSave = store.context->storeGeneration();
+  EXPECT_NE(afterSave, start);
+
+  runElsewhere(storePath(), "INSERT INTO Call (owner, caller, time) VALUES ('139', 'elsewhere', '3')");
+  const quint64 afterOther = store.context->storeGeneration();
+  EXPECT_NE(afterOther, afterSave);
+  EXPECT_EQ(store.context->storeGeneration(), afterOther);
 }

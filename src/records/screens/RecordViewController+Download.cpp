@@ -28,8 +28,9 @@ std::shared_ptr<RecordDownload> RecordViewController::makeDownload(QPointer<Reco
 RecordDownload::Completion RecordViewController::listCompletion(QPointer<RecordViewController> screen) {
   return [screen](bool success) {
     if (!screen) return;
-    // The whole store for the number the screen shows now, whatever page arrived.
-    if (success) screen->reloadListFromStore();
+    // The whole store for the number the screen shows now, whatever page arrived; nothing
+    // to read when the page stored nothing new.
+    if (success && !screen->listIsCurrent()) screen->reloadListFromStore();
     screen->handleData(success);
   };
 }

@@ -4,6 +4,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/TableView.h"
 #include "records/NivoraCoerData.h"
+#include "records/PersistentStoreStack.h"
 #include "records/RecordList.h"
 
 namespace {
@@ -57,6 +58,8 @@ void RecordViewController::commitEditingStyle(ui::TableView* tableView, ui::Edit
   const auto* cell = qobject_cast<RecirdTableViewCell*>(tableView->cellForRowAtIndexPath(indexPath));
   const platform::ObjectRef record = cell && cell->object() ? cell->object() : listViewArray_[size_t(indexPath.row)];
 
+  platform::ObjectContext* context = PersistentStoreStack::shared().managedObjectContext();
+  const bool listWasCurrent = listIsCurrent();
   const bool deleted = NivoraCoerData::sharedCoerData().deleteEntity(
       RecordList::entityName, owner, RecordList::mainCallKey, record->valueForKey(RecordList::mainCallKey).value_or(QString()),
       RecordList::callTimeKey, record->valueForKey(RecordList::callTimeKey).value_or(QString()));
@@ -65,9 +68,11 @@ void RecordViewController::commitEditingStyle(ui::TableView* tableView, ui::Edit
       listViewArray_.clear();
       tableView->reloadData();
     } else {
-      listViewArray_.erase(listViewArray_.begin() + indexPath.row);
+      listViewArray_.erase(size_t(indexPath.row));
       tableView->deleteRowsAtIndexPaths({indexPath}, ui::RowAnimation::Automatic);
     }
+    // The list has taken the deletion itself.
+    if (listWasCurrent && context) listedGeneration_ = context->storeGeneration();
   } else {
     tellStoreFailure(StoreOperation::Deleting);
   }

@@ -5,6 +5,7 @@
 #include "account/AccountKeys.h"
 #include "account/AddressBookPeration.h"
 #include "platform/Dispatch.h"
+#include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Font.h"
@@ -27,9 +28,16 @@ const QColor kHairlineColour(200, 199, 204);
 }  // namespace
 
 RecordViewController::RecordViewController(QObject* parent)
-    : ui::TableViewController(parent), download_(makeDownload(this)) {}
+    : ui::TableViewController(parent), download_(makeDownload(this)) {
+  // The contacts load on a thread of their own: rows shown before show numbers, which
+  // become names here.
+  platform::NotificationCenter::defaultCenter().addObserver(this, AccountKeys::addressBookLoadedNotification,
+                                                            [this](const platform::Notification&) {
+                                                              if (isViewLoaded()) tableView()->reloadData();
+                                                            });
+}
 
-RecordViewController::~RecordViewController() = default;
+RecordViewController::~RecordViewController() { platform::NotificationCenter::defaultCenter().removeObserver(this); }
 
 QString RecordViewController::oldPhoneNumber() const { return download_->oldPhoneNumber(); }
 
@@ -73,6 +81,7 @@ void RecordViewController::viewWillAppear(bool) {
   const QString registered = AccountKeys::loginPhoneNumber.value();
   if (registered != download_->oldPhoneNumber()) {
     listViewArray_.clear();
+    listedGeneration_.reset();
     tableView()->reloadData();
     download_->setOldPhoneNumber(registered);
     startLoadData(QStringLiteral("first"));
@@ -88,11 +97,24 @@ void RecordViewController::viewDidAppear(bool) {
 }
 
 void RecordViewController::reloadListFromStore() {
-  std::optional<std::vector<platform::ObjectRef>> live = NivoraCoerData::sharedCoerData().searchAllCollectionWithEntity(
-      RecordList::entityName, download_->oldPhoneNumber(), RecordList::inserNum, false);
-  listViewArray_ = live ? std::move(*live) : std::vector<platform::ObjectRef>();
+  const QString owner = download_->oldPhoneNumber();
+  std::optional<platform::FetchedObjects> live = NivoraCoerData::sharedCoerData().searchAllCollectionWithEntity(
+      RecordList::entityName, owner, RecordList::inserNum, false);
+  listViewArray_ = live ? std::move(*live) : platform::FetchedObjects();
+  platform::ObjectContext* context = PersistentStoreStack::shared().managedObjectContext();
+  listedGeneration_.reset();
+  if (live && context) {
+    listedGeneration_ = context->storeGeneration();
+    listedOwner_ = owner;
+  }
   // Without a store the opening alert has said why; a failing read of one is told here.
-  if (!live && PersistentStoreStack::shared().managedObjectContext()) tellStoreFailure(StoreOperation::Reading);
+  if (!live && context) tellStoreFailure(StoreOperation::Reading);
+}
+
+bool RecordViewController::listIsCurrent() const {
+  platform::ObjectContext* context = PersistentStoreStack::shared().managedObjectContext();
+  return context && listedGeneration_ && listedOwner_ == download_->oldPhoneNumber() &&
+         *listedGeneration_ == context->storeGeneration();
 }
 
 void RecordViewController::refreshView(ui::RefreshControl* sender) {
@@ -120,7 +142,7 @@ ui::TableViewCell* RecordViewController::cellForRowAtIndexPath(ui::TableView* ta
   auto* cell = static_cast<RecirdTableViewCell*>(tableView->dequeueReusableCell(RecirdTableViewCell::reuseIdentifier));
   cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::None);
   cell->setRecirdDelegate(this);
-  const platform::ObjectRef& record = listViewArray_[size_t(indexPath.row)];
+  const platform::ObjectRef record = listViewArray_[size_t(indexPath.row)];
   cell->setObject(record);
 
   const auto people = AddressBookPeration::sharedInspector().allPeopleForPhone();

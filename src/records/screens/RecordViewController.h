@@ -9,6 +9,7 @@
 #include "MessageComposeViewController.h"
 #include "RecirdTableViewCellDelegate.h"
 #include "StoreAlertText.h"
+#include "platform/FetchedObjects.h"
 #include "platform/ManagedObject.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
@@ -23,6 +24,9 @@ class RefreshControl;
 
 // The records screen: the registered number's missed calls, newest first, one row each
 // with the caller's name from the address book (else the number) and the call time text.
+// The contacts load on a thread of their own: rows shown before they are in show the
+// number, which becomes the name once the address book reports its load. The list reads
+// its records' values a batch at a time as rows are shown.
 // Pull to refresh asks for page 1, scrolling to the end for the next page; each answer is
 // merged into the record store and the list re-read from it. Rows are deleted by a swipe
 // or in edit mode (the record stays as a tombstone); a row calls back or writes a text.
@@ -80,7 +84,7 @@ class RecordViewController : public ui::TableViewController,
   void scrollViewDidEndDecelerating(ui::ScrollView* scrollView) override;
 
   // State.
-  const std::vector<platform::ObjectRef>& listViewArray() const { return listViewArray_; }
+  const platform::FetchedObjects& listViewArray() const { return listViewArray_; }
   QString oldPhoneNumber() const;
   int pageNumber() const;
   bool canLoadData() const;  // callable from any thread
@@ -107,6 +111,9 @@ class RecordViewController : public ui::TableViewController,
   // requestLoadData on a new background thread.
   void startLoadData(const QString& kind);
   void reloadListFromStore();
+  // The list shows what the store holds now for the number the screen shows: a re-read
+  // would find the same.
+  bool listIsCurrent() const;
   // REQUIRES: main thread.
   void tellStoreFailure(StoreOperation operation);
   void tellStore(const StoreAlertText& text, const QString& shortMessage);
@@ -118,7 +125,11 @@ class RecordViewController : public ui::TableViewController,
   void removeHUD();
 
   std::shared_ptr<RecordDownload> download_;
-  std::vector<platform::ObjectRef> listViewArray_;
+  platform::FetchedObjects listViewArray_;
+  // The store's generation and the number when the list was last read; none while the
+  // list does not mirror the store.
+  std::optional<quint64> listedGeneration_;
+  QString listedOwner_;
   bool slidingDelete_ = false;
   QPointer<ui::ProgressHUD> HUD_;
   QPointer<ui::BarButtonItem> editButton_;

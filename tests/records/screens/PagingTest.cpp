@@ -1,20 +1,27 @@
 #include <QTest>
 
 #include "platform/DelayedPerform.h"
-#include "platform/UserDefaults.h"
-#include "records/NivoraCoerData.h"
-#include "records/RecordList.h"
-#include "records/screens/RecordsScreenTest.h"
-#include "services/ServiceTime.h"
-#include "ui/Touch.h"
+#include "platform/Dispatch.h"
 #include "platform/HandsetEnvironment.h"
 #include "platform/ManualClock.h"
+#include "platform/UserDefaults.h"
+#include "platform/ui/Button.h"
+#include "records/NivoraCoerData.h"
+#include "records/PersistentStoreStack.h"
+#include "records/RecordList.h"
+#include "records/screens/RecirdTableViewCell.h"
+#include "records/screens/RecordsScreenTest.h"
+#include "services/ServiceTime.h"
+#include "support/SqlElsewhere.h"
 #include "support/TestHome.h"
+#include "ui/Touch.h"
 
 namespace records_screens_test {
 namespace {
 
-QString lastUpdated() { return platform::UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("LastUpdated")); }
+QString lastUpdated() {
+  return platform::UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("LastUpdated"));
+}
 
 TEST_F(RecordsScreenTest, ScrollingToTheEndAsksForTheNextPageAlsoPastTheLastOne) {
   addServiceCalls(45);  // pages 1 and 2 hold 20 calls, page 3 five
@@ -91,7 +98,7 @@ TEST_F(RecordsScreenTest, APageThatAddsNothingRenewsTheRefreshTimeAndRereadsTheL
 
 TEST_F(RecordsScreenTest, ALaterStartShowsTheLastRefreshTimeAsTheTitle) {
   platform::UserDefaults::standardUserDefaults().setObject(QStringLiteral("上次刷新时间 10月 19, 8:01:02 上午"),
-                                                          QStringLiteral("LastUpdated"));
+                                                           QStringLiteral("LastUpdated"));
   testing_support::handset().setOffline(true);
   showScreen();
   EXPECT_EQ(refreshTitle(), "上次刷新时间 10月 19, 8:01:02 上午");
@@ -160,6 +167,42 @@ TEST_F(RecordsScreenTest, AnAnswerForTheEarlierNumberIsStoredUnderItWhileTheList
   ASSERT_TRUE(earlier.has_value());
   ASSERT_EQ(earlier->size(), 1u);
   EXPECT_EQ(earlier->front()->valueForKey(RecordList::mainCallKey), QStringLiteral("13600000000"));
+}
+
+// Another program (a second instance, a restored backup) wrote the store while the list was
+// shown: a page that brings nothing new still shows what the store holds, also when a row
+// was deleted on the screen in between.
+TEST_F(RecordsScreenTest, APageThatAddsNothingShowsWhatAnotherProgramStoredMeanwhile) {
+  addServiceCalls({{"13700000000", "2014/10/20 11:00:00"}, {"13500000000", "2014/10/20 09:00:00"}});
+  showScreen();
+  ASSERT_EQ(firstLines(), QStringList({"13700000000", "13500000000"}));
+  runElsewhere(PersistentStoreStack::shared().storePath(),
+               "INSERT INTO RecordList (mainCallKey, callTimeKey, inserNum, userPhoneNum, deleteAgo) "
+               "VALUES ('13600000000', '2014/10/20 10:00:00', '20141020100000', '13912345678', 'YES')");
+  swipeRowLeft(0);
+  touch::tap(cellAt(0)->deleteButton());
+  ASSERT_EQ(firstLines(), QStringList({"13500000000"}));
+
+  platform::Dispatch::performInBackground([screen = screen_] { screen->requestLoadData(QStringLiteral("first")); });
+  ASSERT_TRUE(waitForDownloads(2));
+  EXPECT_EQ(firstLines(), QStringList({"13600000000", "13500000000"}));
+}
+
+// The list takes a deletion on the screen itself; the next page that brings nothing new
+// neither brings the row back nor loses another.
+TEST_F(RecordsScreenTest, ARowDeletedOnTheScreenStaysGoneAfterAPageThatAddsNothing) {
+  addServiceCalls({{"13700000000", "2014/10/20 11:00:00"},
+                   {"13600000000", "2014/10/20 10:00:00"},
+                   {"13500000000", "2014/10/20 09:00:00"}});
+  showScreen();
+  swipeRowLeft(1);
+  touch::tap(cellAt(1)->deleteButton());
+  ASSERT_EQ(firstLines(), QStringList({"13700000000", "13500000000"}));
+
+  platform::Dispatch::performInBackground([screen = screen_] { screen->requestLoadData(QStringLiteral("first")); });
+  ASSERT_TRUE(waitForDownloads(2));
+  EXPECT_EQ(firstLines(), QStringList({"13700000000", "13500000000"}));
+  EXPECT_EQ(screen_->listViewArray().size(), 2u);
 }
 
 }  // namespace

@@ -1,5 +1,12 @@
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 
+#include "account/AccountKeys.h"
+#include "account/AddressBookPeration.h"
+#include "platform/AddressBookDatabase.h"
+#include "platform/Dispatch.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -20,11 +27,11 @@ ui::View* hairlineOf(RecirdTableViewCell* cell) { return cell->contentView()->vi
 TEST_F(RecordsScreenTest, RowsShowTheAddressBookNameFoundByTheStoredOrTheNormalisedNumber) {
   loadAddressBook(demoContacts());
   addServiceCalls({
-      {"+8613698765432", "2014/10/20 11:00:00"},    // 陈静 holds 13698765432
-      {"186-1234-5678", "2014/10/20 10:00:00"},     // 李娜 holds 186-1234-5678, kept as 18612345678
-      {"13501234567", "2014/10/19 23:59:59"},       // 王芳 holds +86 135 0123 4567
-      {"17712345678", "2014/10/16 08:00:00"},       // nobody's
-      {"", "2014/10/01 10:00:00"},                  // withheld
+      {"+8613698765432", "2014/10/20 11:00:00"},  // 陈静 holds 13698765432
+      {"186-1234-5678", "2014/10/20 10:00:00"},   // 李娜 holds 186-1234-5678, kept as 18612345678
+      {"13501234567", "2014/10/19 23:59:59"},     // 王芳 holds +86 135 0123 4567
+      {"17712345678", "2014/10/16 08:00:00"},     // nobody's
+      {"", "2014/10/01 10:00:00"},                // withheld
       {"(null)", "2014/09/30 10:00:00"},
   });
   showScreen();
@@ -74,6 +81,28 @@ TEST_F(RecordsScreenTest, TheBarShowsTheTitleViewAndTheEditButton) {
   EXPECT_EQ(editButtonTitle(), "编辑");
   EXPECT_FALSE(editButtonIsDone());
   EXPECT_EQ(screen_->editButtonItem()->tintColor(), QColor(Qt::white));
+}
+
+// The contacts load on a thread of their own, here after the rows are on the screen: the
+// rows show the numbers, which become names once the load is reported.
+TEST_F(RecordsScreenTest, RowsShownBeforeTheContactsHaveLoadedShowNumbersThatBecomeNames) {
+  addServiceCalls({{"+8613698765432", "2014/10/20 11:00:00"}, {"17712345678", "2014/10/16 08:00:00"}});
+  showScreen();  // nobody answers the access request: no contacts yet
+  ASSERT_EQ(firstLines(), QStringList({"+8613698765432", "17712345678"}));
+
+  const QString path = platform::AddressBookDatabase::contactsFilePath();
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QSaveFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(demoContacts());
+  ASSERT_TRUE(file.commit());
+  platform::AddressBookDatabase::shared().setAuthorizationStatus(platform::AddressBookAuthorizationStatus::Authorized);
+  AccountKeys::needLoadContactAddressBook.setValue(true);
+  platform::Dispatch::performInBackground([] { AddressBookPeration::sharedInspector().LoadContacts(nullptr); });
+
+  EXPECT_TRUE(waitUntil([&] {
+    return firstLines() == QStringList({"陈静", "17712345678"});
+  })) << firstLines().join(u',').toStdString();
 }
 
 }  // namespace
