@@ -28,6 +28,9 @@ void BannerFixture::SetUp() {
   testing_support::handset().setMainScreenSize(screenSize_);
   testing_support::handset().setSystemVersion(QStringLiteral("8.0"));
   testing_support::startManualClock();
+  // A tap sends the push library's hit; with no services here it must not reach the network
+  // (a transfer still running at exit is a leak to the sanitizer).
+  testing_support::handset().setOffline(true);
   tracker = std::make_shared<RecordingEventTracker>();
   platform::Registry::shared().registerInstance<platform::TrackerKitComponent>(
       platform::component_names::kAnalyticsTracker, std::make_shared<TrackerKit>(tracker));

@@ -59,9 +59,14 @@ class PushAlertTest : public PushFetchTest, public AppDriver {
     for (const QString& action : actions) expected.append({kCategory, action, kLabel, QString()});
     return expected;
   }
-  // The hits at the collection endpoint once `count` have arrived, in the order sent.
+  // The hits at the collection endpoint once `count` have been answered (a request's
+  // parameters are recorded with its answer), in the order sent.
   QList<QStringList> collectedHits(size_t count) {
-    EXPECT_TRUE(waitUntil([&] { return fixture.services().requests().list("/collect").size() >= count; }));
+    EXPECT_TRUE(waitUntil([&] {
+      const auto hits = fixture.services().requests().list("/collect");
+      return hits.size() >= count &&
+             std::all_of(hits.begin(), hits.end(), [](const services::RecordedRequest& hit) { return hit.answered; });
+    }));
     QList<QStringList> hits;
     for (const services::RecordedRequest& hit : fixture.services().requests().list("/collect")) {
       const json& p = hit.parameters;
