@@ -11,6 +11,7 @@
 #include "kits/SocialShareKit.h"
 #include "kits/UsageAnalytics.h"
 #include "lunchad/AdFirstLunchDownloader.h"
+#include "push/ZZAppPushMessage.h"
 #include "platform/application/Application.h"
 #include "platform/Device.h"
 #include "platform/NotificationCenter.h"
@@ -91,7 +92,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
   push.setChannel(kChannel);
   push.setLogEnabled(false);
   platform::NotificationCenter::defaultCenter().addObserver(
-      this, QStringLiteral("tapMpNotiViewTuiSong"),
+      this, kTapMpNotiViewTuiSongNotification,
       [this](const platform::Notification& notification) { tapReceivedNotificationHandler(notification); });
 
   window_->makeKeyAndVisible();

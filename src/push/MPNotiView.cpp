@@ -27,8 +27,6 @@ constexpr double kTabletStripWidth = 1024;
 // Upward drags up to this far only move the banner; further ones dismiss it.
 constexpr double kDismissOffset = 5;
 
-const QString kCategory = QStringLiteral("内部TOP推送_SDK");
-
 QImage bannerImage(const QString& name) {
   return ui::Image::withContentsOfFile(
       QStringLiteral("%1/%2").arg(resources::Bundle::resourcePath(), QStringLiteral("push-images.bundle/") + name));
@@ -139,7 +137,7 @@ void MPNotiView::backToTop() {
 }
 
 void MPNotiView::handleTap() {
-  ZZPushMessage::sharedInstance().reportPresentation(kCategory, QStringLiteral("点击推送"), message_);
+  ZZPushMessage::sharedInstance().reportPresentation(push_reports::kBannerCategory, push_reports::kTapped, message_);
   platform::NotificationCenter& center = platform::NotificationCenter::defaultCenter();
   center.postNotificationName(kTapMpNotiViewTuiSongNotification, message_);
   center.postNotificationName(kHideWindowOfNotiTopNotification);

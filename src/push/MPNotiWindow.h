@@ -23,8 +23,6 @@ struct Notification;
 // status bar is in a landscape orientation. REQUIRES: main thread.
 QRectF notificationRect();
 
-// Posted with the tapped ZZAppPushMessage as object.
-inline const QString kTapMpNotiViewTuiSongNotification = QStringLiteral("tapMpNotiViewTuiSong");
 // Posted when a banner goes; the banner's window hides itself.
 inline const QString kHideWindowOfNotiTopNotification = QStringLiteral("hideWindowOfNotiTop");
 

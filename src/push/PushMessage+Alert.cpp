@@ -7,16 +7,12 @@
 #include "platform/NotificationCenter.h"
 #include "platform/ui/AlertView.h"
 
+using namespace push_reports;
+
 namespace {
 
-const QString kAlertCategory = QStringLiteral("内部弹窗推送_SDK");
-const QString kBannerCategory = QStringLiteral("内部TOP推送_SDK");
-const QString kReceived = QStringLiteral("收到推送");
-const QString kShown = QStringLiteral("显示推送");
-const QString kTapped = QStringLiteral("点击推送");
 const QString kButtonEvent = QStringLiteral("-内部推送");
 const QString kBackTitle = QStringLiteral("返回");
-const QString kTapNotification = QStringLiteral("tapMpNotiViewTuiSong");
 
 // The fetch thread's loop may hold work the banner comes after; it gets this long at most.
 constexpr int kBannerLoopLimitMilliseconds = 10000;
@@ -53,7 +49,7 @@ void PushMessage::pushMessage(const ZZAppPushMessage& message) {
 void PushMessage::alertViewClickedButtonAtIndex(ui::AlertView*, int buttonIndex) {
   if (buttonIndex == 0) {
     const std::optional<ZZAppPushMessage> message = messagePush();
-    platform::NotificationCenter::defaultCenter().postNotificationName(kTapNotification,
+    platform::NotificationCenter::defaultCenter().postNotificationName(kTapMpNotiViewTuiSongNotification,
                                                                        message ? std::any(*message) : std::any());
     ZZPushMessage::sharedInstance().reportPresentation(kAlertCategory, kTapped, message.value_or(ZZAppPushMessage()));
   } else {

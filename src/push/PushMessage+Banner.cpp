@@ -8,12 +8,6 @@
 #include "platform/Dispatch.h"
 #include "platform/Http.h"
 
-namespace {
-
-const QString kBannerCategory = QStringLiteral("内部TOP推送_SDK");
-
-}  // namespace
-
 void PushMessage::showMessageCenter(const ZZAppPushMessage& message) {
   push_myQueue.addOperation([message] { shared().getLogoImageData(message); });
 }
@@ -26,7 +20,7 @@ void PushMessage::getLogoImageData(const ZZAppPushMessage& message) {
   manager_.saveToMessageData(message);
   // An error page or a body that is no picture gives no icon; the banner goes without.
   const QImage icon = logo.ok() ? QImage::fromData(logo.body) : QImage();
-  ZZPushMessage::sharedInstance().reportPresentation(kBannerCategory, QStringLiteral("显示推送"), message);
+  ZZPushMessage::sharedInstance().reportPresentation(push_reports::kBannerCategory, push_reports::kShown, message);
   if (!icon.isNull()) {
     const QVariantList array{icon, QVariant::fromValue(message)};
     platform::Dispatch::mainSync([this, &array] { setlogoImage(array); });

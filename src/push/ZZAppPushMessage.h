@@ -33,3 +33,7 @@ struct ZZAppPushMessage {
 };
 
 Q_DECLARE_METATYPE(ZZAppPushMessage)
+
+// Posted, on the main thread, with the tapped ZZAppPushMessage as object (the alert's action
+// button, a tap on the banner); the host answers it by leading to the promotion.
+inline const QString kTapMpNotiViewTuiSongNotification = QStringLiteral("tapMpNotiViewTuiSong");

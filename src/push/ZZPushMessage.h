@@ -11,6 +11,15 @@ namespace platform {
 class LookedUpObject;
 }
 
+// The categories and actions of the presentation reports (reportPresentation).
+namespace push_reports {
+inline const QString kAlertCategory = QStringLiteral("内部弹窗推送_SDK");
+inline const QString kBannerCategory = QStringLiteral("内部TOP推送_SDK");
+inline const QString kReceived = QStringLiteral("收到推送");
+inline const QString kShown = QStringLiteral("显示推送");
+inline const QString kTapped = QStringLiteral("点击推送");
+}  // namespace push_reports
+
 // The push library's companion: event reports, the device questions and identifiers the fetch
 // needs, the parameter scrambler and the usage-analytics client. Everything outside the library is
 // looked up by name in the platform's Registry, so the library links neither. Safe from

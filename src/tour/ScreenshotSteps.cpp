@@ -168,7 +168,7 @@ bool reachStoreSheet(ScreenshotTour& tour) {
   ZZAppPushMessage message;
   message.appID = advertised;
   message.msgUrl = ServiceEndpoints::storeProductPage(advertised);
-  platform::NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("tapMpNotiViewTuiSong"), message);
+  platform::NotificationCenter::defaultCenter().postNotificationName(kTapMpNotiViewTuiSongNotification, message);
   if (!tour.waitUntil([&tour] {
         ui::StoreProductScreen* page = storePage(tour);
         return page && page->state() != ui::StoreProductScreen::State::Loading;
