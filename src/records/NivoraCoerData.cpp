@@ -46,7 +46,9 @@ NivoraCoerData& NivoraCoerData::sharedCoerData() {
   return instance;
 }
 
-bool NivoraCoerData::InsertMyRecord(const nlohmann::json& items, const QString& logInPhoneNumber) {
+bool NivoraCoerData::InsertMyRecord(const nlohmann::json& items, const QString& logInPhoneNumber,
+                                    std::vector<MergedCall>* inserted) {
+  if (inserted) inserted->clear();
   platform::ObjectContext* store = context();
   if (!store) {
     stack().noteFailure(noStore());
@@ -57,6 +59,7 @@ bool NivoraCoerData::InsertMyRecord(const nlohmann::json& items, const QString& 
     return saveOrReport(*store);
   }
   bool lookUpFailed = false;
+  std::vector<MergedCall> stored;
   const auto merge = [&] {
     for (const nlohmann::json& item : items) {
       if (!item.is_object()) {
@@ -89,6 +92,7 @@ bool NivoraCoerData::InsertMyRecord(const nlohmann::json& items, const QString& 
       record->setValue(digits, RecordList::inserNum);
       record->setValue(logInPhoneNumber, RecordList::userPhoneNum);
       record->setValue(RecordList::live, RecordList::deleteAgo);
+      stored.push_back({caller, callTime});
     }
   };
   platform::ObjectStoreError error;
@@ -98,7 +102,10 @@ bool NivoraCoerData::InsertMyRecord(const nlohmann::json& items, const QString& 
         if (lookUpFailed) store->rollback();
       },
       &error);
-  if (committed && !lookUpFailed) return true;
+  if (committed && !lookUpFailed) {
+    if (inserted) *inserted = std::move(stored);
+    return true;
+  }
   store->rollback();
   if (!committed) stack().noteFailure(error);
   return false;

@@ -24,6 +24,12 @@ class NivoraCoerData {
   // A listing reads its records' values this many at a time: a screenful and a half.
   static constexpr std::size_t kListingBatchSize = 20;
 
+  // A call that a merge stored for the first time.
+  struct MergedCall {
+    QString caller;
+    QString callTime;  // "yyyy/MM/dd HH:mm:ss", or "" when the page's time did not parse
+  };
+
   static NivoraCoerData& sharedCoerData();
 
   // Merges a page of downloaded items ({"MainCall": caller, "CallTime": "yyyy/MM/dd HH:mm:ss"})
@@ -34,8 +40,10 @@ class NivoraCoerData {
   // and the insertions are one write transaction, so no other writer of the store (another
   // program, another instance) can store the same call in between. False, with nothing
   // stored and the reason in PersistentStoreStack::lastFailure(), when there is no store,
-  // a look-up fails, or the save fails.
-  bool InsertMyRecord(const nlohmann::json& items, const QString& logInPhoneNumber);
+  // a look-up fails, or the save fails. When inserted is given it receives, in page order,
+  // the calls this merge stored (none on failure).
+  bool InsertMyRecord(const nlohmann::json& items, const QString& logInPhoneNumber,
+                      std::vector<MergedCall>* inserted = nullptr);
 
   // The first object of the entity owned by the number with both attributes equal to the
   // values (when all four are given), else with the first attribute equal to the first

@@ -281,6 +281,30 @@ TEST(NivoraCoerData, ALookUpThatFailsStoresNothingRatherThanDuplicates) {
             std::nullopt);
 }
 
+// What a merge reports as new is what a later listing gains: not a stored call, not a
+// deleted one, and nothing at all when the page could not be stored.
+TEST(NivoraCoerData, AMergeReportsOnlyTheCallsItStoredForTheFirstTime) {
+  using Merged = std::vector<NivoraCoerData::MergedCall>;
+  const auto callers = [](const Merged& merged) {
+    QStringList out;
+    for (const NivoraCoerData::MergedCall& call : merged) out << call.caller + " " + call.callTime;
+    return out;
+  };
+  Merged merged;
+  ASSERT_TRUE(store().InsertMyRecord(json::array({call("138", "2014/10/20 13:05:09"), call("139", "2014/10/20 13:06:00")}),
+                                     kOwner, &merged));
+  EXPECT_EQ(callers(merged), QStringList({"138 2014/10/20 13:05:09", "139 2014/10/20 13:06:00"}));
+  ASSERT_TRUE(store().deleteEntity(RecordList::entityName, kOwner, RecordList::mainCallKey, "138",
+                                   RecordList::callTimeKey, "2014/10/20 13:05:09"));
+  const json page = json::array({call("138", "2014/10/20 13:05:09"), call("139", "2014/10/20 13:06:00"),
+                                 call("140", "2014/1/05 3:04:05"), call("140", "2014/01/05 03:04:05")});
+  ASSERT_TRUE(store().InsertMyRecord(page, kOwner, &merged));
+  EXPECT_EQ(callers(merged), QStringList({"140 2014/01/05 03:04:05"}));
+  runElsewhere("CREATE TRIGGER refuse BEFORE INSERT ON RecordList BEGIN SELECT RAISE(ABORT, 'disk full'); END;");
+  EXPECT_FALSE(store().InsertMyRecord(json::array({call("141", "2014/10/20 13:08:00")}), kOwner, &merged));
+  EXPECT_TRUE(merged.empty());
+}
+
 TEST(NivoraCoerData, AFailedDeletionIsReportedAndTheRecordStaysLive) {
   store().InsertMyRecord(json::array({call("138", "2014/10/20 13:05:09")}), kOwner);
   runElsewhere("CREATE TRIGGER refuse BEFORE UPDATE ON RecordList BEGIN SELECT RAISE(ABORT, 'disk full'); END;");
