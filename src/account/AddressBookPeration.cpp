@@ -3,6 +3,7 @@
 #include "AccountKeys.h"
 #include "BuildSettings.h"
 #include "PhoneNumber.h"
+#include "platform/BackgroundThreads.h"
 #include "platform/Dispatch.h"
 #include "platform/Environment.h"
 #include "platform/Log.h"
@@ -70,6 +71,13 @@ void AddressBookPeration::LoadContacts(platform::AddressBook* addressBook) {
   }
   auto tables = std::make_shared<Tables>();
   for (const platform::AddressBook::ConstPersonRef& person : addressBook->allPeople()) {
+    // The program is ending: half a table must not be published, nor the service contact
+    // created from one.
+    if (platform::BackgroundThreads::stopRequested()) {
+      std::lock_guard lock(mutex_);
+      lastTime_.reset();
+      return;
+    }
     const QString name = person->compositeName();
     const QString id = QString::number(person->recordID);
     QStringList phones;

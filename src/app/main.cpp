@@ -13,6 +13,7 @@
 #include "InstallationLock.h"
 #include "LaunchArguments.h"
 #include "platform/AddressBookDatabase.h"
+#include "platform/BackgroundThreads.h"
 #include "platform/application/Application.h"
 #include "platform/Device.h"
 #include "platform/HandsetEnvironment.h"
@@ -68,6 +69,12 @@ int runScreenshotTour(const QString& directory, const QString& contactsFrom) {
   return ScreenshotTour(directory).run(screenshotSteps());
 }
 
+// The program's result, once no background thread is left to outlive the objects it uses.
+int stoppingBackgroundThreads(int result) {
+  platform::BackgroundThreads::stopAll();
+  return result;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -96,7 +103,7 @@ int main(int argc, char** argv) {
   QGuiApplication::setDesktopFileName(QStringLiteral("app.nivora.Nivora"));
   if (arguments->screenSize) handset().setMainScreenSize(*arguments->screenSize);
   if (!arguments->systemVersion.isEmpty()) handset().setSystemVersion(arguments->systemVersion);
-  if (tour) return runScreenshotTour(arguments->screenshotDirectory, arguments->home);
+  if (tour) return stoppingBackgroundThreads(runScreenshotTour(arguments->screenshotDirectory, arguments->home));
 
   // Held until the process ends. The tour runs in a fresh home of its own and needs none.
   InstallationLock lock;
@@ -114,5 +121,5 @@ int main(int argc, char** argv) {
   std::optional<FirstFrameProbe> probe;
   if (arguments->exitAfterFirstFrame) probe.emplace(&delegate, sinceStart);
   Application::sharedApplication().launch(&delegate);
-  return application.exec();
+  return stoppingBackgroundThreads(application.exec());
 }

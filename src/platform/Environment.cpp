@@ -2,10 +2,10 @@
 
 #include <QDir>
 #include <QStandardPaths>
-#include <QThread>
 #include <QThreadPool>
 #include <atomic>
 
+#include "BackgroundThreads.h"
 #include "CurlTransport.h"
 #include "DelayedPerform.h"
 #include "Http.h"
@@ -54,11 +54,7 @@ void Environment::cancelPerform(PerformId id) { stopTimerPerform(id); }
 
 void Environment::schedule(std::function<void()> fn) { QThreadPool::globalInstance()->start(std::move(fn)); }
 
-void Environment::startThread(std::function<void()> fn) {
-  QThread* thread = QThread::create(std::move(fn));
-  QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-  thread->start();
-}
+void Environment::startThread(std::function<void()> fn) { BackgroundThreads::start(std::move(fn)); }
 
 Environment& Environment::current() {
   Environment* environment = installed.load(std::memory_order_acquire);

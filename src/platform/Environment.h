@@ -45,7 +45,8 @@ class Environment {
   virtual void cancelPerform(PerformId id);
   // Runs fn on the shared background pool.
   virtual void schedule(std::function<void()> fn);
-  // Runs fn on a new thread of its own, which ends with fn.
+  // Runs fn on a new thread of its own, which ends with fn; the real one counts it among the
+  // BackgroundThreads the program stops before it ends.
   virtual void startThread(std::function<void()> fn);
 
   static Environment& current();

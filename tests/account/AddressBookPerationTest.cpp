@@ -13,6 +13,7 @@
 
 #include "BuildSettings.h"
 #include "platform/AddressBook.h"
+#include "platform/BackgroundThreads.h"
 #include "platform/DelayedPerform.h"
 #include "platform/Dispatch.h"
 #include "platform/Environment.h"
@@ -245,4 +246,27 @@ TEST_F(AddressBookPerationTest, ReadersAlwaysSeeACompleteTable) {
   loader.join();
   EXPECT_GT(reads, 0);
   QCoreApplication::processEvents();
+}
+
+// The program ends during a load: the load gives up, publishing no part of the book, and
+// the next load reads it whole.
+TEST_F(AddressBookPerationTest, ALoadStoppedByTheProgramsEndPublishesNothing) {
+  AddressBookPeration& component = start(true);
+  // The change's own load comes too soon after the first and is ignored.
+  waitForChangeCallbacks([] { writeAsAnotherProgram(contactsFile() + kTwoPeopleSharingANumber); });
+  const auto before = component.allPeopleForPhone();
+  ASSERT_FALSE(before->contains("13912345678"));
+
+  testing_support::manualClock().advance(2);
+  platform::Dispatch::performInBackground([&] {
+    while (!platform::BackgroundThreads::stopRequested()) std::this_thread::yield();
+    component.LoadContacts(nullptr);
+  });
+  platform::BackgroundThreads::stopAll();
+  EXPECT_EQ(component.allPeopleForPhone(), before);
+  EXPECT_FALSE(component.lastTime().has_value());
+
+  component.LoadContacts(nullptr);
+  EXPECT_EQ(component.allPeopleForPhone()->value("13912345678").name, "李娜");
+  EXPECT_EQ(contactsNamed("Nivora").size(), 1u);
 }
