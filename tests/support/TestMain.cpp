@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QTimeZone>
 
+#include "platform/BackgroundThreads.h"
 #include "support/TestHome.h"
 
 #ifdef NIVORA_TEST_GUI
@@ -24,5 +25,8 @@ int main(int argc, char** argv) {
   QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
   TestApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  // As the program does: no background thread outlives the objects it reads.
+  platform::BackgroundThreads::stopAll();
+  return result;
 }
