@@ -4,17 +4,21 @@
 // sight only, names looked up per row), and the re-read and reload that follow every
 // successful download. Memory: the process's peak and current resident size, as counters.
 // "above_empty_store_MB" is the resident size now less that after showing the screen once
-// over the empty store.
+// over the empty store; "anon_above_empty_store_MB" the same for anonymous memory only, and
+// "sqlite_MB" SQLite's share. The store is filled by a process of its own, as earlier runs
+// of the app leave it.
 // The scroll from top to bottom notes the resident size at each quarter of the way: it
 // stops growing once the cells on screen exist (values are read a batch at a time and
 // let go of). Offscreen; offline (the screen's own download fails at once and shows its
 // message) except for the download benchmark, which talks to the reference services
 // in-process.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <QApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include "platform/DelayedPerform.h"
@@ -49,15 +53,22 @@ double statusKilobytes(const QByteArray& field) {
 
 // Resident size after the screen was shown over the empty store, and once the store is filled.
 double emptyStoreMegabytes = 0;
+double emptyStoreAnonymousMegabytes = 0;
 double storeOnlyMegabytes = 0;
 
 double residentMegabytes() { return statusKilobytes("VmRSS:") / 1024; }
+// The anonymous part of it: the heap and SQLite's caches, without the pages of program
+// code and fonts that a first use of some drawing path brings in from their files.
+double anonymousResidentMegabytes() { return statusKilobytes("RssAnon:") / 1024; }
 
 void reportMemory(benchmark::State& state) {
   state.counters["store_only_rss_MB"] = storeOnlyMegabytes;
   state.counters["above_empty_store_MB"] = residentMegabytes() - emptyStoreMegabytes;
+  state.counters["anon_above_empty_store_MB"] = anonymousResidentMegabytes() - emptyStoreAnonymousMegabytes;
   state.counters["peak_rss_MB"] = statusKilobytes("VmHWM:") / 1024;
   state.counters["rss_MB"] = statusKilobytes("VmRSS:") / 1024;
+  // SQLite's own part of it (page caches, prepared statements).
+  state.counters["sqlite_MB"] = static_cast<double>(sqlite3_memory_used()) / (1024 * 1024);
 }
 
 // The screen in a navigation container in the screen window, shown.
@@ -107,6 +118,7 @@ void BM_ScrollOneRowAndPaint(benchmark::State& state) {
     y = y + 60 > end ? 0 : y + 60;
     table->setContentOffset(QPointF(0, y));
     shown.window.repaint();
+    QCoreApplication::processEvents();
   }
   state.counters["rows"] = table->numberOfRowsInSection(0);
   reportMemory(state);
@@ -122,6 +134,8 @@ void BM_JumpBetweenTopAndEndAndPaint(benchmark::State& state) {
     atEnd = !atEnd;
     table->setContentOffset(QPointF(0, atEnd ? end : 0));
     shown.window.repaint();
+    // As the event loop does between frames; without it every jump's posted events pile up.
+    QCoreApplication::processEvents();
   }
   reportMemory(state);
 }
@@ -182,9 +196,26 @@ void BM_SuccessfulPageRereadsAndReloads(benchmark::State& state) {
 }
 BENCHMARK(BM_SuccessfulPageRereadsAndReloads)->Unit(benchmark::kMillisecond);
 
+const QString kFillOption = QStringLiteral("--fill");
+
+// Fills the store from a process of its own, as the app finds it after earlier runs: what
+// writing 100,000 calls leaves in this process's heap and caches is not the screen's.
+void fillStoreElsewhere() {
+  QProcess filler;
+  filler.setProcessChannelMode(QProcess::ForwardedChannels);
+  filler.start(QCoreApplication::applicationFilePath(), {kFillOption});
+  if (!filler.waitForFinished(600000) || filler.exitStatus() != QProcess::NormalExit || filler.exitCode() != 0)
+    qFatal("cannot fill the store");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && QString::fromLocal8Bit(argv[1]) == kFillOption) {
+    QCoreApplication application(argc, argv);
+    bench::fillStore(kOwner, kStoredCalls, kSecondsApart);
+    return 0;
+  }
   QTemporaryDir home;
   qputenv("NIVORA_HOME", home.path().toLocal8Bit());
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -206,7 +237,8 @@ int main(int argc, char** argv) {
     QCoreApplication::processEvents();
   }
   emptyStoreMegabytes = residentMegabytes();
-  bench::fillStore(kOwner, kStoredCalls, kSecondsApart);
+  emptyStoreAnonymousMegabytes = anonymousResidentMegabytes();
+  fillStoreElsewhere();
   storeOnlyMegabytes = residentMegabytes();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
