@@ -67,6 +67,9 @@ bool ObjectStoreCoordinator::addSQLiteStore(const QString& path, const StoreOpti
   const bool sound = layout && (*layout == Layout::Empty || passesQuickCheck(*connection, error));
   rollBack(*connection);
   if (!sound) return false;
+  if (options.pageCacheKibibytes > 0 &&
+      !executeStoreSql(*connection, QStringLiteral("PRAGMA cache_size=-%1").arg(options.pageCacheKibibytes), error))
+    return false;
 
   const bool readOnly = options.readOnly || connection->isReadOnly();
   if (readOnly && *layout == Layout::Empty) {

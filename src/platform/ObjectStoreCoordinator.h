@@ -20,6 +20,9 @@ struct StoreOptions {
   // Pragmas run as "PRAGMA name=value" right after the file opens, before anything is
   // read; "max_page_count" bounds the file, as a full disk would.
   QList<std::pair<QString, QString>> pragmas;
+  // SQLite's page cache of the connection, set once the file is known to be a sound store
+  // (a damaged file fails the pragma); 0 keeps SQLite's default.
+  int pageCacheKibibytes = 0;
 };
 
 // Binds an object model to one SQLite store file. The file remembers the model it was

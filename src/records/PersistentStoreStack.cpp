@@ -70,7 +70,12 @@ PersistentStoreStack::PersistentStoreStack(QString documentsDirectory, QString m
     : documentsDirectory_(documentsDirectory.isEmpty() ? platform::Paths::documentsDirectory()
                                                        : std::move(documentsDirectory)),
       modelPath_(modelPath.isEmpty() ? QStringLiteral(":/model/Nivora.momd") : std::move(modelPath)),
-      options_(std::move(options)) {}
+      options_(std::move(options)) {
+  // The listing's index of 100,000 calls is over 4 MiB: with SQLite's default 2 MiB of
+  // page cache every load of the list read it from the file again. 6 MiB keeps it, and
+  // is only taken as pages are read.
+  options_.pageCacheKibibytes = 6144;
+}
 
 PersistentStoreStack::~PersistentStoreStack() {
   // Objects still referenced elsewhere outlive the context; the context goes before its coordinator.
