@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "services/ReferenceServicesFixture.h"
 #include "services/ServiceTime.h"
 #include "support/SqlElsewhere.h"
+#include "support/QtPrinters.h"
 #include "support/TestHome.h"
 #include "tools/ToolRun.h"
 
@@ -214,14 +216,32 @@ TEST_F(SyncCommandTest, AFailureOnALaterPageKeepsThePagesBeforeIt) {
   EXPECT_EQ(listed().size(), 45);
 }
 
-TEST_F(SyncCommandTest, ADamagedStoreIsReportedAndLeftWhereItIs) {
+// Store files the store cannot use, each made by a function of the path.
+struct UnusableStoreCase {
+  const char* name;
+  void (*make)(const QString& path);
+};
+
+const UnusableStoreCase kUnusableStores[] = {
+    {"NotADatabase",
+     [](const QString& path) {
+       QFile file(path);
+       ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+       file.write(QByteArray(4096, 'x'));
+     }},
+    {"AnotherProgramsDatabase", [](const QString& path) { runElsewhere(path, "CREATE TABLE Other (x TEXT)"); }},
+};
+
+class UnusableStoreTest : public SyncCommandTest, public ::testing::WithParamInterface<UnusableStoreCase> {};
+
+TEST_P(UnusableStoreTest, IsReportedBeforeAnyRequestAndLeftAsItIs) {
   addCalls(2);
   registerNumber();
-  QDir().mkpath(QFileInfo(storePath()).path());
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(storePath()).path()));
+  GetParam().make(storePath());
   QFile store(storePath());
-  ASSERT_TRUE(store.open(QIODevice::WriteOnly));
-  const QByteArray damage(4096, 'x');
-  store.write(damage);
+  ASSERT_TRUE(store.open(QIODevice::ReadOnly));
+  const QByteArray before = store.readAll();
   store.close();
 
   const ToolRun run = runTool({"sync"});
@@ -230,10 +250,14 @@ TEST_F(SyncCommandTest, ADamagedStoreIsReportedAndLeftWhereItIs) {
   EXPECT_TRUE(problemLine(run).startsWith(QStringLiteral("nivora-tool: the record store cannot be used: ")))
       << run.err.toStdString();
   EXPECT_TRUE(requestedPages().empty());
+  // Not set aside: the app, which may have it open, does that and tells its user.
   ASSERT_TRUE(store.open(QIODevice::ReadOnly));
-  EXPECT_EQ(store.readAll(), damage);
+  EXPECT_EQ(store.readAll(), before);
   EXPECT_EQ(QDir(QFileInfo(storePath()).path()).entryList(QDir::Files), QStringList{"Nivora.sqlite"});
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, UnusableStoreTest, ::testing::ValuesIn(kUnusableStores),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SyncCommandTest, SyncsAndListsTheInstallationGivenByHome) {
   addCalls(2);
