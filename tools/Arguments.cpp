@@ -9,23 +9,27 @@ namespace tool {
 namespace {
 
 // Qt's parser takes every word with a leading dash for an option, wherever it stands; here
-// options are only the leading "--name VALUE" pairs. A "--" before the first input keeps
-// the rest for inputs.
-QStringList markEndOfOptions(const QStringList& arguments) {
+// options are only the leading "--name VALUE" pairs and "--flag" words. A "--" before the
+// first input keeps the rest for inputs.
+QStringList markEndOfOptions(const QStringList& arguments, const QStringList& flags) {
   qsizetype i = 0;
-  while (i < arguments.size() && arguments.at(i).startsWith(QLatin1String("--")) && arguments.at(i) != QLatin1String("--"))
-    i += arguments.at(i).contains(u'=') ? 1 : 2;
+  while (i < arguments.size() && arguments.at(i).startsWith(QLatin1String("--")) &&
+         arguments.at(i) != QLatin1String("--"))
+    i += arguments.at(i).contains(u'=') || flags.contains(arguments.at(i)) ? 1 : 2;
   if (i >= arguments.size() || arguments.at(i) == QLatin1String("--")) return arguments;
   return arguments.mid(0, i) + QStringList{QStringLiteral("--")} + arguments.mid(i);
 }
 
 }  // namespace
 
-std::variant<Arguments, QString> readArguments(const QStringList& arguments, const QStringList& known, Inputs inputs) {
+std::variant<Arguments, QString> readArguments(const QStringList& arguments, const QStringList& known, Inputs inputs,
+                                               const QStringList& flags) {
   QCommandLineParser parser;
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-  for (const QString& name : known) parser.addOption(QCommandLineOption(name.mid(2), QString(), QStringLiteral("VALUE")));
-  if (!parser.parse(QStringList{QStringLiteral("nivora-tool")} + markEndOfOptions(arguments))) {
+  for (const QString& name : known)
+    parser.addOption(QCommandLineOption(name.mid(2), QString(), QStringLiteral("VALUE")));
+  for (const QString& name : flags) parser.addOption(QCommandLineOption(name.mid(2)));
+  if (!parser.parse(QStringList{QStringLiteral("nivora-tool")} + markEndOfOptions(arguments, flags))) {
     QString problem = parser.errorText();
     if (problem.endsWith(u'.')) problem.chop(1);
     return problem;
@@ -33,6 +37,9 @@ std::variant<Arguments, QString> readArguments(const QStringList& arguments, con
   Arguments read;
   for (const QString& name : known) {
     if (parser.isSet(name.mid(2))) read.options.insert(name, parser.value(name.mid(2)));
+  }
+  for (const QString& name : flags) {
+    if (parser.isSet(name.mid(2))) read.flags.insert(name);
   }
   read.inputs = parser.positionalArguments();
   if (inputs == Inputs::Required && read.inputs.isEmpty()) return QStringLiteral("nothing to do: no input given");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -10,19 +11,21 @@ namespace tool {
 
 struct Arguments {
   QMap<QString, QString> options;  // option name (with "--") → value
+  QSet<QString> flags;             // the flags given (with "--"), options without a value
   QStringList inputs;
 };
 
 enum class Inputs { Required, None };
 
 // Reads a subcommand's arguments with Qt's command-line parser: leading options, each of
-// the names in `known` with a value ("--name VALUE" or "--name=VALUE"), then the inputs.
+// the names in `known` with a value ("--name VALUE" or "--name=VALUE") or one of the
+// `flags` alone ("--name"), then the inputs.
 // "--" ends the options, so an input may itself start with "--"; an input that starts with
 // one dash ("-61" seconds) is an input. Returns the problem, one line, for arguments that
 // do not fit: an unknown option, a missing value, no input where one is required, any
-// input where none is taken.
+// input where none is taken, a value given to a flag.
 std::variant<Arguments, QString> readArguments(const QStringList& arguments, const QStringList& known = {},
-                                               Inputs inputs = Inputs::Required);
+                                               Inputs inputs = Inputs::Required, const QStringList& flags = {});
 
 // The option naming an installation home, taken by the commands that read one.
 inline const QString homeOption = QStringLiteral("--home");

@@ -1,8 +1,10 @@
 #include <nlohmann/json.hpp>
 
+#include <QDate>
 #include <QHash>
 
 #include "Arguments.h"
+#include "StoreErrorText.h"
 #include "Subcommands.h"
 #include "account/AccountKeys.h"
 #include "account/PhoneNumber.h"
@@ -68,35 +70,72 @@ void writeJson(const std::vector<Row>& rows, QTextStream& out) {
   out << QString::fromStdString(list.dump(2)) << '\n';
 }
 
+// The smallest call-time digits (the sort key) of the day the text names as yyyy-MM-dd;
+// nothing for any other text, a day that does not exist included.
+std::optional<QString> firstKeyOfDay(const QString& text) {
+  const QDate day = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+  if (!day.isValid() || day.toString(QStringLiteral("yyyy-MM-dd")) != text) return std::nullopt;
+  return day.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("000000");
+}
+
+// The number's tombstones (the calls the user deleted), newest first; nothing when the
+// store cannot be read.
+std::optional<platform::FetchedObjects> deletedRecords(const QString& number) {
+  platform::ObjectContext* context = PersistentStoreStack::shared().managedObjectContext();
+  if (!context) return std::nullopt;
+  const platform::FetchRequest request{
+      RecordList::entityName,
+      platform::Predicate::where(RecordList::userPhoneNum, number).andWhere(RecordList::deleteAgo, RecordList::deleted),
+      platform::SortDescriptor{RecordList::inserNum, false}, NivoraCoerData::kListingBatchSize};
+  platform::ObjectStoreError error;
+  std::optional<platform::FetchedObjects> found = context->executeFetchRequest(request, &error);
+  if (!found) PersistentStoreStack::shared().noteFailure(error, true);
+  return found;
+}
+
 // The live records of a number (the registered one unless --number), newest first, as
 // CSV or JSON: caller, name from the address book where known, call time, the row's text.
+// --since keeps the calls of that day and later (by the call time as stored: the service's
+// wall clock); --deleted lists the calls the user deleted instead, for support.
 Outcome run(const QStringList& arguments, QTextStream& out) {
-  const auto read = readArguments(arguments, {QStringLiteral("--number"), QStringLiteral("--format")}, Inputs::None);
+  const auto read = readArguments(
+      arguments, {homeOption, QStringLiteral("--number"), QStringLiteral("--format"), QStringLiteral("--since")},
+      Inputs::None, {QStringLiteral("--deleted")});
   if (const QString* problem = std::get_if<QString>(&read)) return Outcome::badArguments(*problem);
-  const QMap<QString, QString>& options = std::get<Arguments>(read).options;
-  const QString number = options.value(
-      QStringLiteral("--number"),
-      AccountKeys::loginPhoneNumber.value());
+  const Arguments& given = std::get<Arguments>(read);
+  const QMap<QString, QString>& options = given.options;
   const QString format = options.value(QStringLiteral("--format"), QStringLiteral("csv"));
   if (format != QLatin1String("csv") && format != QLatin1String("json"))
     return Outcome::badArguments(QStringLiteral("--format is csv or json, not %1").arg(format));
+  QString firstKey;
+  if (options.contains(QStringLiteral("--since"))) {
+    const QString since = options.value(QStringLiteral("--since"));
+    const std::optional<QString> key = firstKeyOfDay(since);
+    if (!key) return Outcome::badArguments(QStringLiteral("--since needs a day as yyyy-MM-dd, not \"%1\"").arg(since));
+    firstKey = *key;
+  }
+  if (const std::optional<QString> problem = useInstallationHome(given)) return Outcome::badArguments(*problem);
+  const QString number = options.value(QStringLiteral("--number"), AccountKeys::loginPhoneNumber.value());
   if (number.isEmpty()) return Outcome::badArguments(QStringLiteral("no number is registered; give --number N"));
 
   // A store the app cannot open ends the app; here it ends the command with the reason.
   std::optional<platform::ObjectStoreError> failure;
   PersistentStoreStack::setTerminationHook([&](const platform::ObjectStoreError& error) { failure = error; });
-  const auto records = NivoraCoerData::sharedCoerData().searchAllCollectionWithEntity(
-      RecordList::entityName, number, RecordList::inserNum, false);
+  const auto records = given.flags.contains(QStringLiteral("--deleted"))
+                           ? deletedRecords(number)
+                           : NivoraCoerData::sharedCoerData().searchAllCollectionWithEntity(
+                                 RecordList::entityName, number, RecordList::inserNum, false);
   PersistentStoreStack::setTerminationHook(nullptr);
   if (failure || !records) {
-    const QString reason = failure ? failure->description() + u' ' + failure->userInfoDescription()
-                                   : QStringLiteral("the listing failed");
+    const QString reason = failure ? storeErrorText(*failure) : QStringLiteral("the listing failed");
     return Outcome{exitStoreUnreadable, QStringLiteral("cannot read the record store: %1").arg(reason)};
   }
 
   const QHash<QString, QString> names = namesByNumber();
   std::vector<Row> rows;
   for (const platform::ObjectRef& record : *records) {
+    // Newest first: the first call before the day ends the list.
+    if (record->valueForKey(RecordList::inserNum).value_or(QString()) < firstKey) break;
     Row row;
     row.caller = record->valueForKey(RecordList::mainCallKey).value_or(QString());
     const auto name = names.constFind(PhoneNumber::normalizedPhoneNumber(row.caller));
@@ -105,13 +144,17 @@ Outcome run(const QStringList& arguments, QTextStream& out) {
     row.timeText = toolObject::sharedToolObject().dateConversion(row.callTime).value_or(QString());
     rows.push_back(std::move(row));
   }
-  if (format == QLatin1String("json")) writeJson(rows, out);
-  else writeCsv(rows, out);
+  if (format == QLatin1String("json"))
+    writeJson(rows, out);
+  else
+    writeCsv(rows, out);
   return Outcome::done();
 }
 
 }  // namespace
 
-const Subcommand recordsCommand{"records", "[--number N] [--format csv|json]", &run};
+const Subcommand recordsCommand{"records",
+                                "[--home DIR] [--number N] [--since yyyy-MM-dd] [--deleted] [--format csv|json]", &run,
+                                "exit status 1: the record store cannot be read"};
 
 }  // namespace tool

@@ -25,6 +25,9 @@ struct Subcommand {
   const char* synopsis;  // what follows the name on the usage line
   // Writes one result line per input to `out`.
   Outcome (*run)(const QStringList& arguments, QTextStream& out);
+  // What --help says under the usage line (what it does, exit statuses beyond 0 and 2);
+  // lines end with "\n" between them. Null when the usage line says it all.
+  const char* details = nullptr;
 };
 
 }  // namespace tool

@@ -12,6 +12,7 @@ extern const Subcommand unscrambleCommand;
 extern const Subcommand callTimeCommand;
 extern const Subcommand durationCommand;
 extern const Subcommand recordsCommand;
+extern const Subcommand syncCommand;
 extern const Subcommand contactsImportCommand;
 extern const Subcommand contactsListCommand;
 extern const Subcommand promotionPendingCommand;

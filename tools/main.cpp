@@ -1,7 +1,8 @@
 // nivora-tool: diagnostics and data for Nivora from the command line.
 //   nivora-tool SUBCOMMAND ARGUMENTS...   (nivora-tool --help lists the subcommands)
 //   nivora-tool --version
-// UTF-8 in and out, one result line per input; exit 0 on success, 2 on bad arguments.
+// UTF-8 in and out, one result line per input; exit 0 on success, 2 on bad arguments,
+// other statuses as a subcommand's --help details say.
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -21,13 +22,22 @@ using tool::Subcommand;
 
 // The table of subcommands: a new one is a file of its own and a line here.
 const Subcommand* const subcommands[] = {
-    &tool::normalizeCommand,    &tool::isMobileCommand,         &tool::scrambleCommand,  &tool::unscrambleCommand,
-    &tool::callTimeCommand,     &tool::durationCommand,         &tool::recordsCommand,   &tool::contactsImportCommand,
-    &tool::contactsListCommand, &tool::promotionPendingCommand, &tool::pushLedgerCommand};
+    &tool::normalizeCommand,      &tool::isMobileCommand,     &tool::scrambleCommand,         &tool::unscrambleCommand,
+    &tool::callTimeCommand,       &tool::durationCommand,     &tool::recordsCommand,          &tool::syncCommand,
+    &tool::contactsImportCommand, &tool::contactsListCommand, &tool::promotionPendingCommand, &tool::pushLedgerCommand};
 
 QString usageLine(const Subcommand& subcommand) {
   return QStringLiteral("usage: nivora-tool %1 %2")
       .arg(QLatin1String(subcommand.name), QString::fromUtf8(subcommand.synopsis));
+}
+
+// The usage line, then the subcommand's details indented under it.
+QString helpText(const Subcommand& subcommand) {
+  QString text = usageLine(subcommand);
+  if (subcommand.details)
+    for (const QString& line : QString::fromUtf8(subcommand.details).split(u'\n'))
+      text += QStringLiteral("\n  ") + line;
+  return text;
 }
 
 QString overallUsage() {
@@ -94,7 +104,7 @@ int main(int argc, char** argv) {
   }
   const ProgramOptions& program = std::get<ProgramOptions>(options);
   if (program.help) {
-    for (const Subcommand* subcommand : subcommands) writeLine(stdout, usageLine(*subcommand));
+    for (const Subcommand* subcommand : subcommands) writeLine(stdout, helpText(*subcommand));
     return tool::exitSuccess;
   }
   if (program.version) {
@@ -114,7 +124,10 @@ int main(int argc, char** argv) {
   out.setEncoding(QStringConverter::Utf8);
   const tool::Outcome outcome = subcommand->run(rest.mid(words), out);
   out.flush();
-  if (outcome.exitCode != tool::exitSuccess)
+  // The usage line helps with arguments only; any other failure is the problem alone.
+  if (outcome.exitCode == tool::exitBadArguments)
     writeLine(stderr, QStringLiteral("nivora-tool: %1; %2").arg(outcome.problem, usageLine(*subcommand)));
+  else if (outcome.exitCode != tool::exitSuccess)
+    writeLine(stderr, QStringLiteral("nivora-tool: %1").arg(outcome.problem));
   return outcome.exitCode;
 }

@@ -70,7 +70,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "usage: nivora-tool scramble [--udid HEX40] TEXT...\nusage: nivora-tool unscramble TEXT...\n"
                     "usage: nivora-tool calltime [--now \"yyyy/MM/dd HH:mm:ss\"] TEXT...\n"
                     "usage: nivora-tool duration SECONDS...\n"
-                    "usage: nivora-tool records [--number N] [--format csv|json]\n"
+                    "usage: nivora-tool records [--home DIR] [--number N] [--since yyyy-MM-dd] [--deleted] "
+                    "[--format csv|json]\n  exit status 1: the record store cannot be read\n"
+                    "usage: nivora-tool sync [--home DIR] [--number N]\n"
+                    "  downloads every page of the number's missed calls into the store; prints \"N new calls\"\n"
+                    "  exit status: 0 done, 2 bad arguments, 3 network failure (offline, time-out, HTTP error),\n"
+                    "  4 refused by the record service, 5 record store damaged or unusable, 6 no number registered\n"
                     "usage: nivora-tool contacts import FILE.vcf...\n"
                     "usage: nivora-tool contacts list [--home DIR]\n"
                     "usage: nivora-tool promotion pending [--home DIR]\n"
@@ -81,7 +86,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "usage: nivora-tool scramble [--udid HEX40] TEXT...\nusage: nivora-tool unscramble TEXT...\n"
                     "usage: nivora-tool calltime [--now \"yyyy/MM/dd HH:mm:ss\"] TEXT...\n"
                     "usage: nivora-tool duration SECONDS...\n"
-                    "usage: nivora-tool records [--number N] [--format csv|json]\n"
+                    "usage: nivora-tool records [--home DIR] [--number N] [--since yyyy-MM-dd] [--deleted] "
+                    "[--format csv|json]\n  exit status 1: the record store cannot be read\n"
+                    "usage: nivora-tool sync [--home DIR] [--number N]\n"
+                    "  downloads every page of the number's missed calls into the store; prints \"N new calls\"\n"
+                    "  exit status: 0 done, 2 bad arguments, 3 network failure (offline, time-out, HTTP error),\n"
+                    "  4 refused by the record service, 5 record store damaged or unusable, 6 no number registered\n"
                     "usage: nivora-tool contacts import FILE.vcf...\n"
                     "usage: nivora-tool contacts list [--home DIR]\n"
                     "usage: nivora-tool promotion pending [--home DIR]\n"
@@ -114,6 +124,10 @@ INSTANTIATE_TEST_SUITE_P(
                       QStringList{"duration", "nan"}, QStringList{"duration", "inf"}, QStringList{"duration", "1,5"},
                       QStringList{"duration", ""}, QStringList{"--frobnicate"},
                       QStringList{"contacts", "list", "extra"}, QStringList{"contacts", "list", "--home"},
-                      QStringList{"contacts", "list", "--home", "/no/such/installation"}));
+                      QStringList{"contacts", "list", "--home", "/no/such/installation"},
+                      QStringList{"sync", "13912345678"}, QStringList{"sync", "--number"},
+                      QStringList{"sync", "--number", "12345"}, QStringList{"sync", "--number", "14712345678"},
+                      QStringList{"sync", "--number", ""}, QStringList{"sync", "--home", "/no/such/installation"},
+                      QStringList{"records", "--deleted=yes"}, QStringList{"records", "--deleted", "yes"}));
 
 }  // namespace

@@ -76,12 +76,62 @@ TEST(RecordsCommand, ExportsJson) {
   EXPECT_EQ(runTool({"records", "--format", "json", "--number", "10000"}).out, QByteArray("[]\n"));
 }
 
+namespace {
+
+// The calls of storeCalls() a listing shows, as CSV rows.
+const QString kHyperlinkRow =
+    QStringLiteral("\"'=HYPERLINK(\"\"http://x\"\")\",,2014/10/20 13:05:09,2014/10/20 13:05:09");
+const QString kPlusRow = QStringLiteral("+86 138-0000-0001,李娜,2014/10/19 23:59:59,2014/10/19 23:59:59");
+const QString kCommaRow = QStringLiteral("\"023,6543\",,2014/10/18 08:00:00,2014/10/18 08:00:00");
+const QString kDeletedRow = QStringLiteral("13800000009,,2014/10/21 08:00:00,2014/10/21 08:00:00");
+
+struct ListingCase {
+  const char* name;
+  QStringList options;
+  QStringList rows;
+
+  friend void PrintTo(const ListingCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class RecordsListingTest : public ::testing::TestWithParam<ListingCase> {};
+
+}  // namespace
+
+TEST_P(RecordsListingTest, ListsTheCallsOfTheDayAndLaterLiveOrDeleted) {
+  storeCalls();
+  const ToolRun run = runTool(QStringList{"records", "--number", "13912345678"} + GetParam().options);
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_EQ(QString::fromUtf8(run.out),
+            (QStringList{"caller,name,callTime,timeText"} + GetParam().rows).join(u'\n') + u'\n');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, RecordsListingTest,
+    ::testing::Values(ListingCase{"SinceTheFirstDay", {"--since", "2014-10-18"}, {kHyperlinkRow, kPlusRow, kCommaRow}},
+                      // A day starts at 00:00:00 and its last second belongs to it.
+                      ListingCase{"SinceADayEndingWithACall", {"--since", "2014-10-19"}, {kHyperlinkRow, kPlusRow}},
+                      ListingCase{"SinceTheLastLiveDay", {"--since", "2014-10-20"}, {kHyperlinkRow}},
+                      // The call of the 21st was deleted; the 22nd's belongs to another number.
+                      ListingCase{"SinceADayOfDeletedCallsOnly", {"--since", "2014-10-21"}, {}},
+                      ListingCase{"Deleted", {"--deleted"}, {kDeletedRow}},
+                      ListingCase{"DeletedSinceItsDay", {"--deleted", "--since", "2014-10-21"}, {kDeletedRow}},
+                      ListingCase{"DeletedSinceTheDayAfter", {"--since", "2014-10-22", "--deleted"}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(RecordsCommand, RefusesArgumentsItDoesNotKnowBeforeTouchingTheStore) {
   const QStringList cases[] = {{"records"},  // no number registered in a fresh installation
                                {"records", "--number", "139", "--format", "xml"},
                                {"records", "--number"},
                                {"records", "--limit", "5"},
-                               {"records", "13912345678"}};
+                               {"records", "13912345678"},
+                               {"records", "--number", "139", "--since", "2014/10/20"},
+                               {"records", "--number", "139", "--since", "2014-1-5"},
+                               {"records", "--number", "139", "--since", "2014-02-30"},
+                               {"records", "--number", "139", "--since", "20141020"},
+                               {"records", "--number", "139", "--since", "2014-10-20 00:00:00"},
+                               {"records", "--number", "139", "--since", ""},
+                               {"records", "--number", "139", "--since"},
+                               {"records", "--number", "139", "--deleted=yes"}};
   for (const QStringList& arguments : cases) {
     const ToolRun run = runTool(arguments);
     EXPECT_EQ(run.exitCode, 2) << arguments.join(u' ').toStdString();
