@@ -21,7 +21,8 @@ class RecordSearch {
 
   bool matches(const QString& caller, const AddressBookPeration::PhoneTable& allPeopleForPhone) const;
   // The callers among `callers` that match, in their order.
-  QStringList matchingCallers(const QStringList& callers, const AddressBookPeration::PhoneTable& allPeopleForPhone) const;
+  QStringList matchingCallers(const QStringList& callers,
+                              const AddressBookPeration::PhoneTable& allPeopleForPhone) const;
 
  private:
   QString text_;

@@ -13,8 +13,8 @@ const QColor kBarColour(201, 201, 206);
 const QColor kGlyphColour(142, 142, 147);
 constexpr double kMargin = 8;
 constexpr double kFieldHeight = 28;
-constexpr double kGlyphWidth = 26;   // the magnifier's room at the field's left
-constexpr double kClearWidth = 28;   // the clear button's room at its right
+constexpr double kGlyphWidth = 26;  // the magnifier's room at the field's left
+constexpr double kClearWidth = 28;  // the clear button's room at its right
 
 // The field: its text starts after the magnifier and ends before the clear button.
 class SearchTextField : public ui::TextField {

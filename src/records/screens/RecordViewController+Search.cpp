@@ -24,7 +24,8 @@ std::optional<platform::FetchedObjects> RecordViewController::readRows(const QSt
     callers = search_.matchingCallers(*all, *AddressBookPeration::sharedInspector().allPeopleForPhone());
   }
   if (!grouping) {
-    if (callers) return store.searchAllCollectionWithEntity(RecordList::entityName, owner, RecordList::inserNum, false, *callers);
+    if (callers)
+      return store.searchAllCollectionWithEntity(RecordList::entityName, owner, RecordList::inserNum, false, *callers);
     return store.searchAllCollectionWithEntity(RecordList::entityName, owner, RecordList::inserNum, false);
   }
   const std::optional<std::vector<NivoraCoerData::CallSummary>> calls = store.liveCallSummaries(owner, callers);

@@ -59,40 +59,43 @@ TEST_P(GroupingCaseTest, ShowsOneRowPerCallerAndDay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Calls, GroupingCaseTest,
-    ::testing::Values(
-        GroupingCase{"SameCallerSameDay",
-                     true,
-                     {{"13600000000", "2014/10/20 09:00:00"}, {"13600000000", "2014/10/20 11:00:00"},
-                      {"13600000000", "2014/10/20 10:00:00"}},
-                     {"13600000000 (3)"},
-                     {"今天 11:00:00"}},
-        GroupingCase{"SameCallerTwoWritingsSameDay",
-                     true,
-                     {{"+86 136 0000 0000", "2014/10/20 09:00:00"}, {"13600000000", "2014/10/20 08:00:00"}},
-                     {"+86 136 0000 0000 (2)"},
-                     {"今天 09:00:00"}},
-        GroupingCase{"SameCallerDifferentDays",
-                     true,
-                     {{"13600000000", "2014/10/20 00:00:01"}, {"13600000000", "2014/10/19 23:59:59"}},
-                     {"13600000000", "13600000000"},
-                     {"今天 00:00:01", "昨天 23:59:59"}},
-        GroupingCase{"DifferentCallersSameDay",
-                     true,
-                     {{"13600000000", "2014/10/20 09:00:00"}, {"13600000001", "2014/10/20 10:00:00"}},
-                     {"13600000001", "13600000000"},
-                     {"今天 10:00:00", "今天 09:00:00"}},
-        // A group sits where its newest call sorts, between the calls of other callers.
-        GroupingCase{"GroupsInterleaved",
-                     true,
-                     {{"13600000000", "2014/10/20 08:00:00"}, {"13600000001", "2014/10/20 09:00:00"},
-                      {"13600000000", "2014/10/20 10:00:00"}, {"13600000002", "2014/10/20 07:00:00"}},
-                     {"13600000000 (2)", "13600000001", "13600000002"},
-                     {"今天 10:00:00", "今天 09:00:00", "今天 07:00:00"}},
-        GroupingCase{"OffShowsEveryCall",
-                     false,
-                     {{"13600000000", "2014/10/20 09:00:00"}, {"13600000000", "2014/10/20 10:00:00"}},
-                     {"13600000000", "13600000000"},
-                     {"今天 10:00:00", "今天 09:00:00"}}),
+    ::testing::Values(GroupingCase{"SameCallerSameDay",
+                                   true,
+                                   {{"13600000000", "2014/10/20 09:00:00"},
+                                    {"13600000000", "2014/10/20 11:00:00"},
+                                    {"13600000000", "2014/10/20 10:00:00"}},
+                                   {"13600000000 (3)"},
+                                   {"今天 11:00:00"}},
+                      GroupingCase{
+                          "SameCallerTwoWritingsSameDay",
+                          true,
+                          {{"+86 136 0000 0000", "2014/10/20 09:00:00"}, {"13600000000", "2014/10/20 08:00:00"}},
+                          {"+86 136 0000 0000 (2)"},
+                          {"今天 09:00:00"}},
+                      GroupingCase{"SameCallerDifferentDays",
+                                   true,
+                                   {{"13600000000", "2014/10/20 00:00:01"}, {"13600000000", "2014/10/19 23:59:59"}},
+                                   {"13600000000", "13600000000"},
+                                   {"今天 00:00:01", "昨天 23:59:59"}},
+                      GroupingCase{"DifferentCallersSameDay",
+                                   true,
+                                   {{"13600000000", "2014/10/20 09:00:00"}, {"13600000001", "2014/10/20 10:00:00"}},
+                                   {"13600000001", "13600000000"},
+                                   {"今天 10:00:00", "今天 09:00:00"}},
+                      // A group sits where its newest call sorts, between the calls of other callers.
+                      GroupingCase{"GroupsInterleaved",
+                                   true,
+                                   {{"13600000000", "2014/10/20 08:00:00"},
+                                    {"13600000001", "2014/10/20 09:00:00"},
+                                    {"13600000000", "2014/10/20 10:00:00"},
+                                    {"13600000002", "2014/10/20 07:00:00"}},
+                                   {"13600000000 (2)", "13600000001", "13600000002"},
+                                   {"今天 10:00:00", "今天 09:00:00", "今天 07:00:00"}},
+                      GroupingCase{"OffShowsEveryCall",
+                                   false,
+                                   {{"13600000000", "2014/10/20 09:00:00"}, {"13600000000", "2014/10/20 10:00:00"}},
+                                   {"13600000000", "13600000000"},
+                                   {"今天 10:00:00", "今天 09:00:00"}}),
     [](const ::testing::TestParamInfo<GroupingCase>& info) { return std::string(info.param.name); });
 
 // Three calls of one caller today as one row, and another caller's call.
@@ -142,10 +145,9 @@ TEST_P(GroupDeleteTest, DeletingAGroupedRowLeavesTombstonesForAllItsCalls) {
   EXPECT_EQ(firstLines(), QStringList({"13600000001", "13600000000"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, GroupDeleteTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                           return std::string(info.param ? "BySwipe" : "InEditMode");
-                         });
+INSTANTIATE_TEST_SUITE_P(Ways, GroupDeleteTest, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+  return std::string(info.param ? "BySwipe" : "InEditMode");
+});
 
 TEST_F(GroupingTest, SearchFindsGroupedRows) {
   setGrouping(true);

@@ -5,8 +5,8 @@
 #include "platform/Dispatch.h"
 
 #include "platform/ui/Button.h"
-#include "platform/ui/EditingDeleteControl.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/EditingDeleteControl.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
@@ -48,7 +48,8 @@ class SearchTest : public RecordsScreenTest {
   void type(const QString& text) {
     if (table()->contentOffset().y() > -RecordSearchBar::kHeight) {
       const QPointF top = table()->bounds().topLeft();
-      touch::drag(table(), top + QPointF(160, 100), top + QPointF(160, 100 + RecordSearchBar::kHeight + 40), 10, 16, 300);
+      touch::drag(table(), top + QPointF(160, 100), top + QPointF(160, 100 + RecordSearchBar::kHeight + 40), 10, 16,
+                  300);
       settle();
     }
     touch::tap(bar()->textField());
@@ -113,10 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SearchCase{"FullNumberWithCountryCode", "+86 139 1234 0000", {"Anna Smith"}},
                       SearchCase{"PartialNumber", "5555", {"021-55556666"}},
                       SearchCase{"DigitsOfSeveralCallers", "0", {"李娜", "Anna Smith", "021-55556666", "李娜"}},
-                      SearchCase{"NoNumberShown", "未显示", {"主叫号码未显示"}},
-                      SearchCase{"NoMatch", "999999", {}},
-                      SearchCase{"NoMatchingName", "王", {}},
-                      SearchCase{"OnlyBlanks", "   ", kAllRows}),
+                      SearchCase{"NoNumberShown", "未显示", {"主叫号码未显示"}}, SearchCase{"NoMatch", "999999", {}},
+                      SearchCase{"NoMatchingName", "王", {}}, SearchCase{"OnlyBlanks", "   ", kAllRows}),
     [](const ::testing::TestParamInfo<SearchCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SearchTest, ClearingTheFieldRestoresTheList) {
@@ -186,10 +185,9 @@ TEST_P(FilteredDeleteTest, DeletesTheCallOfTheFilteredRow) {
   EXPECT_EQ(firstLines(), QStringList({"李娜", "Anna Smith", "021-55556666", "主叫号码未显示"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, FilteredDeleteTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                           return std::string(info.param ? "BySwipe" : "InEditMode");
-                         });
+INSTANTIATE_TEST_SUITE_P(Ways, FilteredDeleteTest, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+  return std::string(info.param ? "BySwipe" : "InEditMode");
+});
 
 }  // namespace
 }  // namespace records_screens_test
