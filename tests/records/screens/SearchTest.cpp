@@ -48,9 +48,12 @@ class SearchTest : public RecordsScreenTest {
   void type(const QString& text) {
     if (table()->contentOffset().y() > -RecordSearchBar::kHeight) {
       const QPointF top = table()->bounds().topLeft();
+      const int downloads = int(handled_.size());
       touch::drag(table(), top + QPointF(160, 100), top + QPointF(160, 100 + RecordSearchBar::kHeight + 40), 10, 16,
                   300);
-      settle();
+      // The lists here are shorter than the table: coming to rest asks for the next page,
+      // whose answer reloads the table (and would close a delete button).
+      ASSERT_TRUE(waitForDownloads(downloads + 1));
     }
     touch::tap(bar()->textField());
     bool ascii = true;
@@ -141,8 +144,6 @@ TEST_F(SearchTest, ClearingTheFieldRestoresTheList) {
 TEST_F(SearchTest, ADownloadKeepsTheFilter) {
   showCalls();
   type(QStringLiteral("李娜"));
-  // The short list asked for the next page when it came to rest under the field.
-  ASSERT_TRUE(waitUntil([this] { return screen_->canLoadData(); }));
   const int downloads = int(handled_.size());
   services().state().addMissedCall(kOwner, {QStringLiteral("13800138000"), environment_.now().addSecs(-30)});
   services().state().addMissedCall(kOwner, {QStringLiteral("13700000000"), environment_.now().addSecs(-20)});
