@@ -31,6 +31,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
+#include "records/RecordsKeys.h"
 #include "records/screens/RecordViewController.h"
 #include "services/ReferenceServicesFixture.h"
 #include "support/StoredCalls.h"
@@ -177,6 +178,47 @@ platform::HandsetEnvironment& handset() {
 // What the screen does after every successful page, here one that adds nothing new: the
 // whole list re-read from the store and the table reloaded (plus the page's round trip to
 // the reference services on loopback and its merge).
+// Typing a number query into the search field: the distinct callers are read and matched,
+// then the calls of those found are listed (batched) and the table reloaded; the clearing
+// that follows (the whole list again) is not timed. "0000 012" finds 11 of the 500
+// callers, "138" every one of them.
+void BM_FilterByNumber(benchmark::State& state, const char* query) {
+  ShownScreen& shown = shared();
+  for (auto _ : state) {
+    shown.screen->searchTextChanged(QString::fromLatin1(query));
+    shown.window.repaint();
+    benchmark::DoNotOptimize(shown.screen->listViewArray().size());
+    state.PauseTiming();
+    state.counters["rows"] = double(shown.screen->listViewArray().size());
+    shown.screen->searchTextChanged(QString());
+    state.ResumeTiming();
+  }
+  reportMemory(state);
+}
+BENCHMARK_CAPTURE(BM_FilterByNumber, few_callers, "0000 012")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FilterByNumber, every_caller, "138")->Unit(benchmark::kMillisecond);
+
+// The list re-read twice with repeated calls grouped (searched with a query every caller
+// matches, then whole): every call's caller and time are read and grouped by caller and
+// day; the rows then read their newest call a batch at a time.
+void BM_GroupRepeatedCalls(benchmark::State& state) {
+  ShownScreen& shown = shared();
+  for (auto _ : state) {
+    RecordsKeys::groupRepeatedCalls.setValue(true);
+    shown.screen->searchTextChanged(QStringLiteral("138"));  // a re-read, grouped
+    shown.screen->searchTextChanged(QString());
+    shown.window.repaint();
+    state.PauseTiming();
+    state.counters["rows"] = double(shown.screen->listViewArray().size());
+    RecordsKeys::groupRepeatedCalls.setValue(false);
+    shown.screen->searchTextChanged(QStringLiteral("0"));
+    shown.screen->searchTextChanged(QString());
+    state.ResumeTiming();
+  }
+  reportMemory(state);
+}
+BENCHMARK(BM_GroupRepeatedCalls)->Unit(benchmark::kMillisecond);
+
 void BM_SuccessfulPageRereadsAndReloads(benchmark::State& state) {
   ShownScreen& shown = shared();
   handset().setOffline(false);

@@ -1,5 +1,8 @@
 #include "ObjectContext.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSet>
 #include <QStringList>
 #include <QThread>
 #include <algorithm>
@@ -13,11 +16,46 @@
 namespace platform {
 namespace {
 
-using ResolvedPredicate = std::vector<std::pair<size_t, QString>>;
+// A predicate with its attributes as indexes of the entity.
+struct ResolvedPredicate {
+  std::vector<std::pair<size_t, QString>> equal;
+  std::vector<std::pair<size_t, QSet<QString>>> oneOf;
+};
 
 bool matches(const ManagedObject::Values& values, const ResolvedPredicate& predicate) {
-  for (const auto& [index, value] : predicate)
+  for (const auto& [index, value] : predicate.equal)
     if (values[index] != value) return false;
+  for (const auto& [index, texts] : predicate.oneOf)
+    if (!values[index] || !texts.contains(*values[index])) return false;
+  return true;
+}
+
+// The predicate's conditions as SQL over numbered parameters, with the texts to bind to
+// them in order; false, with *error, for an attribute the entity does not have. A list of
+// texts is bound as one JSON array, read back by SQLite's json_each.
+bool resolvePredicate(const EntityDescription& entity, const Predicate& predicate, ResolvedPredicate* resolved,
+                      QStringList* conditions, QStringList* bindings, ObjectStoreError* error) {
+  auto indexOf = [&](const QString& attribute) {
+    const int index = entity.attributeIndex(attribute);
+    if (index < 0)
+      *error = makeObjectStoreError(ObjectStoreUnknownAttribute,
+                                    QStringLiteral("Entity %1 has no attribute %2.").arg(entity.name, attribute));
+    return index;
+  };
+  for (const auto& [attribute, value] : predicate.equalities()) {
+    const int index = indexOf(attribute);
+    if (index < 0) return false;
+    resolved->equal.emplace_back(static_cast<size_t>(index), value);
+    bindings->append(value);
+    *conditions << QStringLiteral("%1 = ?%2").arg(quotedIdentifier(attribute)).arg(bindings->size());
+  }
+  for (const auto& [attribute, values] : predicate.memberships()) {
+    const int index = indexOf(attribute);
+    if (index < 0) return false;
+    resolved->oneOf.emplace_back(static_cast<size_t>(index), QSet<QString>(values.begin(), values.end()));
+    bindings->append(QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(values)).toJson(QJsonDocument::Compact)));
+    *conditions << QStringLiteral("%1 IN (SELECT value FROM json_each(?%2))").arg(quotedIdentifier(attribute)).arg(bindings->size());
+  }
   return true;
 }
 
@@ -104,16 +142,8 @@ std::optional<FetchedObjects> ObjectContext::executeFetchRequest(const FetchRequ
   const EntityDescription& entity = coordinator_->model().entities().at(entityIndex);
   ResolvedPredicate predicate;
   QStringList conditions;
-  for (const auto& [attribute, value] : request.predicate.equalities()) {
-    const int index = entity.attributeIndex(attribute);
-    if (index < 0) {
-      *error = makeObjectStoreError(ObjectStoreUnknownAttribute,
-                                    QStringLiteral("Entity %1 has no attribute %2.").arg(entity.name, attribute));
-      return std::nullopt;
-    }
-    predicate.emplace_back(static_cast<size_t>(index), value);
-    conditions << QStringLiteral("%1 = ?%2").arg(quotedIdentifier(attribute)).arg(conditions.size() + 1);
-  }
+  QStringList bindings;
+  if (!resolvePredicate(entity, request.predicate, &predicate, &conditions, &bindings, error)) return std::nullopt;
   int sortIndex = -1;
   if (request.sort) {
     sortIndex = entity.attributeIndex(request.sort->attribute);
@@ -140,7 +170,7 @@ std::optional<FetchedObjects> ObjectContext::executeFetchRequest(const FetchRequ
   }
   SqliteStatement statement = prepareStoreSql(*store, sql, error);
   if (!statement.isValid()) return std::nullopt;
-  for (size_t i = 0; i < predicate.size(); ++i) statement.bindText(static_cast<int>(i + 1), predicate[i].second);
+  for (qsizetype i = 0; i < bindings.size(); ++i) statement.bindText(static_cast<int>(i + 1), bindings[i]);
 
   if (batched) {
     std::vector<qint64> keys;
@@ -157,7 +187,7 @@ std::optional<FetchedObjects> ObjectContext::executeFetchRequest(const FetchRequ
   const size_t attributeCount = static_cast<size_t>(entity.attributes.size());
   // A row matched the predicate, so its compared attributes hold exactly the bound texts.
   std::vector<const QString*> boundValue(attributeCount, nullptr);
-  for (const auto& [index, value] : predicate) boundValue[index] = &value;
+  for (const auto& [index, value] : predicate.equal) boundValue[index] = &value;
   // With no object of the entity alive (the usual case for a fresh listing), every row is new.
   const bool anyRegistered = !registered_[static_cast<size_t>(entityIndex)].isEmpty();
   while (statement.next()) {
@@ -209,6 +239,81 @@ std::optional<FetchedObjects> ObjectContext::executeFetchRequest(const FetchRequ
     });
   }
   return FetchedObjects(std::move(result));
+}
+
+std::optional<std::vector<FetchedValues>> ObjectContext::executeValuesFetchRequest(const FetchRequest& request,
+                                                                                  ObjectStoreError* error) {
+  requireOwnThread();
+  const int entityIndex = coordinator_->model().entityIndex(request.entityName);
+  if (entityIndex < 0) {
+    *error = makeObjectStoreError(ObjectStoreUnknownEntity, QStringLiteral("Unknown entity %1.").arg(request.entityName));
+    return std::nullopt;
+  }
+  if (hasUnsavedChanges(entityIndex)) {
+    *error = makeObjectStoreError(ObjectStoreSqlFailed,
+                                  QStringLiteral("A values fetch of %1 with unsaved changes.").arg(request.entityName));
+    return std::nullopt;
+  }
+  const EntityDescription& entity = coordinator_->model().entities().at(entityIndex);
+  ResolvedPredicate predicate;
+  QStringList conditions;
+  QStringList bindings;
+  if (!resolvePredicate(entity, request.predicate, &predicate, &conditions, &bindings, error)) return std::nullopt;
+  QStringList columns;
+  if (!request.returnsDistinctResults) columns << quotedIdentifier(kPrimaryKeyColumn);
+  for (const QString& attribute : request.propertiesToFetch) {
+    if (entity.attributeIndex(attribute) < 0) {
+      *error = makeObjectStoreError(ObjectStoreUnknownAttribute,
+                                    QStringLiteral("Entity %1 has no attribute %2.").arg(entity.name, attribute));
+      return std::nullopt;
+    }
+    columns << quotedIdentifier(attribute);
+  }
+  if (request.sort && entity.attributeIndex(request.sort->attribute) < 0) {
+    *error = makeObjectStoreError(
+        ObjectStoreUnknownAttribute,
+        QStringLiteral("Entity %1 has no attribute %2 to sort by.").arg(entity.name, request.sort->attribute));
+    return std::nullopt;
+  }
+  SqliteDatabase* store = connection(error);
+  if (!store) return std::nullopt;
+  QString sql = QStringLiteral("SELECT %1%2 FROM %3")
+                    .arg(request.returnsDistinctResults ? QStringLiteral("DISTINCT ") : QString(),
+                         columns.join(QStringLiteral(", ")), quotedIdentifier(entity.name));
+  if (!conditions.isEmpty()) sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+  if (request.sort) {
+    const QString direction = request.sort->ascending ? QStringLiteral("ASC") : QStringLiteral("DESC");
+    sql += QStringLiteral(" ORDER BY %1 %2").arg(quotedIdentifier(request.sort->attribute), direction);
+    if (!request.returnsDistinctResults) sql += QStringLiteral(", %1 %2").arg(quotedIdentifier(kPrimaryKeyColumn), direction);
+  }
+  SqliteStatement statement = prepareStoreSql(*store, sql, error);
+  if (!statement.isValid()) return std::nullopt;
+  for (qsizetype i = 0; i < bindings.size(); ++i) statement.bindText(static_cast<int>(i + 1), bindings[i]);
+  std::vector<FetchedValues> rows;
+  const int first = request.returnsDistinctResults ? 0 : 1;
+  while (statement.next()) {
+    FetchedValues row;
+    if (!request.returnsDistinctResults) row.objectID = statement.columnInt64(0);
+    row.values.reserve(static_cast<size_t>(request.propertiesToFetch.size()));
+    for (qsizetype i = 0; i < request.propertiesToFetch.size(); ++i) {
+      const int column = first + static_cast<int>(i);
+      row.values.push_back(statement.columnIsNull(column) ? std::nullopt : std::optional(statement.columnText(column)));
+    }
+    rows.push_back(std::move(row));
+  }
+  if (statement.failed()) {
+    *error = storeSqlError(*store, QStringLiteral("fetch of %1 failed").arg(entity.name));
+    return std::nullopt;
+  }
+  return rows;
+}
+
+std::optional<FetchedObjects> ObjectContext::objectsWithIDs(const QString& entityName, std::vector<qint64> objectIDs,
+                                                            std::size_t batchSize) {
+  requireOwnThread();
+  const int entityIndex = coordinator_->model().entityIndex(entityName);
+  if (entityIndex < 0 || batchSize == 0) return std::nullopt;
+  return FetchedObjects(handle_, entityIndex, std::move(objectIDs), batchSize);
 }
 
 ObjectRef ObjectContext::registerRow(int entityIndex, const SqliteStatement& row, const std::vector<const QString*>& bound) {

@@ -37,6 +37,19 @@ class ObjectContext {
   ObjectRef insertNewObjectForEntityForName(const QString& entityName);
   // Nothing, with *error, for an unknown entity or attribute or a failing store.
   std::optional<FetchedObjects> executeFetchRequest(const FetchRequest& request, ObjectStoreError* error);
+  // The request's propertiesToFetch of every object that matches, as the store holds
+  // them, in the request's order (equal keys newest saved first when descending): each
+  // with its identity, or with returnsDistinctResults every distinct combination once
+  // (identity 0). Cheaper than objects for reading a few attributes of many rows.
+  // Nothing, with *error, for an unknown entity or attribute, a failing store, or unsaved
+  // changes of the entity in this context (save first: they would not be seen).
+  std::optional<std::vector<FetchedValues>> executeValuesFetchRequest(const FetchRequest& request,
+                                                                      ObjectStoreError* error);
+  // The saved objects with these identities (from a values fetch), in this order, read
+  // batchSize at a time when first asked for (see FetchedObjects). Nothing for an unknown
+  // entity or a batch size of 0.
+  std::optional<FetchedObjects> objectsWithIDs(const QString& entityName, std::vector<qint64> objectIDs,
+                                               std::size_t batchSize);
   // A saved object is removed from the store by the next save; an unsaved one at once.
   void deleteObject(const ObjectRef& object);
   // Reloads a saved object's values from the store; with mergeChanges its unsaved

@@ -161,6 +161,91 @@ std::optional<platform::FetchedObjects> NivoraCoerData::searchAllCollectionWithE
   return found;
 }
 
+std::optional<platform::FetchedObjects> NivoraCoerData::searchAllCollectionWithEntity(
+    const QString& entity, const QString& logInPhoneNumber, const QString& andKey, bool ascend, const QStringList& callers) {
+  platform::ObjectContext* store = context();
+  if (!store) return std::nullopt;
+  const platform::FetchRequest request{
+      entity,
+      ownedBy(logInPhoneNumber).andWhere(RecordList::deleteAgo, RecordList::live).andWhereIn(RecordList::mainCallKey, callers),
+      platform::SortDescriptor{andKey, ascend}, kListingBatchSize};
+  platform::ObjectStoreError error;
+  auto found = store->executeFetchRequest(request, &error);
+  if (!found) {
+    stack().noteFailure(error, true);
+    return std::nullopt;
+  }
+  if (!saveOrReport(*store)) return std::nullopt;
+  return found;
+}
+
+std::optional<QStringList> NivoraCoerData::liveCallers(const QString& logInPhoneNumber) {
+  platform::ObjectContext* store = context();
+  // A values fetch reads the store as saved.
+  if (!store || !saveOrReport(*store)) return std::nullopt;
+  platform::FetchRequest request{RecordList::entityName, ownedBy(logInPhoneNumber).andWhere(RecordList::deleteAgo, RecordList::live)};
+  request.propertiesToFetch = {RecordList::mainCallKey};
+  request.returnsDistinctResults = true;
+  platform::ObjectStoreError error;
+  const auto rows = store->executeValuesFetchRequest(request, &error);
+  if (!rows) {
+    stack().noteFailure(error, true);
+    return std::nullopt;
+  }
+  QStringList callers;
+  callers.reserve(qsizetype(rows->size()));
+  for (const platform::FetchedValues& row : *rows) callers << row.values[0].value_or(QString());
+  return callers;
+}
+
+std::optional<std::vector<NivoraCoerData::CallSummary>> NivoraCoerData::liveCallSummaries(
+    const QString& logInPhoneNumber, const std::optional<QStringList>& callers) {
+  platform::ObjectContext* store = context();
+  if (!store || !saveOrReport(*store)) return std::nullopt;
+  platform::FetchRequest request{RecordList::entityName, ownedBy(logInPhoneNumber).andWhere(RecordList::deleteAgo, RecordList::live),
+                                 platform::SortDescriptor{RecordList::inserNum, false}};
+  if (callers) request.predicate.andWhereIn(RecordList::mainCallKey, *callers);
+  request.propertiesToFetch = {RecordList::mainCallKey, RecordList::inserNum};
+  platform::ObjectStoreError error;
+  const auto rows = store->executeValuesFetchRequest(request, &error);
+  if (!rows) {
+    stack().noteFailure(error, true);
+    return std::nullopt;
+  }
+  std::vector<CallSummary> calls;
+  calls.reserve(rows->size());
+  for (const platform::FetchedValues& row : *rows)
+    calls.push_back({row.objectID, row.values[0].value_or(QString()), row.values[1].value_or(QString())});
+  return calls;
+}
+
+std::optional<platform::FetchedObjects> NivoraCoerData::recordsWithIDs(std::vector<qint64> objectIDs) {
+  platform::ObjectContext* store = context();
+  if (!store) return std::nullopt;
+  return store->objectsWithIDs(RecordList::entityName, std::move(objectIDs), kListingBatchSize);
+}
+
+bool NivoraCoerData::deleteRecords(const QString& LogInPhoneNumber, const std::vector<platform::ObjectRef>& records) {
+  platform::ObjectContext* store = context();
+  if (!store) {
+    stack().noteFailure(noStore());
+    return false;
+  }
+  platform::ObjectStoreError error;
+  const bool committed = store->performWriteTransaction(
+      [&] {
+        for (const platform::ObjectRef& record : records)
+          if (record && record->valueForKey(RecordList::userPhoneNum) == LogInPhoneNumber)
+            record->setValue(RecordList::deleted, RecordList::deleteAgo);
+      },
+      &error);
+  if (committed) return true;
+  // Not stored: the records stay live, in the context as on disk.
+  store->rollback();
+  stack().noteFailure(error);
+  return false;
+}
+
 bool NivoraCoerData::deleteEntity(const QString& entity, const QString& LogInPhoneNumber, const QString& keys1,
                                   const QString& values1, const QString& keys2, const QString& values2) {
   bool failed = false;

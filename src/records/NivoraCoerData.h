@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <vector>
@@ -28,6 +29,13 @@ class NivoraCoerData {
   struct MergedCall {
     QString caller;
     QString callTime;  // "yyyy/MM/dd HH:mm:ss", or "" when the page's time did not parse
+  };
+
+  // What a search or a grouping of the list reads of a live call.
+  struct CallSummary {
+    qint64 objectID = 0;  // for recordsWithIDs
+    QString caller;       // mainCallKey as stored ("" when absent)
+    QString sortKey;      // inserNum: the call time's 14 digits
   };
 
   static NivoraCoerData& sharedCoerData();
@@ -61,6 +69,31 @@ class NivoraCoerData {
   std::optional<platform::FetchedObjects> searchAllCollectionWithEntity(const QString& entity,
                                                                                 const QString& logInPhoneNumber,
                                                                                 const QString& andKey, bool ascend);
+
+  // The same, limited to the records whose caller (mainCallKey) is one of `callers`.
+  std::optional<platform::FetchedObjects> searchAllCollectionWithEntity(const QString& entity,
+                                                                        const QString& logInPhoneNumber,
+                                                                        const QString& andKey, bool ascend,
+                                                                        const QStringList& callers);
+
+  // Each distinct caller (mainCallKey as stored) of the owner's live records, once, in no
+  // particular order; nothing when the store cannot be read. A search decides on these
+  // instead of on every call: a caller has many calls.
+  std::optional<QStringList> liveCallers(const QString& logInPhoneNumber);
+
+  // The caller and sort key of each of the owner's live records (of those whose caller is
+  // one of `callers`, when given), newest first; nothing when the store cannot be read.
+  std::optional<std::vector<CallSummary>> liveCallSummaries(const QString& logInPhoneNumber,
+                                                            const std::optional<QStringList>& callers = std::nullopt);
+
+  // The records with these identities (from liveCallSummaries), in this order, read
+  // kListingBatchSize at a time as they are first asked for; nothing without a store.
+  std::optional<platform::FetchedObjects> recordsWithIDs(std::vector<qint64> objectIDs);
+
+  // Marks every one of the records that belongs to the owner deleted (tombstones), in one
+  // write transaction: all of them or, when the save fails, none (false, with the reason
+  // in PersistentStoreStack::lastFailure()).
+  bool deleteRecords(const QString& LogInPhoneNumber, const std::vector<platform::ObjectRef>& records);
 
   // Marks the matching record deleted and saves; true whether or not one was found,
   // false when the deletion could not be saved (the record then stays live).

@@ -13,9 +13,14 @@ namespace RecordsKeys {
 // (the pull-to-refresh title), the screenshot tour.
 inline const platform::SettingValue<QString> lastUpdated{QStringLiteral("LastUpdated"), QString()};
 
+// Whether the records list shows the calls of one caller on one day as one row with
+// their count. Writer: SettingViewController (its switch). Reader: RecordViewController.
+inline const platform::SettingValue<bool> groupRepeatedCalls{QStringLiteral("groupRepeatedCalls"), false};
+
 // Registers the defaults above; at launch, before any reader.
 inline void registerDefaults(platform::UserDefaults& defaults = platform::UserDefaults::standardUserDefaults()) {
   lastUpdated.registerDefault(defaults);
+  groupRepeatedCalls.registerDefault(defaults);
 }
 
 }  // namespace RecordsKeys

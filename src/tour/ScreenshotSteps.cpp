@@ -11,6 +11,7 @@
 #include "LaunchAdScreenshots.h"
 #include "PushBannerScreenshots.h"
 #include "PushScreenshots.h"
+#include "RecordsSearchScreenshots.h"
 #include "platform/AddressBookDatabase.h"
 #include "platform/HandsetEnvironment.h"
 #include "platform/Http.h"
@@ -264,5 +265,7 @@ QList<ScreenshotStep> screenshotSteps() {
       {QStringLiteral("launch-ad-shown-480"), LaunchAdScreenshots::reachShownAdOnSmallScreen,
        LaunchAdScreenshots::leaveShownAdOnSmallScreen},
       {QStringLiteral("push-alert"), PushScreenshots::reachAlert, PushScreenshots::leaveAlert},
+      {QStringLiteral("records-search"), RecordsSearchScreenshots::reachSearch, RecordsSearchScreenshots::leaveSearch},
+      {QStringLiteral("records-grouped"), RecordsSearchScreenshots::reachGrouped, RecordsSearchScreenshots::leaveGrouped},
   };
 }

@@ -348,3 +348,83 @@ INSTANTIATE_TEST_SUITE_P(
                       BoundCase{"TimeAtTheBound", "13800000003", kPaddedTime, true},
                       BoundCase{"TimeOneOver", "13800000003", kPaddedTime + u' ', false}),
     [](const ::testing::TestParamInfo<BoundCase>& info) { return info.param.name; });
+
+namespace {
+
+QStringList callersOf(const std::optional<platform::FetchedObjects>& records) {
+  QStringList callers;
+  for (const platform::ObjectRef& record : records.value_or(std::vector<platform::ObjectRef>{}))
+    callers << record->valueForKey(RecordList::mainCallKey).value_or("<absent>");
+  return callers;
+}
+
+}  // namespace
+
+// What a search reads: each live caller of the owner once, then the calls of the callers
+// it chose, newest first; callers with quotes, brackets or backslashes are only ever text.
+TEST(NivoraCoerData, ListsLiveCallersOnceAndTheCallsOfChosenCallers) {
+  store().InsertMyRecord(json::array({call("138", "2014/10/20 13:05:09"), call("\"]\\'", "2014/10/20 13:06:00"),
+                                      call("138", "2014/10/20 14:00:00"), call("139", "2014/10/20 15:00:00"),
+                                      call("140", "2014/10/20 16:00:00")}),
+                         kOwner);
+  store().InsertMyRecord(json::array({call("141", "2014/10/20 13:05:09")}), kOtherOwner);
+  store().deleteEntity(RecordList::entityName, kOwner, RecordList::mainCallKey, "140", RecordList::callTimeKey,
+                       "2014/10/20 16:00:00");
+  QStringList callers = store().liveCallers(kOwner).value_or(QStringList{"<failed>"});
+  callers.sort();
+  EXPECT_EQ(callers, QStringList({"\"]\\'", "138", "139"}));
+
+  const auto chosen = [](const QStringList& some) {
+    return callersOf(store().searchAllCollectionWithEntity(RecordList::entityName, kOwner, RecordList::inserNum, false, some));
+  };
+  EXPECT_EQ(chosen({"138", "\"]\\'", "140", "141"}), QStringList({"138", "\"]\\'", "138"}));
+  EXPECT_EQ(chosen({"[\"138\"]"}), QStringList());
+  EXPECT_EQ(chosen({}), QStringList());
+
+  const auto calls = store().liveCallSummaries(kOwner, QStringList{"138"});
+  ASSERT_TRUE(calls.has_value());
+  ASSERT_EQ(calls->size(), 2u);
+  EXPECT_EQ((*calls)[0].sortKey, "20141020140000");
+  EXPECT_EQ((*calls)[1].sortKey, "20141020130509");
+  std::vector<qint64> ids = {(*calls)[1].objectID, (*calls)[0].objectID};
+  const auto records = store().recordsWithIDs(ids);
+  ASSERT_TRUE(records.has_value());
+  ASSERT_EQ(records->size(), 2u);
+  EXPECT_EQ((*records)[0]->valueForKey(RecordList::callTimeKey), QString("2014/10/20 13:05:09"));
+  EXPECT_EQ((*records)[1]->valueForKey(RecordList::callTimeKey), QString("2014/10/20 14:00:00"));
+}
+
+// A grouped row's deletion: every call a tombstone, none of them brought back by a merge;
+// a record of another owner is left alone.
+TEST(NivoraCoerData, DeletingSeveralRecordsLeavesTombstonesThatNoMergeRevives) {
+  const json page = json::array({call("138", "2014/10/20 13:05:09"), call("138", "2014/10/20 14:00:00"),
+                                 call("139", "2014/10/20 15:00:00")});
+  store().InsertMyRecord(page, kOwner);
+  store().InsertMyRecord(page, kOtherOwner);
+  const auto calls = store().liveCallSummaries(kOwner, QStringList{"138"});
+  ASSERT_TRUE(calls.has_value());
+  std::vector<qint64> ids;
+  for (const auto& c : *calls) ids.push_back(c.objectID);
+  std::vector<platform::ObjectRef> records = store().recordsWithIDs(ids)->objects();
+  records.push_back(store().queryASingle(RecordList::entityName, kOtherOwner, RecordList::mainCallKey, QStringLiteral("139")));
+  EXPECT_TRUE(store().deleteRecords(kOwner, records));
+  store().InsertMyRecord(page, kOwner);
+  EXPECT_EQ(listed(kOwner), QStringList({"139 2014/10/20 15:00:00"}));
+  EXPECT_EQ(storedRecordCount(kOwner), 3);
+  EXPECT_EQ(listed(kOtherOwner).size(), 3);
+}
+
+TEST(NivoraCoerData, AFailedDeletionOfSeveralRecordsKeepsThemAllLive) {
+  store().InsertMyRecord(json::array({call("138", "2014/10/20 13:05:09"), call("138", "2014/10/20 14:00:00")}), kOwner);
+  const auto calls = store().liveCallSummaries(kOwner);
+  ASSERT_TRUE(calls.has_value());
+  std::vector<qint64> ids;
+  for (const auto& c : *calls) ids.push_back(c.objectID);
+  const std::vector<platform::ObjectRef> records = store().recordsWithIDs(ids)->objects();
+  // The second update is refused: the first must not stay.
+  runElsewhere("CREATE TRIGGER refuse BEFORE UPDATE ON RecordList WHEN old.callTimeKey = '2014/10/20 13:05:09'"
+               " BEGIN SELECT RAISE(ABORT, 'disk full'); END;");
+  EXPECT_FALSE(store().deleteRecords(kOwner, records));
+  EXPECT_EQ(listed(kOwner), QStringList({"138 2014/10/20 14:00:00", "138 2014/10/20 13:05:09"}));
+  EXPECT_FALSE(PersistentStoreStack::shared().managedObjectContext()->hasChanges());
+}

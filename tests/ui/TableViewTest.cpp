@@ -135,6 +135,33 @@ TEST_F(TableViewTest, PullingFarEnoughStartsOneRefresh) {
   EXPECT_EQ(table->contentOffset(), QPointF(0, 0));
 }
 
+// The header lies above the first row, out of sight at first; pulled down to, it stays in
+// sight; a refresh opens its control above it.
+TEST_F(TableViewTest, ATableHeaderWaitsAboveTheRowsWithTheRefreshControlAboveIt) {
+  show(20);
+  auto* header = new ui::View(QRectF(0, 0, 100, 44));
+  table->setTableHeaderView(header);
+  auto* refresh = new ui::RefreshControl;
+  table->setRefreshControl(refresh);
+  EXPECT_EQ(table->contentOffset(), QPointF(0, 0));
+  EXPECT_EQ(header->frame(), QRectF(0, -44, 320, 44));
+  EXPECT_EQ(refresh->frame(), QRectF(0, -44 - ui::RefreshControl::kHeight, 320, ui::RefreshControl::kHeight));
+  EXPECT_EQ(table->rectForRow(IndexPath{0, 0}), QRectF(0, 0, 320, 60));
+
+  touch::drag(table, QPointF(160, 100), QPointF(160, 190), 10, 16, 300);
+  EXPECT_FALSE(refresh->isRefreshing());
+  EXPECT_EQ(table->contentOffset(), QPointF(0, -44));
+
+  touch::drag(table, QPointF(160, 100), QPointF(160, 400), 10, 16, 300);
+  EXPECT_TRUE(refresh->isRefreshing());
+  EXPECT_EQ(table->contentOffset(), QPointF(0, -44 - ui::RefreshControl::kHeight));
+  refresh->endRefreshing();
+  EXPECT_EQ(table->contentOffset(), QPointF(0, -44));
+  // Scrolled away, it goes out of sight with the rows.
+  table->setContentOffset(QPointF(0, 300));
+  EXPECT_EQ(header->convertPointTo(QPointF(0, 0), window).y(), -344);
+}
+
 // As when the answer comes at once: the refresh is over before the finger lifts.
 TEST_F(TableViewTest, ARefreshThatEndsDuringThePullStartsNoOtherUntilTheNextTouch) {
   show(20);

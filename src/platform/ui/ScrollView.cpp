@@ -44,7 +44,7 @@ ScrollView::ScrollView(const QRectF& frame) : View(frame) {
 ScrollView::~ScrollView() { stopMotion(); }
 
 double ScrollView::maxOffsetY() const {
-  return std::max(minOffsetY(), contentSize_.height() + contentInset_.bottom() - frame().height());
+  return std::max(-contentInset_.top(), contentSize_.height() + contentInset_.bottom() - frame().height());
 }
 
 double ScrollView::maxOffsetX() const {

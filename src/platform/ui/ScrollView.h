@@ -72,7 +72,9 @@ class ScrollView : public View {
   virtual void tapped(const QPointF& /*contentPoint*/) {}
   virtual void draggingWillEnd() {}
 
-  double minOffsetY() const { return -contentInset_.top(); }
+  // The offsets the content rests between. A subclass may let content above the top inset
+  // be scrolled into view without making it a resting place of short content.
+  virtual double minOffsetY() const { return -contentInset_.top(); }
   double maxOffsetY() const;
   double maxOffsetX() const;
 

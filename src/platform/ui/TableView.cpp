@@ -211,13 +211,35 @@ void TableView::placeSectionViews(double top, double bottom) {
 void TableView::layoutSubviews() {
   ScrollView::layoutSubviews();
   setContentSize(QSizeF(frame().width(), layout_.contentHeight()));
-  if (refreshControl_) refreshControl_->setFrame(QRectF(0, -RefreshControl::kHeight, frame().width(), RefreshControl::kHeight));
+  placeTopViews();
   layoutVisibleRows();
+}
+
+double TableView::tableHeaderHeight() const { return tableHeader_ ? tableHeader_->frame().height() : 0; }
+
+double TableView::minOffsetY() const { return std::min(ScrollView::minOffsetY(), -tableHeaderHeight()); }
+
+void TableView::placeTopViews() {
+  const double headerHeight = tableHeaderHeight();
+  if (tableHeader_) tableHeader_->setFrame(QRectF(0, -headerHeight, frame().width(), headerHeight));
+  if (refreshControl_) {
+    refreshControl_->setFrame(
+        QRectF(0, -headerHeight - RefreshControl::kHeight, frame().width(), RefreshControl::kHeight));
+  }
+}
+
+void TableView::setTableHeaderView(View* view) {
+  if (view == tableHeader_) return;
+  delete tableHeader_.data();
+  tableHeader_ = view;
+  if (view) addSubview(view);
+  placeTopViews();
 }
 
 void TableView::contentOffsetDidChange() {
   layoutVisibleRows();
   if (!refreshControl_) return;
+  // Counted from the first row: bringing the table header into sight is part of the pull.
   const double pulled = std::max(0.0, -contentOffset().y());
   refreshControl_->setPullDistance(pulled);
   if (isDragging() && pulled >= RefreshControl::kThreshold) refreshControl_->pulledPastThreshold();
@@ -230,15 +252,16 @@ void TableView::setRefreshControl(RefreshControl* control) {
   delete refreshControl_.data();
   refreshControl_ = control;
   if (!control) return;
-  control->setFrame(QRectF(0, -RefreshControl::kHeight, frame().width(), RefreshControl::kHeight));
   addSubview(control);
   control->lower();
+  placeTopViews();
   connect(control, &RefreshControl::refreshingChanged, this, [this](bool refreshing) { refreshingChanged(refreshing); });
 }
 
 void TableView::refreshingChanged(bool refreshing) {
   QMarginsF inset = contentInset();
-  inset.setTop(refreshing ? RefreshControl::kHeight : 0);
+  // While refreshing, the control stays open above the table header.
+  inset.setTop(refreshing ? RefreshControl::kHeight + tableHeaderHeight() : 0);
   setContentInset(inset);
 }
 

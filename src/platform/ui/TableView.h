@@ -23,6 +23,8 @@ class TableViewDelegate;
 // scrolls alike. Tap selects a row; a leftward swipe on a deletable row reveals its delete
 // button; edit mode gives every deletable row a minus control that reveals the button.
 // Headers scroll with the rows (they do not stay pinned at the top); rows cannot be moved.
+// A table header view lies above the first section, out of sight until the list is
+// scrolled (or pulled) down to it, where it may then stay; row positions do not count it.
 // REQUIRES: main thread.
 class TableView : public ScrollView {
   Q_OBJECT
@@ -77,6 +79,11 @@ class TableView : public ScrollView {
   // The data source has already dropped the rows; the rows below move up.
   void deleteRowsAtIndexPaths(const QList<IndexPath>& indexPaths, RowAnimation animation);
 
+  // The view above every section (a search field): as wide as the table, as high as its
+  // frame. Takes ownership; replaces (and deletes) the old one.
+  View* tableHeaderView() const { return tableHeader_; }
+  void setTableHeaderView(View* view);
+
   RefreshControl* refreshControl() const;
   void setRefreshControl(RefreshControl* control);  // takes ownership
 
@@ -86,6 +93,7 @@ class TableView : public ScrollView {
 
  protected:
   void layoutSubviews() override;
+  double minOffsetY() const override;
   void contentOffsetDidChange() override;
   void touchDidBegin(const QPointF& contentPoint) override;
   bool beginSwipe(const QPointF& contentPoint, const QPointF& delta) override;
@@ -107,6 +115,9 @@ class TableView : public ScrollView {
   void hideConfirmation(bool animated);
   void refreshingChanged(bool refreshing);
   void placeSectionViews(double top, double bottom);
+  double tableHeaderHeight() const;
+  // The table header and the refresh control above it.
+  void placeTopViews();
 
   TableViewDataSource* dataSource_ = nullptr;
   TableViewDelegate* delegate_ = nullptr;
@@ -130,6 +141,7 @@ class TableView : public ScrollView {
   bool confirmingBySwipe_ = false;
   bool touchEndedConfirmation_ = false;
   QPointer<RefreshControl> refreshControl_;
+  QPointer<View> tableHeader_;
   bool inLayout_ = false;
   bool loaded_ = false;
 };

@@ -51,24 +51,34 @@ void RecordViewController::didEndEditingRowAtIndexPath(ui::TableView*, const ui:
   setEditButton(false);
 }
 
+bool RecordViewController::deleteRow(ui::TableView* tableView, const ui::IndexPath& indexPath) {
+  const QString owner = AccountKeys::loginPhoneNumber.value();
+  NivoraCoerData& store = NivoraCoerData::sharedCoerData();
+  if (grouped_) {
+    const std::optional<platform::FetchedObjects> calls = store.recordsWithIDs(groups_[size_t(indexPath.row)].callIDs);
+    return calls && store.deleteRecords(owner, calls->objects());
+  }
+  const auto* cell = qobject_cast<RecirdTableViewCell*>(tableView->cellForRowAtIndexPath(indexPath));
+  const platform::ObjectRef record = cell && cell->object() ? cell->object() : listViewArray_[size_t(indexPath.row)];
+  return store.deleteEntity(RecordList::entityName, owner, RecordList::mainCallKey,
+                            record->valueForKey(RecordList::mainCallKey).value_or(QString()), RecordList::callTimeKey,
+                            record->valueForKey(RecordList::callTimeKey).value_or(QString()));
+}
+
 void RecordViewController::commitEditingStyle(ui::TableView* tableView, ui::EditingStyle style, const ui::IndexPath& indexPath) {
   if (style != ui::EditingStyle::Delete) return;
   if (indexPath.row < 0 || size_t(indexPath.row) >= listViewArray_.size()) return;
-  const QString owner = AccountKeys::loginPhoneNumber.value();
-  const auto* cell = qobject_cast<RecirdTableViewCell*>(tableView->cellForRowAtIndexPath(indexPath));
-  const platform::ObjectRef record = cell && cell->object() ? cell->object() : listViewArray_[size_t(indexPath.row)];
 
   platform::ObjectContext* context = PersistentStoreStack::shared().managedObjectContext();
   const bool listWasCurrent = listIsCurrent();
-  const bool deleted = NivoraCoerData::sharedCoerData().deleteEntity(
-      RecordList::entityName, owner, RecordList::mainCallKey, record->valueForKey(RecordList::mainCallKey).value_or(QString()),
-      RecordList::callTimeKey, record->valueForKey(RecordList::callTimeKey).value_or(QString()));
-  if (deleted) {
+  if (deleteRow(tableView, indexPath)) {
     if (listViewArray_.size() == 1) {
       listViewArray_.clear();
+      groups_.clear();
       tableView->reloadData();
     } else {
       listViewArray_.erase(size_t(indexPath.row));
+      if (grouped_) groups_.erase(groups_.begin() + indexPath.row);
       tableView->deleteRowsAtIndexPaths({indexPath}, ui::RowAnimation::Automatic);
     }
     // The list has taken the deletion itself.

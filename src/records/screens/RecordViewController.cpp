@@ -2,6 +2,7 @@
 
 #include "RecirdTableViewCell.h"
 #include "RecordRowText.h"
+#include "RecordSearchBar.h"
 #include "account/AccountKeys.h"
 #include "account/AddressBookPeration.h"
 #include "platform/Dispatch.h"
@@ -33,7 +34,10 @@ RecordViewController::RecordViewController(QObject* parent)
   // become names here.
   platform::NotificationCenter::defaultCenter().addObserver(this, AccountKeys::addressBookLoadedNotification,
                                                             [this](const platform::Notification&) {
-                                                              if (isViewLoaded()) tableView()->reloadData();
+                                                              if (!isViewLoaded()) return;
+                                                              // Names decide what a search finds.
+                                                              if (!search_.isEmpty()) reloadListFromStore();
+                                                              tableView()->reloadData();
                                                             });
 }
 
@@ -70,6 +74,9 @@ void RecordViewController::viewDidLoad() {
   startLoadData(QStringLiteral("first"));
 
   tableView()->registerCellClass<RecirdTableViewCell>(RecirdTableViewCell::reuseIdentifier);
+  searchBar_ = new RecordSearchBar(tableView()->frame().width());
+  connect(searchBar_, &RecordSearchBar::textChanged, this, &RecordViewController::searchTextChanged);
+  tableView()->setTableHeaderView(searchBar_);
 
   editButton_ = new ui::BarButtonItem(QStringLiteral("编辑"), ui::BarButtonItem::Style::Plain,
                                       [this](ui::BarButtonItem* sender) { editTableView(sender); });
@@ -81,10 +88,16 @@ void RecordViewController::viewWillAppear(bool) {
   const QString registered = AccountKeys::loginPhoneNumber.value();
   if (registered != download_->oldPhoneNumber()) {
     listViewArray_.clear();
+    groups_.clear();
+    grouped_ = false;
     listedGeneration_.reset();
     tableView()->reloadData();
     download_->setOldPhoneNumber(registered);
     startLoadData(QStringLiteral("first"));
+  } else if (RecordsKeys::groupRepeatedCalls.value() != listedGrouping_) {
+    // The setting was switched on the settings tab.
+    reloadListFromStore();
+    tableView()->reloadData();
   }
   if (slidingDelete_ || tableView()->isEditing()) leaveEditMode();
 }
@@ -98,11 +111,13 @@ void RecordViewController::viewDidAppear(bool) {
 
 void RecordViewController::reloadListFromStore() {
   const QString owner = download_->oldPhoneNumber();
-  std::optional<platform::FetchedObjects> live = NivoraCoerData::sharedCoerData().searchAllCollectionWithEntity(
-      RecordList::entityName, owner, RecordList::inserNum, false);
+  const bool grouping = RecordsKeys::groupRepeatedCalls.value();
+  std::optional<platform::FetchedObjects> live = readRows(owner, grouping);
   listViewArray_ = live ? std::move(*live) : platform::FetchedObjects();
   platform::ObjectContext* context = PersistentStoreStack::shared().managedObjectContext();
   listedGeneration_.reset();
+  listedSearch_ = search_.text();
+  listedGrouping_ = grouping;
   if (live && context) {
     listedGeneration_ = context->storeGeneration();
     listedOwner_ = owner;
@@ -114,6 +129,7 @@ void RecordViewController::reloadListFromStore() {
 bool RecordViewController::listIsCurrent() const {
   platform::ObjectContext* context = PersistentStoreStack::shared().managedObjectContext();
   return context && listedGeneration_ && listedOwner_ == download_->oldPhoneNumber() &&
+         listedSearch_ == search_.text() && listedGrouping_ == RecordsKeys::groupRepeatedCalls.value() &&
          *listedGeneration_ == context->storeGeneration();
 }
 
@@ -146,7 +162,8 @@ ui::TableViewCell* RecordViewController::cellForRowAtIndexPath(ui::TableView* ta
   cell->setObject(record);
 
   const auto people = AddressBookPeration::sharedInspector().allPeopleForPhone();
-  cell->titleFirst()->setText(recordCallerTitle(record->valueForKey(RecordList::mainCallKey), *people));
+  const QString title = recordCallerTitle(record->valueForKey(RecordList::mainCallKey), *people);
+  cell->titleFirst()->setText(grouped_ ? groupedCallerTitle(title, groups_[size_t(indexPath.row)].count()) : title);
   cell->titleSecond()->setText(recordCallTimeTitle(record->valueForKey(RecordList::callTimeKey)));
 
   // The list's top rule: only the first row shows it.

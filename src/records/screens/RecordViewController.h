@@ -8,6 +8,9 @@
 
 #include "MessageComposeViewController.h"
 #include "RecirdTableViewCellDelegate.h"
+#include "RecordSearch.h"
+#include "RecordSearchBar.h"
+#include "RepeatedCalls.h"
 #include "StoreAlertText.h"
 #include "platform/FetchedObjects.h"
 #include "platform/ManagedObject.h"
@@ -30,6 +33,12 @@ class RefreshControl;
 // Pull to refresh asks for page 1, scrolling to the end for the next page; each answer is
 // merged into the record store and the list re-read from it. Rows are deleted by a swipe
 // or in edit mode (the record stays as a tombstone); a row calls back or writes a text.
+// A search field above the rows (out of sight until the list is scrolled down to it)
+// filters them by name or number as the user types; with the setting
+// RecordsKeys::groupRepeatedCalls, the calls of one caller on one day are one row with
+// their count, and deleting it deletes every call it stands for. Unfiltered and ungrouped,
+// the list reads its records a batch at a time; a search first picks the matching callers
+// among the distinct callers of the store, a grouping reads each call's caller and time.
 // Short messages show in an overlay over the application's window for 1.2 seconds.
 // What goes wrong with the record store (a file set aside, a store that cannot be written
 // or read) is told in an alert once the screen is shown; the same alert is not repeated,
@@ -58,6 +67,10 @@ class RecordViewController : public ui::TableViewController,
   void handleData(bool success);
   void addRefreshControlTitle(const QString& text);
 
+  // Search: the list shows the rows of the callers that match the text (all rows for
+  // blanks). Called by the search field as the user types.
+  void searchTextChanged(const QString& text);
+
   // Actions and handlers.
   void refreshView(ui::RefreshControl* sender);
   void editTableView(ui::BarButtonItem* sender);
@@ -84,7 +97,11 @@ class RecordViewController : public ui::TableViewController,
   void scrollViewDidEndDecelerating(ui::ScrollView* scrollView) override;
 
   // State.
+  // The rows' records; with grouped rows, each row's newest call.
   const platform::FetchedObjects& listViewArray() const { return listViewArray_; }
+  // The calls behind each row while rows are grouped (one per row), else empty.
+  const std::vector<CallGroup>& callGroups() const { return groups_; }
+  RecordSearchBar* searchBar() const { return searchBar_; }
   QString oldPhoneNumber() const;
   int pageNumber() const;
   bool canLoadData() const;  // callable from any thread
@@ -111,6 +128,11 @@ class RecordViewController : public ui::TableViewController,
   // requestLoadData on a new background thread.
   void startLoadData(const QString& kind);
   void reloadListFromStore();
+  // The rows for the number as the search and the grouping setting select them; fills
+  // groups_ for grouped rows. Nothing when the store cannot be read.
+  std::optional<platform::FetchedObjects> readRows(const QString& owner, bool grouping);
+  // Deletes the row's calls (one, or a group's); false when the store refused.
+  bool deleteRow(ui::TableView* tableView, const ui::IndexPath& indexPath);
   // The list shows what the store holds now for the number the screen shows: a re-read
   // would find the same.
   bool listIsCurrent() const;
@@ -130,6 +152,13 @@ class RecordViewController : public ui::TableViewController,
   // list does not mirror the store.
   std::optional<quint64> listedGeneration_;
   QString listedOwner_;
+  QString listedSearch_;
+  bool listedGrouping_ = false;
+  RecordSearch search_;
+  // Whether the rows are groups: then groups_ holds one group per row.
+  bool grouped_ = false;
+  std::vector<CallGroup> groups_;
+  QPointer<RecordSearchBar> searchBar_;
   bool slidingDelete_ = false;
   QPointer<ui::ProgressHUD> HUD_;
   QPointer<ui::BarButtonItem> editButton_;

@@ -19,15 +19,18 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/StatusBar.h"
+#include "platform/ui/Switch.h"
 #include "platform/ui/SystemVersion.h"
 #include "platform/ui/TableView.h"
 #include "platform/UserDefaults.h"
+#include "records/RecordsKeys.h"
 #include "SettingTableViewCell.h"
 
 namespace {
 
 const QString kGuideTitle = QStringLiteral("开启和关闭教程");
 const QString kLogOutTitle = QStringLiteral("退出登录");
+const QString kGroupCallsTitle = QStringLiteral("合并重复来电");
 
 const QColor kTitleColor(106, 116, 131);
 const QColor kCaptionColor(164, 164, 164);
@@ -36,6 +39,7 @@ const QColor kCellBackground(250, 250, 250);
 constexpr double kRowHeight = 50;
 constexpr double kNumberHeaderHeight = 100;
 constexpr double kLogOutHeaderHeight = 20;
+constexpr double kOptionsHeaderHeight = 20;
 constexpr double kFadeInSeconds = 1.0;
 
 }  // namespace
@@ -76,7 +80,7 @@ void SettingViewController::loadView() {
 void SettingViewController::viewDidLoad() {
   view()->setBackgroundColor(Qt::white);
   navigationItem()->setTitleView(makeNavigationTitleLabel(QStringLiteral("设置")));
-  listViewInfoArray_ = {{kGuideTitle}, {kLogOutTitle}};
+  listViewInfoArray_ = {{kGuideTitle}, {kLogOutTitle}, {kGroupCallsTitle}};
   SettingListView_->registerCellClass<SettingTableViewCell>(SettingTableViewCell::kReuseIdentifier);
 }
 
@@ -112,6 +116,7 @@ double SettingViewController::heightForRowAtIndexPath(ui::TableView*, const ui::
 double SettingViewController::heightForHeaderInSection(ui::TableView*, int section) {
   if (section == 0) return kNumberHeaderHeight;
   if (section == 1) return kLogOutHeaderHeight;
+  if (section == 2) return kOptionsHeaderHeight;
   return 0;
 }
 
@@ -148,10 +153,27 @@ ui::TableViewCell* SettingViewController::cellForRowAtIndexPath(ui::TableView* t
   cell->textLabel()->setTextAlignment(indexPath.section == 1 ? ui::TextAlignment::Center : ui::TextAlignment::Left);
   // A reused cell may come from the other section: the image is set or cleared every time.
   cell->imageView()->setImage(indexPath.section == 0 ? ui::Image::named(QStringLiteral("icon_call.png")) : QImage());
+  // A reused cell may have shown the switch: it is set or removed every time.
+  const bool option = indexPath.section == 2;
+  cell->setAccessoryView(option ? makeGroupCallsSwitch() : nullptr);
   cell->setNeedsLayout();
-  cell->setSelectionStyle(ui::SystemVersion::atLeast(7) ? ui::TableViewCell::SelectionStyle::Default
-                                                        : ui::TableViewCell::SelectionStyle::Gray);
+  if (option) {
+    cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::None);
+  } else {
+    cell->setSelectionStyle(ui::SystemVersion::atLeast(7) ? ui::TableViewCell::SelectionStyle::Default
+                                                          : ui::TableViewCell::SelectionStyle::Gray);
+  }
   return cell;
+}
+
+// The switch of "合并重复来电", showing and writing the stored setting.
+ui::Switch* SettingViewController::makeGroupCallsSwitch() const {
+  auto* toggle = new ui::Switch;
+  toggle->setOn(RecordsKeys::groupRepeatedCalls.value());
+  toggle->addAction(ui::Control::Event::ValueChanged, [](ui::Control* sender) {
+    RecordsKeys::groupRepeatedCalls.setValue(static_cast<ui::Switch*>(sender)->isOn());
+  });
+  return toggle;
 }
 
 void SettingViewController::willDisplayCell(ui::TableView*, ui::TableViewCell* cell, const ui::IndexPath&) {

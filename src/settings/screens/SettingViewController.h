@@ -12,10 +12,12 @@
 
 namespace ui {
 class Label;
+class Switch;
 class TableView;
 }  // namespace ui
 
-// The settings tab's root: the registered number, the forwarding set-up guide and log-out;
+// The settings tab's root: the registered number, the forwarding set-up guide, log-out,
+// and the switch "合并重复来电" (RecordsKeys::groupRepeatedCalls) in a section below;
 // while the remote switch is closed, a banner advertisement at the bottom, requested when
 // the screen has come into view until one has arrived. REQUIRES: main thread.
 class SettingViewController : public ui::ViewController,
@@ -55,6 +57,7 @@ class SettingViewController : public ui::ViewController,
 
  private:
   ui::View* makeNumberHeader(double width) const;
+  ui::Switch* makeGroupCallsSwitch() const;
   void logOut();
   void showGuide();
 

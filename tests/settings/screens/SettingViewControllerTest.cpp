@@ -9,10 +9,13 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TabBar.h"
+#include "platform/ui/Switch.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Window.h"
+#include "records/screens/RecirdTableViewCell.h"
+#include "records/screens/RecordViewController.h"
 #include "settings/screens/BannerAdView.h"
 #include "settings/screens/SettingViewController.h"
 #include "settings/screens/SettingsAppTest.h"
@@ -144,6 +147,45 @@ TEST_F(SettingScreenTest, TheGuideRowPushesTheGuideForSettingsWithoutTheTabBar) 
   EXPECT_EQ(guide->superViewName(), QStringLiteral("setting"));
   EXPECT_TRUE(app->tabBarController()->tabBar()->hidden());
   EXPECT_FALSE(screen->SettingListView()->indexPathForSelectedRow().has_value());
+}
+
+// The option below log-out: off at first; switched on it is stored, shown again on the
+// next visit, and the records tab then shows one caller's calls of the day as one row.
+TEST_F(SettingScreenTest, TheRepeatedCallsSwitchIsOffAtFirstAndItsChoiceIsKept) {
+  loadScenario(R"({"missedCalls": [{"user": "13912345678", "caller": "13800138000", "minutesAgo": 1},
+                                   {"user": "13912345678", "caller": "13800138000", "minutesAgo": 2}],
+                   "switch": {"{version}": false}})");
+  SettingViewController* screen = openSettings();
+  EXPECT_EQ(rowTitles(screen, 2), QStringList({"合并重复来电"}));
+  EXPECT_EQ(screen->SettingListView()->rectForRow({2, 0}), QRectF(0, 240, 320, 50));
+  ui::TableViewCell* option = cellTitled(screen, QStringLiteral("合并重复来电"));
+  ASSERT_NE(option, nullptr);
+  auto* toggle = qobject_cast<ui::Switch*>(option->accessoryView());
+  ASSERT_NE(toggle, nullptr);
+  EXPECT_FALSE(toggle->isOn());
+  EXPECT_FALSE(defaults().boolForKey(QStringLiteral("groupRepeatedCalls")));
+
+  touch::tap(toggle);
+  EXPECT_TRUE(toggle->isOn());
+  ASSERT_TRUE(defaults().synchronize());
+  EXPECT_TRUE(platform::UserDefaults(defaults().filePath()).boolForKey(QStringLiteral("groupRepeatedCalls")));
+
+  tapTab(0);
+  auto* records = qobject_cast<RecordViewController*>(topViewController());
+  ASSERT_NE(records, nullptr);
+  ASSERT_EQ(records->tableView()->numberOfRowsInSection(0), 1);
+  auto* row = qobject_cast<RecirdTableViewCell*>(records->tableView()->cellForRowAtIndexPath({0, 0}));
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->titleFirst()->text(), "13800138000 (2)");
+
+  tapTab(1);
+  toggle = qobject_cast<ui::Switch*>(cellTitled(screen, QStringLiteral("合并重复来电"))->accessoryView());
+  ASSERT_NE(toggle, nullptr);
+  EXPECT_TRUE(toggle->isOn());
+  touch::tap(toggle);
+  EXPECT_FALSE(defaults().boolForKey(QStringLiteral("groupRepeatedCalls")));
+  tapTab(0);
+  EXPECT_EQ(records->tableView()->numberOfRowsInSection(0), 2);
 }
 
 }  // namespace

@@ -1,0 +1,42 @@
+#include "RecordViewController.h"
+#include "account/AddressBookPeration.h"
+#include "platform/ui/TableView.h"
+#include "records/NivoraCoerData.h"
+#include "records/RecordList.h"
+
+void RecordViewController::searchTextChanged(const QString& text) {
+  RecordSearch search(text);
+  // Blanks typed around the text find what they found before.
+  if (search.text() == search_.text()) return;
+  search_ = std::move(search);
+  reloadListFromStore();
+  tableView()->reloadData();
+}
+
+std::optional<platform::FetchedObjects> RecordViewController::readRows(const QString& owner, bool grouping) {
+  NivoraCoerData& store = NivoraCoerData::sharedCoerData();
+  grouped_ = false;
+  groups_.clear();
+  std::optional<QStringList> callers;
+  if (!search_.isEmpty()) {
+    const std::optional<QStringList> all = store.liveCallers(owner);
+    if (!all) return std::nullopt;
+    callers = search_.matchingCallers(*all, *AddressBookPeration::sharedInspector().allPeopleForPhone());
+  }
+  if (!grouping) {
+    if (callers)
+      return store.searchAllCollectionWithEntity(RecordList::entityName, owner, RecordList::inserNum, false, *callers);
+    return store.searchAllCollectionWithEntity(RecordList::entityName, owner, RecordList::inserNum, false);
+  }
+  const std::optional<std::vector<NivoraCoerData::CallSummary>> calls = store.liveCallSummaries(owner, callers);
+  if (!calls) return std::nullopt;
+  std::vector<CallGroup> groups = groupRepeatedCalls(*calls);
+  std::vector<qint64> newest;
+  newest.reserve(groups.size());
+  for (const CallGroup& group : groups) newest.push_back(group.newestID());
+  std::optional<platform::FetchedObjects> rows = store.recordsWithIDs(std::move(newest));
+  if (!rows) return std::nullopt;
+  grouped_ = true;
+  groups_ = std::move(groups);
+  return rows;
+}
