@@ -1,5 +1,6 @@
 #include "RecordViewController.h"
 
+#include "NewCallsNotice.h"
 #include "RecirdTableViewCell.h"
 #include "RecordRowText.h"
 #include "account/AccountKeys.h"
@@ -35,6 +36,7 @@ RecordViewController::RecordViewController(QObject* parent)
                                                             [this](const platform::Notification&) {
                                                               if (isViewLoaded()) tableView()->reloadData();
                                                             });
+  watchForNewCalls();
 }
 
 RecordViewController::~RecordViewController() { platform::NotificationCenter::defaultCenter().removeObserver(this); }
@@ -93,6 +95,7 @@ void RecordViewController::viewDidAppear(bool) {
   removeHUD();
   refreshControl()->endRefreshing();
   appeared_ = true;
+  newCallsNotice_->screenMayBeSeen();
   showPendingStoreAlert();
 }
 
