@@ -52,9 +52,14 @@ class RecordDownload : public std::enable_shared_from_this<RecordDownload> {
   void loadPage(int page, const QString& number, Completion completion);
 
   bool canLoadData() const { return canLoadData_.load(); }
-  // Whether a page request is on its way or its answer not yet completed: canLoadData()
-  // covers only the time from an answer's arrival to its completion.
-  bool isLoading() const { return requestsInFlight_.load() > 0; }
+  // Whether a page request is on its way or its answer not yet completed (canLoadData()
+  // covers only the time from an answer's arrival to its completion), or a load is about
+  // to start on another thread.
+  bool isLoading() const { return requestsInFlight_.load() > 0 || loadsStarting_.load() > 0; }
+  // A load handed to another thread counts from the moment it is handed over: call
+  // noteLoadStarting before, and noteLoadStarted once loadData has returned there.
+  void noteLoadStarting() { loadsStarting_.fetch_add(1); }
+  void noteLoadStarted() { loadsStarting_.fetch_sub(1); }
   void setCanLoadData(bool can) { canLoadData_.store(can); }
   // The page last asked for by loadData; pages count from 1, 0 before the first request.
   int pageNumber() const { return pageNumber_.load(); }
@@ -69,6 +74,7 @@ class RecordDownload : public std::enable_shared_from_this<RecordDownload> {
   std::atomic<bool> canLoadData_{false};
   std::atomic<int> pageNumber_{0};
   std::atomic<int> requestsInFlight_{0};
+  std::atomic<int> loadsStarting_{0};
   mutable std::mutex mutex_;
   QString oldPhoneNumber_;  // guarded by mutex_
 };

@@ -4,8 +4,14 @@
 
 AutoRefresh::AutoRefresh(QObject* parent, std::function<bool()> mayRefresh, std::function<void()> refresh)
     : QObject(parent), mayRefresh_(std::move(mayRefresh)), refresh_(std::move(refresh)) {
+  // Only a return counts: the first activation is the launch, whose list has just loaded.
   connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-    if (state == Qt::ApplicationActive) refreshIfAllowed();
+    if (state != Qt::ApplicationActive) {
+      leftSinceActive_ = true;
+    } else if (leftSinceActive_) {
+      leftSinceActive_ = false;
+      refreshIfAllowed();
+    }
   });
   armTimer();
 }

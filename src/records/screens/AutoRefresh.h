@@ -5,7 +5,8 @@
 
 #include "platform/Environment.h"
 
-// Refreshes by itself while the window is open: when the application becomes active again,
+// Refreshes by itself while the window is open: when the application becomes active again
+// (not at its first activation),
 // and every kIntervalSeconds after the last refresh of its own while it stays so. Whether
 // a refresh may start (the window shown, a number registered, no download running) is the
 // owner's to say each time. Timers run on the platform's clock (Environment::performAfter).
@@ -27,4 +28,5 @@ class AutoRefresh : public QObject {
   const std::function<bool()> mayRefresh_;
   const std::function<void()> refresh_;
   platform::Environment::PerformId timer_ = 0;
+  bool leftSinceActive_ = false;  // the application was inactive since it was last active
 };

@@ -45,7 +45,7 @@ void NewCallsNotice::screenMayBeSeen() {
 bool NewCallsNotice::screenIsSeen() const {
   if (!screen_ || !screen_->isViewLoaded() || !screen_->isAppearing()) return false;
   const ui::Window* window = screen_->view()->window();
-  return window && window->isVisible() && !window->isMinimized() && window->isActiveWindow();
+  return window && window->isVisible() && !window->isMinimized();
 }
 
 void NewCallsNotice::showScreen() {

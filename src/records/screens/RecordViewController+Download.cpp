@@ -52,8 +52,10 @@ RecordDownload::Completion RecordViewController::listCompletion(QPointer<RecordV
 }
 
 void RecordViewController::startLoadData(const QString& kind) {
+  download_->noteLoadStarting();
   platform::Dispatch::performInBackground([download = download_, screen = QPointer<RecordViewController>(this), kind] {
     download->loadData(kind, listCompletion(screen));
+    download->noteLoadStarted();
   });
 }
 

@@ -15,14 +15,19 @@ namespace {
 
 using AutoRefreshTest = RecordsScreenTest;
 
-void becomeActive() { emit qGuiApp->applicationStateChanged(Qt::ApplicationActive); }
+// The user comes back to the application from another one.
+void becomeActive() {
+  emit qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+  emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+}
 
 void advanceClock(double seconds) { testing_support::manualClock().advance(seconds); }
 
 TEST_F(AutoRefreshTest, BecomingActiveAgainRefreshesThePageAsAPullDoes) {
   showScreen();
   addServiceCalls({{QStringLiteral("13800138000"), QStringLiteral("2014/10/20 11:58:00")}});
-  emit qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+  // An activation without having left is the launch's: the list has just loaded.
+  emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
   settle();
   EXPECT_EQ(requestedPages(), std::vector<int>({1}));
   becomeActive();
