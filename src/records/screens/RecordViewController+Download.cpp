@@ -68,7 +68,8 @@ void RecordViewController::watchForNewCalls() {
 }
 
 bool RecordViewController::mayRefreshByItself() {
-  if (!isViewLoaded()) return false;
+  // A reload would close the delete button the user is about to tap.
+  if (!isViewLoaded() || slidingDelete_ || tableView()->isEditing()) return false;
   // The outermost container is the window's root while the list's tabs are on screen.
   ui::ViewController* outermost = this;
   while (outermost->parentViewController()) outermost = outermost->parentViewController();

@@ -118,7 +118,7 @@ class RecordViewController : public ui::TableViewController,
   // The notice of new calls and the refreshes the screen starts by itself.
   void watchForNewCalls();
   // A refresh of its own may start: the list's window is shown, the number it shows is the
-  // registered one, and no download runs.
+  // registered one, no download runs and the list is not being edited.
   bool mayRefreshByItself();
   void reloadListFromStore();
   // The list shows what the store holds now for the number the screen shows: a re-read

@@ -8,8 +8,8 @@
 #include "support/TestHome.h"
 
 // The list refreshes by itself while its window is open: when the application becomes
-// active again and every five minutes, never while a download runs and never without a
-// registered number.
+// active again and every five minutes, never while a download runs, while the list is
+// being edited or without a registered number.
 namespace records_screens_test {
 namespace {
 
@@ -76,6 +76,7 @@ class AutoRefreshHeldTest : public AutoRefreshTest, public ::testing::WithParamI
     platform::UserDefaults::standardUserDefaults().setObject(QString(), QStringLiteral("loginphonenumber"));
   }
   void hideWindow() { window_->setVisible(false); }
+  void enterEditMode() { screen_->editTableView(screen_->editButtonItem()); }
   void pullWithALateAnswer() {
     misbehave({{"path", "/missedcalls/"}, {"mode", "delay"}, {"seconds", 2}, {"count", 1}});
     pullToRefresh();
@@ -87,6 +88,7 @@ const Hold kHolds[] = {
     {"LoggedOut", &AutoRefreshHeldTest::logOut, 0},
     {"WindowHidden", &AutoRefreshHeldTest::hideWindow, 0},
     {"DownloadRunning", &AutoRefreshHeldTest::pullWithALateAnswer, 1},
+    {"EditMode", &AutoRefreshHeldTest::enterEditMode, 0},
 };
 
 TEST_P(AutoRefreshHeldTest, NeitherActivationNorTheTimerRefreshes) {
