@@ -136,6 +136,17 @@ platform::ObjectRef NivoraCoerData::findFirst(const QString& entity, const QStri
   return found && !found->empty() ? found->front() : nullptr;
 }
 
+bool NivoraCoerData::holdsRecordsOf(const QString& logInPhoneNumber) {
+  platform::ObjectContext* store = context();
+  if (!store) return false;
+  // A batch of one: the fetch finds identities only and reads no record's values.
+  const platform::FetchRequest request{RecordList::entityName, ownedBy(logInPhoneNumber), std::nullopt, 1};
+  platform::ObjectStoreError error;
+  const auto found = store->executeFetchRequest(request, &error);
+  if (!found) stack().noteFailure(error, true);
+  return found && !found->empty();
+}
+
 platform::ObjectRef NivoraCoerData::queryASingle(const QString& entity, const QString& LogInPhoneNumber,
                                                  const std::optional<QString>& keys1,
                                                  const std::optional<QString>& values1,

@@ -53,6 +53,11 @@ class NivoraCoerData {
   bool InsertMyRecord(const nlohmann::json& items, const QString& logInPhoneNumber,
                       std::vector<MergedCall>* inserted = nullptr);
 
+  // Whether the store holds any record of the owner, live or deleted (a merge into a store
+  // that held none is the number's first download). False when it cannot tell: no store,
+  // or a failed fetch.
+  bool holdsRecordsOf(const QString& logInPhoneNumber);
+
   // The first object of the entity owned by the number with both attributes equal to the
   // values (when all four are given), else with the first attribute equal to the first
   // value (when both are given), else any of the owner's. Saves the context before

@@ -49,6 +49,7 @@ void RecordDownload::loadPage(int page, const QString& number, Completion comple
   // The request's own queue; deleted on the main thread once the answer is handled (a
   // queue cannot be deleted from its own thread).
   auto* queue = new platform::OperationQueue;
+  requestsInFlight_.fetch_add(1);
   platform::Http::sendAsynchronous(
       request,
       [self = shared_from_this(), page, number, completion = std::move(completion), queue](const platform::HttpResponse& response) {
@@ -61,7 +62,18 @@ void RecordDownload::loadPage(int page, const QString& number, Completion comple
             if (MissedCallPage::isSuccess(*parsed)) {
               const nlohmann::json items = MissedCallPage::items(*parsed);
               // The store is confined to the main thread; the merge ends before the completion.
-              platform::Dispatch::mainSync([&] { success = NivoraCoerData::sharedCoerData().InsertMyRecord(items, number); });
+              bool ownerHadRecords = false;
+              std::vector<NivoraCoerData::MergedCall> inserted;
+              platform::Dispatch::mainSync([&] {
+                NivoraCoerData& store = NivoraCoerData::sharedCoerData();
+                ownerHadRecords = store.holdsRecordsOf(number);
+                success = store.InsertMyRecord(items, number, &inserted);
+              });
+              if (success && self->events_.callsStored) {
+                platform::Dispatch::mainAsync([self, number, ownerHadRecords, inserted = std::move(inserted)] {
+                  self->events_.callsStored(number, ownerHadRecords, inserted);
+                });
+              }
               // A page that could not be stored is a failed download, and the list says why.
               if (!success && self->events_.storeFailed) platform::Dispatch::mainAsync(self->events_.storeFailed);
             }
@@ -78,6 +90,7 @@ void RecordDownload::loadPage(int page, const QString& number, Completion comple
         }
         platform::Dispatch::mainAsync([self, completion, success, queue] {
           self->canLoadData_.store(true);
+          self->requestsInFlight_.fetch_sub(1);
           if (completion) completion(success);
           delete queue;
         });

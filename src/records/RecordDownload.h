@@ -5,6 +5,9 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
+
+#include "NivoraCoerData.h"
 
 // The missed-call download of the records list: asks the record service for a page of the
 // registered number's calls and merges the answer into the record store. It owns what the
@@ -28,6 +31,11 @@ class RecordDownload : public std::enable_shared_from_this<RecordDownload> {
     std::function<void(const QString& text)> message;
     // A page arrived but the store could not keep it.
     std::function<void()> storeFailed;
+    // A page was merged for the number: whether the store held any record of it, live or
+    // deleted, before the merge, and the calls the merge stored for the first time (in
+    // page order; empty when it stored none). Runs before the completion.
+    std::function<void(const QString& number, bool ownerHadRecords, const std::vector<NivoraCoerData::MergedCall>& inserted)>
+        callsStored;
   };
   // true when the service answered with success and the page is merged by then.
   using Completion = std::function<void(bool success)>;
@@ -44,6 +52,14 @@ class RecordDownload : public std::enable_shared_from_this<RecordDownload> {
   void loadPage(int page, const QString& number, Completion completion);
 
   bool canLoadData() const { return canLoadData_.load(); }
+  // Whether a page request is on its way or its answer not yet completed (canLoadData()
+  // covers only the time from an answer's arrival to its completion), or a load is about
+  // to start on another thread.
+  bool isLoading() const { return requestsInFlight_.load() > 0 || loadsStarting_.load() > 0; }
+  // A load handed to another thread counts from the moment it is handed over: call
+  // noteLoadStarting before, and noteLoadStarted once loadData has returned there.
+  void noteLoadStarting() { loadsStarting_.fetch_add(1); }
+  void noteLoadStarted() { loadsStarting_.fetch_sub(1); }
   void setCanLoadData(bool can) { canLoadData_.store(can); }
   // The page last asked for by loadData; pages count from 1, 0 before the first request.
   int pageNumber() const { return pageNumber_.load(); }
@@ -57,6 +73,8 @@ class RecordDownload : public std::enable_shared_from_this<RecordDownload> {
   const Events events_;
   std::atomic<bool> canLoadData_{false};
   std::atomic<int> pageNumber_{0};
+  std::atomic<int> requestsInFlight_{0};
+  std::atomic<int> loadsStarting_{0};
   mutable std::mutex mutex_;
   QString oldPhoneNumber_;  // guarded by mutex_
 };

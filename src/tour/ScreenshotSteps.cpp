@@ -8,6 +8,7 @@
 #include "app/AddressBookAccessPrompt.h"
 #include "app/AppDelegate.h"
 #include "config/ServiceEndpoints.h"
+#include "BadgeScreenshots.h"
 #include "LaunchAdScreenshots.h"
 #include "PushBannerScreenshots.h"
 #include "PushScreenshots.h"
@@ -252,6 +253,7 @@ QList<ScreenshotStep> screenshotSteps() {
       {QStringLiteral("store-sheet"), reachStoreSheet, leaveStoreSheet},
       {QStringLiteral("guide-access-refused"), reachGuideRefused, leaveGuideRefused},
       {QStringLiteral("settings-switch-open"), SettingsScreenshots::reachSettingsSwitchOpen},
+      {QStringLiteral("records-badge"), BadgeScreenshots::reachRecordsBadge, BadgeScreenshots::leaveRecordsBadge},
       {QStringLiteral("about-feedback-badge"), SettingsScreenshots::reachAboutFeedbackBadge},
       {QStringLiteral("share-sheet"), SettingsScreenshots::reachShareSheet, SettingsScreenshots::leaveShareSheet},
       {QStringLiteral("agreement"), SettingsScreenshots::reachAgreement, SettingsScreenshots::leaveAgreement},

@@ -214,6 +214,25 @@ TEST_F(ScreenshotTest, RecordsTabWithRowsEditingAndRefreshing) {
   window->setRootViewController(nullptr);
 }
 
+// The count of new calls on the records item while another tab is shown: a red pill at the
+// top right of the image, wider for a longer text, and nothing left of it once cleared.
+TEST_F(ScreenshotTest, TabItemBadge) {
+  ui::StatusBar::setStyle(ui::StatusBar::Style::LightContent);
+  CallList* list = nullptr;
+  std::unique_ptr<ui::TabBarController> tabs(mainTabs(&list));
+  window->setRootViewController(tabs.get());
+  tabs->setSelectedIndex(1);
+  settle();
+  const QImage withoutBadge = ui::Snapshot::render(window);
+  list->tabBarItem()->setBadgeValue(QStringLiteral("3"));
+  shoot(QStringLiteral("tabs-badge"));
+  list->tabBarItem()->setBadgeValue(QStringLiteral("99+"));
+  shoot(QStringLiteral("tabs-badge-wide"));
+  list->tabBarItem()->setBadgeValue(QString());
+  EXPECT_EQ(ui::Snapshot::render(window), withoutBadge);
+  window->setRootViewController(nullptr);
+}
+
 TEST_F(ScreenshotTest, TopBannerAboveTheStatusBar) {
   CallList* list = nullptr;
   std::unique_ptr<ui::TabBarController> tabs(mainTabs(&list));

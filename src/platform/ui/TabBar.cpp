@@ -2,7 +2,9 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
+#include "Font.h"
 #include "TabBarItem.h"
 
 namespace ui {
@@ -10,6 +12,30 @@ namespace {
 
 constexpr double kImageTop = 3;
 constexpr double kTitleBottom = 2;
+// The badge: a red pill of the handsets' size, its centre a little inside the image's top
+// right corner, with a white rim that parts it from the image.
+constexpr double kBadgeHeight = 18;
+constexpr double kBadgePadding = 5;
+constexpr double kBadgeRim = 1.5;
+constexpr double kBadgeInset = 4;
+const QColor kBadgeColor(255, 59, 48);
+
+void drawBadge(QPainter& painter, const QString& text, const QPointF& imageTopRight) {
+  QFont font = Font::system(13);
+  painter.setFont(font);
+  const double textWidth = painter.fontMetrics().horizontalAdvance(text);
+  const double width = std::max(kBadgeHeight, textWidth + 2 * kBadgePadding);
+  const QRectF pill(imageTopRight.x() - kBadgeInset - width / 2 + kBadgeHeight / 2,
+                    std::max(1.0, imageTopRight.y() - kBadgeHeight / 2 + kBadgeInset), width, kBadgeHeight);
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(Qt::white, kBadgeRim));
+  painter.setBrush(kBadgeColor);
+  painter.drawRoundedRect(pill, kBadgeHeight / 2, kBadgeHeight / 2);
+  painter.setPen(Qt::white);
+  painter.drawText(pill, Qt::AlignCenter | Qt::TextSingleLine, text);
+  painter.restore();
+}
 
 }  // namespace
 
@@ -88,15 +114,16 @@ void TabBar::draw(QPainter& painter, const QRectF& rect) {
     const bool selected = i == selected_;
     if (selected && !indicator_.isNull()) painter.drawImage(slot.adjusted(0, 0.5, 0, 0), indicator_);
     const QImage image = selected && !item->selectedImage().isNull() ? item->selectedImage() : item->image();
-    if (!image.isNull()) {
-      const QSizeF size = image.deviceIndependentSize();
-      painter.drawImage(QRectF(slot.center().x() - size.width() / 2, kImageTop, size.width(), size.height()), image);
-    }
+    const QSizeF size = image.isNull() ? QSizeF(0, 0) : image.deviceIndependentSize();
+    const QRectF imageRect(slot.center().x() - size.width() / 2, kImageTop, size.width(), size.height());
+    if (!image.isNull()) painter.drawImage(imageRect, image);
     const auto state = selected ? TabBarItem::State::Selected : TabBarItem::State::Normal;
     painter.setFont(item->titleFont(state));
     painter.setPen(item->titleColor(state));
     painter.drawText(QRectF(slot.left(), 0, slot.width(), rect.height() - kTitleBottom),
                      Qt::AlignHCenter | Qt::AlignBottom | Qt::TextSingleLine, item->title());
+    // Over the title, as over everything else in the slot.
+    if (!item->badgeValue().isEmpty()) drawBadge(painter, item->badgeValue(), imageRect.topRight());
   }
 }
 

@@ -12,6 +12,12 @@ void TabBarItem::setTitle(const QString& title) {
   emit changed();
 }
 
+void TabBarItem::setBadgeValue(const QString& value) {
+  if (value == badgeValue_) return;
+  badgeValue_ = value;
+  emit changed();
+}
+
 void TabBarItem::setFinishedSelectedImage(const QImage& selected, const QImage& unselected) {
   selectedImage_ = selected;
   image_ = unselected;

@@ -28,11 +28,16 @@ class TabBarItem : public QObject {
   QColor titleColor(State state) const { return state == State::Selected ? selectedColor_ : normalColor_; }
   QFont titleFont(State state) const { return state == State::Selected ? selectedFont_ : normalFont_; }
 
+  // The text of the red badge at the top right of the image ("3"); "" shows none.
+  QString badgeValue() const { return badgeValue_; }
+  void setBadgeValue(const QString& value);
+
  signals:
   void changed();
 
  private:
   QString title_;
+  QString badgeValue_;
   QImage image_;
   QImage selectedImage_;
   QColor normalColor_ = QColor(146, 146, 146);

@@ -1,10 +1,17 @@
+#include "AutoRefresh.h"
+#include "NewCallsNotice.h"
+#include "RecordRowText.h"
 #include "RecordViewController.h"
 #include "RefreshTitle.h"
+#include "account/AccountKeys.h"
+#include "account/AddressBookPeration.h"
 #include "platform/DelayedPerform.h"
 #include "platform/Dispatch.h"
 #include "platform/Environment.h"
 #include "platform/ui/RefreshControl.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/Window.h"
+#include "records/NewCallsAnnouncement.h"
 #include "records/RecordDownload.h"
 #include "records/RecordsKeys.h"
 
@@ -22,6 +29,15 @@ std::shared_ptr<RecordDownload> RecordViewController::makeDownload(QPointer<Reco
   events.storeFailed = [screen] {
     if (screen) screen->tellStoreFailure(StoreOperation::Saving);
   };
+  events.callsStored = [screen](const QString& number, bool ownerHadRecords,
+                                const std::vector<NivoraCoerData::MergedCall>& inserted) {
+    // An answer for a number the list no longer shows is no news for the user.
+    if (!screen || number != screen->download_->oldPhoneNumber()) return;
+    const auto people = AddressBookPeration::sharedInspector().allPeopleForPhone();
+    const auto announcement = NewCallsAnnouncement::of(
+        ownerHadRecords, inserted, [&](const QString& caller) { return recordCallerTitle(caller, *people); });
+    if (announcement) screen->newCallsNotice_->announce(*announcement);
+  };
   return RecordDownload::create(std::move(events));
 }
 
@@ -36,9 +52,32 @@ RecordDownload::Completion RecordViewController::listCompletion(QPointer<RecordV
 }
 
 void RecordViewController::startLoadData(const QString& kind) {
+  download_->noteLoadStarting();
   platform::Dispatch::performInBackground([download = download_, screen = QPointer<RecordViewController>(this), kind] {
     download->loadData(kind, listCompletion(screen));
+    download->noteLoadStarted();
   });
+}
+
+bool RecordViewController::isLoading() const { return download_->isLoading(); }
+
+void RecordViewController::watchForNewCalls() {
+  newCallsNotice_ = new NewCallsNotice(this);
+  autoRefresh_ = new AutoRefresh(
+      this, [this] { return mayRefreshByItself(); }, [this] { startLoadData(QStringLiteral("first")); });
+}
+
+bool RecordViewController::mayRefreshByItself() {
+  // A reload would close the delete button the user is about to tap.
+  if (!isViewLoaded() || slidingDelete_ || tableView()->isEditing()) return false;
+  // The outermost container is the window's root while the list's tabs are on screen.
+  ui::ViewController* outermost = this;
+  while (outermost->parentViewController()) outermost = outermost->parentViewController();
+  const ui::Window* window = ui::Window::mainWindow();
+  if (!outermost->isAppearing() || !window || !window->isVisible() || window->isMinimized()) return false;
+  const QString registered = AccountKeys::loginPhoneNumber.value();
+  return !registered.isEmpty() && registered == download_->oldPhoneNumber() && download_->canLoadData() &&
+         !download_->isLoading();
 }
 
 void RecordViewController::requestLoadData(const QString& kind) { download_->loadData(kind, listCompletion(this)); }

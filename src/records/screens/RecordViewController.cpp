@@ -1,5 +1,6 @@
 #include "RecordViewController.h"
 
+#include "NewCallsNotice.h"
 #include "RecirdTableViewCell.h"
 #include "RecordRowText.h"
 #include "RecordSearchBar.h"
@@ -39,6 +40,7 @@ RecordViewController::RecordViewController(QObject* parent)
                                                               if (!search_.isEmpty()) reloadListFromStore();
                                                               tableView()->reloadData();
                                                             });
+  watchForNewCalls();
 }
 
 RecordViewController::~RecordViewController() { platform::NotificationCenter::defaultCenter().removeObserver(this); }
@@ -106,6 +108,7 @@ void RecordViewController::viewDidAppear(bool) {
   removeHUD();
   refreshControl()->endRefreshing();
   appeared_ = true;
+  newCallsNotice_->screenMayBeSeen();
   showPendingStoreAlert();
 }
 

@@ -21,6 +21,8 @@
 #include "platform/ui/TableViewController.h"
 #include "records/RecordDownload.h"
 
+class AutoRefresh;
+class NewCallsNotice;
 namespace ui {
 class RefreshControl;
 }  // namespace ui
@@ -105,11 +107,14 @@ class RecordViewController : public ui::TableViewController,
   QString oldPhoneNumber() const;
   int pageNumber() const;
   bool canLoadData() const;  // callable from any thread
+  bool isLoading() const;    // a page request is on its way; callable from any thread
   bool slidingDelete() const { return slidingDelete_; }
   ui::ProgressHUD* HUD() const { return HUD_; }
   ui::BarButtonItem* editButtonItem() const { return editButton_; }
   // The record-store alert now shown, or null.
   ui::AlertView* storeAlert() const { return storeAlert_; }
+  // New calls told on the desktop and counted on the tab item until the list is seen.
+  NewCallsNotice* newCallsNotice() const { return newCallsNotice_; }
 
  signals:
   // handleData has brought the screen up to date after a request.
@@ -127,6 +132,11 @@ class RecordViewController : public ui::TableViewController,
   static RecordDownload::Completion listCompletion(QPointer<RecordViewController> screen);
   // requestLoadData on a new background thread.
   void startLoadData(const QString& kind);
+  // The notice of new calls and the refreshes the screen starts by itself.
+  void watchForNewCalls();
+  // A refresh of its own may start: the list's window is shown, the number it shows is the
+  // registered one, no download runs and the list is not being edited.
+  bool mayRefreshByItself();
   void reloadListFromStore();
   // The rows for the number as the search and the grouping setting select them; fills
   // groups_ for grouped rows. Nothing when the store cannot be read.
@@ -166,4 +176,6 @@ class RecordViewController : public ui::TableViewController,
   std::optional<StoreAlertText> pendingStoreAlert_;  // until the screen has appeared
   QStringList toldStoreMessages_;
   bool appeared_ = false;
+  NewCallsNotice* newCallsNotice_ = nullptr;  // child
+  AutoRefresh* autoRefresh_ = nullptr;        // child
 };

@@ -33,9 +33,9 @@ TEST_F(ScreenshotModeTest, WritesAPictureOfEveryStateAndExits) {
   for (const char* state : {"01-registration.png", "02-registration-invalid-number.png", "03-registration-offline.png",
                             "04-guide.png", "05-access-prompt.png", "06-guide-access-granted.png", "07-records.png",
                             "08-records-edit-mode.png", "09-push-banner.png", "10-push-banner-no-icon.png",
-                            "11-store-sheet.png", "12-guide-access-refused.png", "19-guide-after-about.png",
-                            "20-launch-ad-cover.png", "21-launch-ad-shown.png", "22-launch-ad-cover-480.png",
-                            "23-launch-ad-shown-480.png", "24-push-alert.png"}) {
+                            "11-store-sheet.png", "12-guide-access-refused.png", "14-records-badge.png",
+                            "20-guide-after-about.png", "21-launch-ad-cover.png", "22-launch-ad-shown.png",
+                            "23-launch-ad-cover-480.png", "24-launch-ad-shown-480.png", "25-push-alert.png"}) {
     EXPECT_TRUE(files.contains(QLatin1String(state))) << state;
   }
   // The handset's screen, save for the launch ad's pictures on a 480-point screen.
