@@ -3,13 +3,12 @@
 #include <optional>
 
 #include "MissedCallPage.h"
+#include "MissedCallPageRequest.h"
 #include "NivoraCoerData.h"
-#include "config/ServiceEndpoints.h"
 #include "platform/Dispatch.h"
 #include "platform/Http.h"
 #include "platform/Json.h"
 #include "platform/OperationQueue.h"
-#include "promotion/MyLib_Secret.h"
 
 std::shared_ptr<RecordDownload> RecordDownload::create(Events events) {
   return std::shared_ptr<RecordDownload>(new RecordDownload(std::move(events)));
@@ -42,10 +41,7 @@ void RecordDownload::loadData(const QString& kind, Completion completion) {
 }
 
 void RecordDownload::loadPage(int page, const QString& number, Completion completion) {
-  platform::HttpRequest request;
-  request.url = ServiceEndpoints::missedCallsPage(page, MyLib_Secret::EncodingString(number), ServiceEndpoints::storeAppId(),
-                                                  ServiceEndpoints::shortVersion());
-  request.timeoutSeconds = kRequestTimeoutSeconds;
+  const platform::HttpRequest request = MissedCallPage::request(page, number);
   // The request's own queue; deleted on the main thread once the answer is handled (a
   // queue cannot be deleted from its own thread).
   auto* queue = new platform::OperationQueue;
