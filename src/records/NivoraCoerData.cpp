@@ -19,6 +19,18 @@ bool saveOrReport(platform::ObjectContext& context) {
   return false;
 }
 
+// A listing's fetch and the save that follows it; nothing when either fails.
+std::optional<platform::FetchedObjects> fetchListing(platform::ObjectContext& store, const platform::FetchRequest& request) {
+  platform::ObjectStoreError error;
+  auto found = store.executeFetchRequest(request, &error);
+  if (!found) {
+    stack().noteFailure(error, true);
+    return std::nullopt;
+  }
+  if (!saveOrReport(store)) return std::nullopt;
+  return found;
+}
+
 platform::ObjectStoreError noStore() {
   const StoreCondition& condition = stack().storeCondition();
   return condition.error.code != 0 ? condition.error
@@ -162,14 +174,7 @@ std::optional<platform::FetchedObjects> NivoraCoerData::searchAllCollectionWithE
   if (!store) return std::nullopt;
   const platform::FetchRequest request{entity, ownedBy(logInPhoneNumber).andWhere(RecordList::deleteAgo, RecordList::live),
                                        platform::SortDescriptor{andKey, ascend}, kListingBatchSize};
-  platform::ObjectStoreError error;
-  auto found = store->executeFetchRequest(request, &error);
-  if (!found) {
-    stack().noteFailure(error, true);
-    return std::nullopt;
-  }
-  if (!saveOrReport(*store)) return std::nullopt;
-  return found;
+  return fetchListing(*store, request);
 }
 
 std::optional<platform::FetchedObjects> NivoraCoerData::searchAllCollectionWithEntity(
@@ -180,14 +185,7 @@ std::optional<platform::FetchedObjects> NivoraCoerData::searchAllCollectionWithE
       entity,
       ownedBy(logInPhoneNumber).andWhere(RecordList::deleteAgo, RecordList::live).andWhereIn(RecordList::mainCallKey, callers),
       platform::SortDescriptor{andKey, ascend}, kListingBatchSize};
-  platform::ObjectStoreError error;
-  auto found = store->executeFetchRequest(request, &error);
-  if (!found) {
-    stack().noteFailure(error, true);
-    return std::nullopt;
-  }
-  if (!saveOrReport(*store)) return std::nullopt;
-  return found;
+  return fetchListing(*store, request);
 }
 
 std::optional<QStringList> NivoraCoerData::liveCallers(const QString& logInPhoneNumber) {
