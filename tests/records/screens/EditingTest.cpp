@@ -24,15 +24,6 @@ class EditingTest : public RecordsScreenTest {
   }
   void tapEditButton() { touch::tap(navigation_->navigationBar()->rightButton()); }
   void tapDelete(int row) { touch::tap(cellAt(row)->deleteButton()); }
-  QStringList storedCallers() {
-    QStringList callers;
-    const auto live = NivoraCoerData::sharedCoerData().searchAllCollectionWithEntity(RecordList::entityName, kOwner,
-                                                                                     RecordList::inserNum, false);
-    for (const platform::ObjectRef& record : live.value_or(std::vector<platform::ObjectRef>())) {
-      callers << record->valueForKey(RecordList::mainCallKey).value_or(QString());
-    }
-    return callers;
-  }
 };
 
 TEST_F(EditingTest, ASwipeShowsDoneAndDeletingTheRowReturnsToEdit) {

@@ -37,14 +37,6 @@ class GroupingTest : public RecordsScreenTest {
     for (int row = 0; row < table()->numberOfRowsInSection(0); ++row) lines << cellAt(row)->titleSecond()->text();
     return lines;
   }
-  QStringList liveCallers() {
-    QStringList callers;
-    const auto live = NivoraCoerData::sharedCoerData().searchAllCollectionWithEntity(RecordList::entityName, kOwner,
-                                                                                     RecordList::inserNum, false);
-    for (const platform::ObjectRef& record : live.value_or(std::vector<platform::ObjectRef>()))
-      callers << record->valueForKey(RecordList::mainCallKey).value_or(QString());
-    return callers;
-  }
 };
 
 class GroupingCaseTest : public GroupingTest, public ::testing::WithParamInterface<GroupingCase> {};
@@ -125,7 +117,7 @@ TEST_P(GroupDeleteTest, DeletingAGroupedRowLeavesTombstonesForAllItsCalls) {
   settle();
   EXPECT_EQ(firstLines(), QStringList({"13600000001", "13600000000"}));
   EXPECT_EQ(screen_->callGroups().size(), 2u);
-  EXPECT_EQ(liveCallers(), QStringList({"13600000001", "13600000000"}));
+  EXPECT_EQ(storedCallers(), QStringList({"13600000001", "13600000000"}));
   for (const char* time : {"2014/10/20 09:00:00", "2014/10/20 10:00:00", "2014/10/20 11:00:00"}) {
     const platform::ObjectRef record = NivoraCoerData::sharedCoerData().queryASingle(
         RecordList::entityName, kOwner, RecordList::mainCallKey, QStringLiteral("13600000000"), RecordList::callTimeKey,

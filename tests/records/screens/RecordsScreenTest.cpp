@@ -24,6 +24,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 #include "records/NivoraCoerData.h"
+#include "records/RecordList.h"
 #include "records/screens/RecirdTableViewCell.h"
 #include "services/ServiceTime.h"
 #include "support/RecordingUrlOpenerSink.h"
@@ -167,6 +168,15 @@ ui::TableView* RecordsScreenTest::table() { return screen_->tableView(); }
 
 RecirdTableViewCell* RecordsScreenTest::cellAt(int row) {
   return qobject_cast<RecirdTableViewCell*>(table()->cellForRowAtIndexPath({0, row}));
+}
+
+QStringList RecordsScreenTest::storedCallers() {
+  QStringList callers;
+  const auto live = NivoraCoerData::sharedCoerData().searchAllCollectionWithEntity(RecordList::entityName, kOwner,
+                                                                                   RecordList::inserNum, false);
+  for (const platform::ObjectRef& record : live.value_or(std::vector<platform::ObjectRef>()))
+    callers << record->valueForKey(RecordList::mainCallKey).value_or(QString());
+  return callers;
 }
 
 QStringList RecordsScreenTest::firstLines() {

@@ -81,6 +81,8 @@ class RecordsScreenTest : public ::testing::Test, protected AppDriver {
   ui::TableView* table();
   RecirdTableViewCell* cellAt(int row);
   QStringList firstLines();
+  // The callers of kOwner's live records in the store, newest first.
+  QStringList storedCallers();
   // The text of the overlay now shown over the window, or "" when there is none.
   QString shownMessage();
   QString refreshTitle();

@@ -67,14 +67,6 @@ class SearchTest : public RecordsScreenTest {
     }
     settle();
   }
-  QStringList storedCallers() {
-    QStringList callers;
-    const auto live = NivoraCoerData::sharedCoerData().searchAllCollectionWithEntity(RecordList::entityName, kOwner,
-                                                                                     RecordList::inserNum, false);
-    for (const platform::ObjectRef& record : live.value_or(std::vector<platform::ObjectRef>()))
-      callers << record->valueForKey(RecordList::mainCallKey).value_or(QString());
-    return callers;
-  }
 };
 
 TEST_F(SearchTest, TheFieldWaitsAboveTheFirstRowUntilTheListIsPulledDownToIt) {
