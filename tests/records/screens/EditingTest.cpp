@@ -3,8 +3,6 @@
 #include "platform/ui/EditingDeleteControl.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
-#include "records/NivoraCoerData.h"
-#include "records/RecordList.h"
 #include "records/screens/RecirdTableViewCell.h"
 #include "records/screens/RecordsScreenTest.h"
 #include "ui/Touch.h"
