@@ -41,6 +41,23 @@ TEST_P(NivoraToolTest, WritesOneLinePerInput) {
   EXPECT_EQ(run.out, QByteArray(GetParam().out));
 }
 
+// What --help and -h print: every command's usage, with the exit statuses of those that have them.
+const char* const kUsage =
+    "usage: nivora-tool normalize TEXT...\nusage: nivora-tool is-mobile TEXT...\n"
+    "usage: nivora-tool scramble [--udid HEX40] TEXT...\nusage: nivora-tool unscramble TEXT...\n"
+    "usage: nivora-tool calltime [--now \"yyyy/MM/dd HH:mm:ss\"] TEXT...\n"
+    "usage: nivora-tool duration SECONDS...\n"
+    "usage: nivora-tool records [--home DIR] [--number N] [--since yyyy-MM-dd] [--deleted] "
+    "[--format csv|json]\n  exit status 1: the record store cannot be read\n"
+    "usage: nivora-tool sync [--home DIR] [--number N]\n"
+    "  downloads every page of the number's missed calls into the store; prints \"N new calls\"\n"
+    "  exit status: 0 done, 2 bad arguments, 3 network failure (offline, time-out, HTTP error),\n"
+    "  4 refused by the record service, 5 record store damaged or unusable, 6 no number registered\n"
+    "usage: nivora-tool contacts import FILE.vcf...\n"
+    "usage: nivora-tool contacts list [--home DIR]\n"
+    "usage: nivora-tool promotion pending [--home DIR]\n"
+    "usage: nivora-tool push ledger [--home DIR]\n";
+
 INSTANTIATE_TEST_SUITE_P(
     Commands, NivoraToolTest,
     ::testing::Values(
@@ -48,10 +65,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "13912345678\n02312345678\n13912345678\n\n"},
         CommandCase{{"normalize", "--", "--86"}, "86\n"},
         CommandCase{{"is-mobile", "13912345678", "14712345678", "+8613912345678"}, "true\nfalse\nfalse\n"},
-        CommandCase{{"scramble", "--udid", deviceA, "13912345678", "short"}, "TVRNN01U670wMVQ2N0l6TkRVMk56Zz0=\nshort\n"},
+        CommandCase{{"scramble", "--udid", deviceA, "13912345678", "short"},
+                    "TVRNN01U670wMVQ2N0l6TkRVMk56Zz0=\nshort\n"},
         // Without --udid the device's own identifier is used.
         CommandCase{{"scramble", "13912345678"}, "TVRNNfeU981mZVQ5OEl6TkRVMk56Zz0=\n"},
-        CommandCase{{"unscramble", "TVRNNfeU981mZVQ5OEl6TkRVMk56Zz0=", "not scrambled text", "short", "中文中文中文中文中文中文"},
+        CommandCase{{"unscramble", "TVRNNfeU981mZVQ5OEl6TkRVMk56Zz0=", "not scrambled text", "short",
+                     "中文中文中文中文中文中文"},
                     "13912345678\n\nshort\n\n"},
         CommandCase{{"unscramble", "NUxpd01D67UwMXA2N2FINTVTMTZLK2Q1WSszNTZDQjVMaUE1THFNNUxpSjVadWI="},
                     "中文电话号码一二三四\n"},
@@ -65,37 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "2014/10/20 00:10:00\t今天 00:10:00\n"},
         CommandCase{{"duration", "0.9", "59", "60", "3599", "3600", "-61", "59.9999", "1e3", "+5"},
                     "0秒\n59秒\n1分钟0秒\n59分钟59秒\n1小时0分钟0秒\n1分钟1秒\n59秒\n16分钟40秒\n5秒\n"},
-        CommandCase{{"duration", "-1e300"}, "596523小时14分钟7秒\n"}, CommandCase{{"--help"},
-                    "usage: nivora-tool normalize TEXT...\nusage: nivora-tool is-mobile TEXT...\n"
-                    "usage: nivora-tool scramble [--udid HEX40] TEXT...\nusage: nivora-tool unscramble TEXT...\n"
-                    "usage: nivora-tool calltime [--now \"yyyy/MM/dd HH:mm:ss\"] TEXT...\n"
-                    "usage: nivora-tool duration SECONDS...\n"
-                    "usage: nivora-tool records [--home DIR] [--number N] [--since yyyy-MM-dd] [--deleted] "
-                    "[--format csv|json]\n  exit status 1: the record store cannot be read\n"
-                    "usage: nivora-tool sync [--home DIR] [--number N]\n"
-                    "  downloads every page of the number's missed calls into the store; prints \"N new calls\"\n"
-                    "  exit status: 0 done, 2 bad arguments, 3 network failure (offline, time-out, HTTP error),\n"
-                    "  4 refused by the record service, 5 record store damaged or unusable, 6 no number registered\n"
-                    "usage: nivora-tool contacts import FILE.vcf...\n"
-                    "usage: nivora-tool contacts list [--home DIR]\n"
-                    "usage: nivora-tool promotion pending [--home DIR]\n"
-                    "usage: nivora-tool push ledger [--home DIR]\n"},
-        CommandCase{{"--version"}, "nivora-tool " NIVORA_PROJECT_VERSION "\n"},
-        CommandCase{{"-h"}, "usage: nivora-tool normalize TEXT...\n"
-                    "usage: nivora-tool is-mobile TEXT...\n"
-                    "usage: nivora-tool scramble [--udid HEX40] TEXT...\nusage: nivora-tool unscramble TEXT...\n"
-                    "usage: nivora-tool calltime [--now \"yyyy/MM/dd HH:mm:ss\"] TEXT...\n"
-                    "usage: nivora-tool duration SECONDS...\n"
-                    "usage: nivora-tool records [--home DIR] [--number N] [--since yyyy-MM-dd] [--deleted] "
-                    "[--format csv|json]\n  exit status 1: the record store cannot be read\n"
-                    "usage: nivora-tool sync [--home DIR] [--number N]\n"
-                    "  downloads every page of the number's missed calls into the store; prints \"N new calls\"\n"
-                    "  exit status: 0 done, 2 bad arguments, 3 network failure (offline, time-out, HTTP error),\n"
-                    "  4 refused by the record service, 5 record store damaged or unusable, 6 no number registered\n"
-                    "usage: nivora-tool contacts import FILE.vcf...\n"
-                    "usage: nivora-tool contacts list [--home DIR]\n"
-                    "usage: nivora-tool promotion pending [--home DIR]\n"
-                    "usage: nivora-tool push ledger [--home DIR]\n"},
+        CommandCase{{"duration", "-1e300"}, "596523小时14分钟7秒\n"}, CommandCase{{"--help"}, kUsage},
+        CommandCase{{"--version"}, "nivora-tool " NIVORA_PROJECT_VERSION "\n"}, CommandCase{{"-h"}, kUsage},
         // An option's value may be joined to its name.
         CommandCase{{"scramble", QStringLiteral("--udid=%1").arg(deviceA), "13912345678"},
                     "TVRNN01U670wMVQ2N0l6TkRVMk56Zz0=\n"},
@@ -119,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
                       QStringList{"normalize", "--"}, QStringList{"is-mobile", "--verbose", "139"},
                       QStringList{"scramble", "--udid"}, QStringList{"scramble", "--udid", "13912345678"},
                       QStringList{"scramble", "--udid", "0123456789ABCDEF0123456789ABCDEF01234567", "13912345678"},
-                      QStringList{"scramble", "--udid", deviceA}, QStringList{"calltime", "--now", "now", "2014/10/20 00:00:00"},
+                      QStringList{"scramble", "--udid", deviceA},
+                      QStringList{"calltime", "--now", "now", "2014/10/20 00:00:00"},
                       QStringList{"calltime", "--now", "2014/10/20 12:00:00"}, QStringList{"duration", "5", "five"},
                       QStringList{"duration", "nan"}, QStringList{"duration", "inf"}, QStringList{"duration", "1,5"},
                       QStringList{"duration", ""}, QStringList{"--frobnicate"},
