@@ -1,24 +1,15 @@
 #include "CurlTransport.h"
 
-#include <curl/curl.h>
-
 #include <QByteArray>
 #include <algorithm>
 #include <cerrno>
 #include <memory>
 
+#include "CurlLibrary.h"
 #include "Http.h"
 
 namespace platform {
 namespace {
-
-// Initialised once and never cleaned up: work whose result is only for a later launch is
-// not waited for at exit, so a request may still be inside libcurl on another thread while
-// static objects are destroyed.
-void initialiseCurlOnce() {
-  static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-  (void)initialised;
-}
 
 // Loopback peers are always reached directly, whatever proxy the environment names.
 constexpr char kLoopback[] = "localhost,127.0.0.0/8,::1";
@@ -76,9 +67,13 @@ int mapError(CURLcode code, long osErrno) {
 }  // namespace
 
 HttpResponse curlTransfer(const HttpRequest& request) {
-  initialiseCurlOnce();
   HttpResponse response;
-  std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
+  const CurlLibrary* lib = CurlLibrary::shared(&response.errorText);
+  if (!lib) {
+    response.error = HttpUnknownError;
+    return response;
+  }
+  std::unique_ptr<CURL, decltype(lib->easyCleanup)> curl(lib->easyInit(), lib->easyCleanup);
   if (!curl) {
     response.error = HttpUnknownError;
     response.errorText = QStringLiteral("curl_easy_init failed");
@@ -86,50 +81,50 @@ HttpResponse curlTransfer(const HttpRequest& request) {
   }
   const QByteArray url = request.url.toUtf8();
   const double timeout = request.timeoutSeconds > 0 ? request.timeoutSeconds : 60.0;
-  curl_easy_setopt(curl.get(), CURLOPT_URL, url.constData());
-  curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT_MS, static_cast<long>(timeout * 1000));
+  lib->easySetopt(curl.get(), CURLOPT_URL, url.constData());
+  lib->easySetopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
+  lib->easySetopt(curl.get(), CURLOPT_TIMEOUT_MS, static_cast<long>(timeout * 1000));
   BodySink sink{&response.body, std::max<qint64>(request.maximumBodyBytes, 0)};
-  curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, &appendBody);
-  curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &sink);
+  lib->easySetopt(curl.get(), CURLOPT_WRITEFUNCTION, &appendBody);
+  lib->easySetopt(curl.get(), CURLOPT_WRITEDATA, &sink);
   // An announced length over the bound is refused before any of the body is read.
-  curl_easy_setopt(curl.get(), CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(sink.maximum));
+  lib->easySetopt(curl.get(), CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(sink.maximum));
   // Addresses come from peers (pictures, links in messages): nothing but the web, also
   // after a redirect, so a peer cannot make the app read local files or other services.
-  curl_easy_setopt(curl.get(), CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl.get(), CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl.get(), CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl.get(), CURLOPT_MAXREDIRS, 5L);
+  lib->easySetopt(curl.get(), CURLOPT_PROTOCOLS_STR, "http,https");
+  lib->easySetopt(curl.get(), CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  lib->easySetopt(curl.get(), CURLOPT_FOLLOWLOCATION, 1L);
+  lib->easySetopt(curl.get(), CURLOPT_MAXREDIRS, 5L);
   const QByteArray noProxy = noProxyList();
-  curl_easy_setopt(curl.get(), CURLOPT_NOPROXY, noProxy.constData());
+  lib->easySetopt(curl.get(), CURLOPT_NOPROXY, noProxy.constData());
 
   struct curl_slist* headers = nullptr;
-  for (const auto& [name, value] : request.headers) headers = curl_slist_append(headers, (name + ": " + value).constData());
-  std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headerList(headers, &curl_slist_free_all);
-  if (headers) curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, headers);
+  for (const auto& [name, value] : request.headers) headers = lib->slistAppend(headers, (name + ": " + value).constData());
+  std::unique_ptr<curl_slist, decltype(lib->slistFreeAll)> headerList(headers, lib->slistFreeAll);
+  if (headers) lib->easySetopt(curl.get(), CURLOPT_HTTPHEADER, headers);
 
   if (request.method.compare(QLatin1String("POST"), Qt::CaseInsensitive) == 0) {
-    curl_easy_setopt(curl.get(), CURLOPT_POST, 1L);
-    curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDS, request.body.constData());
-    curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDSIZE, static_cast<long>(request.body.size()));
+    lib->easySetopt(curl.get(), CURLOPT_POST, 1L);
+    lib->easySetopt(curl.get(), CURLOPT_POSTFIELDS, request.body.constData());
+    lib->easySetopt(curl.get(), CURLOPT_POSTFIELDSIZE, static_cast<long>(request.body.size()));
   } else if (request.method.compare(QLatin1String("GET"), Qt::CaseInsensitive) != 0) {
     const QByteArray method = request.method.toUtf8();
-    curl_easy_setopt(curl.get(), CURLOPT_CUSTOMREQUEST, method.constData());
+    lib->easySetopt(curl.get(), CURLOPT_CUSTOMREQUEST, method.constData());
   }
 
-  const CURLcode code = curl_easy_perform(curl.get());
+  const CURLcode code = lib->easyPerform(curl.get());
   if (code != CURLE_OK) {
     long osErrno = 0;
-    curl_easy_getinfo(curl.get(), CURLINFO_OS_ERRNO, &osErrno);
+    lib->easyGetinfo(curl.get(), CURLINFO_OS_ERRNO, &osErrno);
     response.error = sink.overflowed ? HttpDataLengthExceedsMaximum : mapError(code, osErrno);
     response.errorText = sink.overflowed || code == CURLE_FILESIZE_EXCEEDED
                              ? QStringLiteral("The answer is larger than %1 bytes.").arg(sink.maximum)
-                             : QString::fromUtf8(curl_easy_strerror(code));
+                             : QString::fromUtf8(lib->easyStrerror(code));
     response.body.clear();
     return response;
   }
   long status = 0;
-  curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
+  lib->easyGetinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
   response.status = static_cast<int>(status);
   return response;
 }

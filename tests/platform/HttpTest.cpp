@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "LoopbackPeer.h"
+#include "platform/CurlLibrary.h"
 #include "platform/Environment.h"
 #include "platform/HandsetEnvironment.h"
 #include "platform/OperationQueue.h"
@@ -274,3 +275,20 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// libcurl is looked up when the first request is made; a machine without it gets a
+// failed exchange that says why, never a crash.
+TEST(CurlLibrary, ALibraryThatIsMissingOrIsNotLibcurlIsRefusedWithTheReason) {
+  struct Case {
+    const char* file;
+    const char* reason;
+  };
+  for (const Case& c : {Case{"libnivora-no-such-library.so.4", "libcurl cannot be loaded"},
+                        Case{"libsqlite3.so.0", "has no curl_global_init"}}) {
+    QString failure;
+    EXPECT_EQ(platform::CurlLibrary::open(QString::fromLatin1(c.file), &failure), nullptr) << c.file;
+    EXPECT_TRUE(failure.contains(QLatin1String(c.reason))) << failure.toStdString();
+  }
+  QString failure;
+  EXPECT_NE(platform::CurlLibrary::shared(&failure), nullptr) << failure.toStdString();
+}

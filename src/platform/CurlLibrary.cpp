@@ -1,0 +1,63 @@
+#include "CurlLibrary.h"
+
+#include <QLibrary>
+
+namespace platform {
+namespace {
+
+// The name the run-time package installs; the development package's unversioned link is
+// not on a user's machine.
+const QString kInstalledName = QStringLiteral("libcurl.so.4");
+
+template <typename Function>
+bool resolve(QLibrary& library, const char* symbol, Function& target, QString* failure) {
+  target = reinterpret_cast<Function>(library.resolve(symbol));
+  if (!target) *failure = QStringLiteral("%1 has no %2").arg(library.fileName(), QLatin1String(symbol));
+  return target != nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<CurlLibrary> CurlLibrary::open(const QString& fileName, QString* failure) {
+  // Never unloaded: QLibrary leaves a loaded library in place when it goes.
+  QLibrary library(fileName);
+  if (!library.load()) {
+    *failure = QStringLiteral("libcurl cannot be loaded: %1").arg(library.errorString());
+    return nullptr;
+  }
+  auto curl = std::make_unique<CurlLibrary>();
+  decltype(&curl_global_init) globalInit = nullptr;
+  const bool complete = resolve(library, "curl_global_init", globalInit, failure) &&
+                        resolve(library, "curl_easy_init", curl->easyInit, failure) &&
+                        resolve(library, "curl_easy_setopt", curl->easySetopt, failure) &&
+                        resolve(library, "curl_easy_perform", curl->easyPerform, failure) &&
+                        resolve(library, "curl_easy_getinfo", curl->easyGetinfo, failure) &&
+                        resolve(library, "curl_easy_cleanup", curl->easyCleanup, failure) &&
+                        resolve(library, "curl_easy_strerror", curl->easyStrerror, failure) &&
+                        resolve(library, "curl_slist_append", curl->slistAppend, failure) &&
+                        resolve(library, "curl_slist_free_all", curl->slistFreeAll, failure);
+  if (!complete) return nullptr;
+  // Before any handle exists and once per library: curl's global set-up is not thread-safe.
+  if (const CURLcode code = globalInit(CURL_GLOBAL_DEFAULT); code != CURLE_OK) {
+    *failure = QStringLiteral("libcurl cannot be initialised (%1)").arg(static_cast<int>(code));
+    return nullptr;
+  }
+  return curl;
+}
+
+const CurlLibrary* CurlLibrary::shared(QString* failure) {
+  struct Loaded {
+    std::unique_ptr<CurlLibrary> library;
+    QString failure;
+  };
+  // Never destroyed, for the same reason the library is never unloaded.
+  static const Loaded* const loaded = [] {
+    auto* result = new Loaded;
+    result->library = open(kInstalledName, &result->failure);
+    return result;
+  }();
+  if (!loaded->library) *failure = loaded->failure;
+  return loaded->library.get();
+}
+
+}  // namespace platform
