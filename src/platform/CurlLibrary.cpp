@@ -5,9 +5,10 @@
 namespace platform {
 namespace {
 
-// The name the run-time package installs; the development package's unversioned link is
-// not on a user's machine.
-const QString kInstalledName = QStringLiteral("libcurl.so.4");
+// The run-time package's library, libcurl.so.4; the development package's unversioned
+// link is not on a user's machine.
+const QString kInstalledName = QStringLiteral("curl");
+constexpr int kInstalledVersion = 4;
 
 template <typename Function>
 bool resolve(QLibrary& library, const char* symbol, Function& target, QString* failure) {
@@ -18,9 +19,9 @@ bool resolve(QLibrary& library, const char* symbol, Function& target, QString* f
 
 }  // namespace
 
-std::unique_ptr<CurlLibrary> CurlLibrary::open(const QString& fileName, QString* failure) {
+std::unique_ptr<CurlLibrary> CurlLibrary::open(const QString& name, int version, QString* failure) {
   // Never unloaded: QLibrary leaves a loaded library in place when it goes.
-  QLibrary library(fileName);
+  QLibrary library(name, version);
   if (!library.load()) {
     *failure = QStringLiteral("libcurl cannot be loaded: %1").arg(library.errorString());
     return nullptr;
@@ -53,7 +54,7 @@ const CurlLibrary* CurlLibrary::shared(QString* failure) {
   // Never destroyed, for the same reason the library is never unloaded.
   static const Loaded* const loaded = [] {
     auto* result = new Loaded;
-    result->library = open(kInstalledName, &result->failure);
+    result->library = open(kInstalledName, kInstalledVersion, &result->failure);
     return result;
   }();
   if (!loaded->library) *failure = loaded->failure;

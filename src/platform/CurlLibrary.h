@@ -26,9 +26,9 @@ struct CurlLibrary {
   // it while static objects are destroyed). Null, with the reason, when it cannot be.
   static const CurlLibrary* shared(QString* failure);
 
-  // The library of that file name with every entry point above, initialised; null, with
-  // the reason, when the file or one of them is missing.
-  static std::unique_ptr<CurlLibrary> open(const QString& fileName, QString* failure);
+  // The library of that name and major version ("curl", 4: libcurl.so.4) with every entry
+  // point above, initialised; null, with the reason, when it or one of them is missing.
+  static std::unique_ptr<CurlLibrary> open(const QString& name, int version, QString* failure);
 };
 
 }  // namespace platform

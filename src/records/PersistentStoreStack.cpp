@@ -78,6 +78,7 @@ PersistentStoreStack::PersistentStoreStack(QString documentsDirectory, QString m
 }
 
 PersistentStoreStack::~PersistentStoreStack() {
+  waitForOpeningAhead();
   // Objects still referenced elsewhere outlive the context; the context goes before its coordinator.
   context_.reset();
   coordinator_.reset();
@@ -88,6 +89,11 @@ QString PersistentStoreStack::storePath() const {
 }
 
 const platform::ObjectModel* PersistentStoreStack::managedObjectModel() {
+  waitForOpeningAhead();
+  return loadModel();
+}
+
+const platform::ObjectModel* PersistentStoreStack::loadModel() {
   if (!modelLoaded_) {
     modelLoaded_ = true;
     initialiseModelResource();
@@ -96,16 +102,35 @@ const platform::ObjectModel* PersistentStoreStack::managedObjectModel() {
   return model_ ? &*model_ : nullptr;
 }
 
-platform::ObjectStoreCoordinator* PersistentStoreStack::persistentStoreCoordinator() {
-  if (coordinatorTried_) return coordinator_.get();
-  coordinatorTried_ = true;
-  if (const platform::ObjectModel* model = managedObjectModel()) {
+void PersistentStoreStack::openAhead() {
+  if (coordinatorTried_ || openedAhead_.valid()) return;
+  auto opened = std::make_shared<std::promise<void>>();
+  openedAhead_ = opened->get_future();
+  platform::Environment::current().startThread([this, opened] {
+    openStore();
+    opened->set_value();
+  });
+}
+
+void PersistentStoreStack::waitForOpeningAhead() {
+  if (openedAhead_.valid()) openedAhead_.get();
+}
+
+void PersistentStoreStack::openStore() {
+  if (const platform::ObjectModel* model = loadModel()) {
     coordinator_ = open(*model);
   } else {
     condition_.state = StoreCondition::State::Unavailable;
     condition_.error = platform::makeObjectStoreError(platform::ObjectStoreCannotOpen,
                                                       QStringLiteral("The object model cannot be loaded."), modelError_);
   }
+}
+
+platform::ObjectStoreCoordinator* PersistentStoreStack::persistentStoreCoordinator() {
+  if (coordinatorTried_) return coordinator_.get();
+  coordinatorTried_ = true;
+  if (openedAhead_.valid()) waitForOpeningAhead();
+  else openStore();
   if (condition_.state != StoreCondition::State::Sound) {
     const platform::ObjectStoreError error = openingError(condition_.error);
     if (condition_.state == StoreCondition::State::Unavailable) {

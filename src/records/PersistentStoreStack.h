@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -34,6 +35,7 @@ struct StoreCondition {
 // cannot be used is set aside and a new store started, a store that cannot be written is
 // read only, and failures are logged as "Unresolved error %@, %@" and told to the caller.
 // REQUIRES: main thread (the context is confined to the thread that first asks for it).
+// Only openAhead() hands the opening to a thread of its own; the first use waits for it.
 class PersistentStoreStack {
  public:
   // The process's stack; the application delegate's members forward to it.
@@ -58,6 +60,11 @@ class PersistentStoreStack {
   platform::ObjectStoreCoordinator* persistentStoreCoordinator();
   // Null when there is no coordinator.
   platform::ObjectContext* managedObjectContext();
+  // Starts opening the store (reading its layout, SQLite's check of every page, setting a
+  // damaged file aside) on a thread of its own, so a large store's check runs while the
+  // screens are built; the first use of the store, or the stack's end, waits for it. Does
+  // nothing once the store is open or opening.
+  void openAhead();
   // What opening the store found; opens it when that has not been tried yet.
   const StoreCondition& storeCondition();
   // Saves the context when it exists and has changes; false (reported) when that fails.
@@ -80,6 +87,11 @@ class PersistentStoreStack {
   static void setTerminationHook(TerminationHook hook);
 
  private:
+  const platform::ObjectModel* loadModel();
+  // Loads the model and opens the store, filling condition_; on the opening thread when
+  // opened ahead, which is then the only thread touching the stack until it is waited for.
+  void openStore();
+  void waitForOpeningAhead();
   std::unique_ptr<platform::ObjectStoreCoordinator> open(const platform::ObjectModel& model);
   // Moves the file and its companions (log, index, journal) aside; the new path, or
   // nothing when the file cannot be moved.
@@ -97,4 +109,5 @@ class PersistentStoreStack {
   bool lastFailureWhileReading_ = false;
   std::unique_ptr<platform::ObjectStoreCoordinator> coordinator_;
   std::unique_ptr<platform::ObjectContext> context_;
+  std::future<void> openedAhead_;  // valid while an opening ahead has not been waited for
 };

@@ -280,13 +280,14 @@ INSTANTIATE_TEST_SUITE_P(
 // failed exchange that says why, never a crash.
 TEST(CurlLibrary, ALibraryThatIsMissingOrIsNotLibcurlIsRefusedWithTheReason) {
   struct Case {
-    const char* file;
+    const char* name;
+    int version;
     const char* reason;
   };
-  for (const Case& c : {Case{"libnivora-no-such-library.so.4", "libcurl cannot be loaded"},
-                        Case{"libsqlite3.so.0", "has no curl_global_init"}}) {
+  for (const Case& c : {Case{"nivora-no-such-library", 4, "libcurl cannot be loaded"},
+                        Case{"sqlite3", 0, "has no curl_global_init"}}) {
     QString failure;
-    EXPECT_EQ(platform::CurlLibrary::open(QString::fromLatin1(c.file), &failure), nullptr) << c.file;
+    EXPECT_EQ(platform::CurlLibrary::open(QString::fromLatin1(c.name), c.version, &failure), nullptr) << c.name;
     EXPECT_TRUE(failure.contains(QLatin1String(c.reason))) << failure.toStdString();
   }
   QString failure;

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QThread>
 
 #include "platform/Paths.h"
 #include "records/NivoraCoerData.h"
@@ -289,5 +290,32 @@ TEST(PersistentStoreStack, WhenNoStoreCanBeCreatedNothingEndsTheProcessAndTheRea
   EXPECT_EQ(NivoraCoerData::sharedCoerData().searchAllCollectionWithEntity(RecordList::entityName, kOwner,
                                                                            RecordList::inserNum, false),
             std::nullopt);
+  PersistentStoreStack::setTerminationHook(nullptr);
+}
+
+// Opened ahead, the check and the salvage run on a thread of their own; what the first use
+// finds is the same as when it opens the store itself.
+TEST(PersistentStoreStack, AStoreOpenedAheadIsSetAsideAndSalvagedAsOnFirstUse) {
+  writeStoreWithADamagedIndex();
+  PersistentStoreStack& stack = PersistentStoreStack::shared();
+  stack.openAhead();
+  ASSERT_NE(stack.managedObjectContext(), nullptr);
+  EXPECT_EQ(stack.storeCondition().state, StoreCondition::State::SetAside);
+  EXPECT_EQ(stack.storeCondition().salvagedRecords, 40);
+  EXPECT_EQ(liveCalls(), liveCallsOfWrittenStore());
+}
+
+// A hook may end the program or show a window: it is told on the thread that uses the
+// store, never on the one that opened it.
+TEST(PersistentStoreStack, WhenAStoreOpenedAheadCannotBeCreatedTheHookIsToldOnTheUsingThread) {
+  PersistentStoreStack::setSharedStoreOptions({false, {{QStringLiteral("max_page_count"), QStringLiteral("1")}}});
+  std::vector<QThread*> reportedOn;
+  PersistentStoreStack::setTerminationHook(
+      [&](const platform::ObjectStoreError&) { reportedOn.push_back(QThread::currentThread()); });
+  PersistentStoreStack& stack = PersistentStoreStack::shared();
+  stack.openAhead();
+  EXPECT_EQ(stack.managedObjectContext(), nullptr);
+  EXPECT_EQ(stack.storeCondition().state, StoreCondition::State::Unavailable);
+  EXPECT_EQ(reportedOn, std::vector<QThread*>{QThread::currentThread()});
   PersistentStoreStack::setTerminationHook(nullptr);
 }
