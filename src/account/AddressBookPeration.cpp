@@ -6,6 +6,7 @@
 #include "platform/BackgroundThreads.h"
 #include "platform/Dispatch.h"
 #include "platform/Environment.h"
+#include "platform/FirstFrame.h"
 #include "platform/Log.h"
 #include "platform/NotificationCenter.h"
 
@@ -26,18 +27,21 @@ AddressBookPeration& AddressBookPeration::sharedInspector() {
 
 AddressBookPeration::AddressBookPeration() : tables_(std::make_shared<const Tables>()) {
   // A handle reads the whole book, long with many contacts: never on the creator's thread
-  // (the launch's), so the first screen does not wait for the contacts.
-  platform::Dispatch::performInBackground([this] { watchChanges(); });
-  platform::AddressBook::requestAccess([this](bool granted) {
-    platform::NotificationCenter::defaultCenter().postNotificationName(
-        AccountKeys::addressBookAuthorizationNotification, granted);
-    if (!granted) return;
-    AccountKeys::needLoadContactAddressBook.setValue(true);
-    {
-      std::lock_guard lock(mutex_);
-      lastTime_.reset();
-    }
-    platform::Dispatch::performInBackground([this] { LoadContacts(nullptr); });
+  // (the launch's), and not before the first frame, so the first screen does not wait for
+  // the contacts.
+  platform::FirstFrame::afterwards([this] {
+    platform::Dispatch::performInBackground([this] { watchChanges(); });
+    platform::AddressBook::requestAccess([this](bool granted) {
+      platform::NotificationCenter::defaultCenter().postNotificationName(
+          AccountKeys::addressBookAuthorizationNotification, granted);
+      if (!granted) return;
+      AccountKeys::needLoadContactAddressBook.setValue(true);
+      {
+        std::lock_guard lock(mutex_);
+        lastTime_.reset();
+      }
+      platform::Dispatch::performInBackground([this] { LoadContacts(nullptr); });
+    });
   });
 }
 

@@ -17,6 +17,7 @@
 // Created on first use: it asks the user for access (posting
 // "AssressBookAuthorizationSuccess" with a bool object on the main thread) and, once
 // granted, loads the contacts on a new thread and again after every change of the book.
+// In a launching program all this waits for the first frame (platform::FirstFrame).
 // Creating it reads nothing on the creator's thread: until the first load the tables are
 // empty (a caller shows a number where the name will be).
 // Safe from any thread. A load builds new tables and swaps them in whole, so a reader

@@ -4,7 +4,6 @@
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
-#include <cstdio>
 
 #include "AppDelegate.h"
 #include "platform/ui/NavigationController.h"
@@ -12,8 +11,8 @@
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
-FirstFrameProbe::FirstFrameProbe(const AppDelegate* app, QElapsedTimer sinceStart)
-    : app_(app), sinceStart_(sinceStart) {
+FirstFrameProbe::FirstFrameProbe(const AppDelegate* app, std::function<void()> onFirstFrame)
+    : app_(app), onFirstFrame_(std::move(onFirstFrame)) {
   QCoreApplication::instance()->installEventFilter(this);
 }
 
@@ -42,11 +41,7 @@ bool FirstFrameProbe::eventFilter(QObject* watched, QEvent* event) {
     QCoreApplication::instance()->removeEventFilter(this);
     // Queued: the frame is complete (every widget painted and flushed) when control is
     // back in the event loop.
-    QTimer::singleShot(0, this, [this] {
-      std::printf("first frame after %lld ms\n", static_cast<long long>(sinceStart_.elapsed()));
-      std::fflush(stdout);
-      QCoreApplication::quit();
-    });
+    QTimer::singleShot(0, this, [this] { onFirstFrame_(); });
   }
   return QObject::eventFilter(watched, event);
 }

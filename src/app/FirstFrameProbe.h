@@ -1,19 +1,17 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QObject>
+#include <functional>
 
 class AppDelegate;
 
-// For start-up measurements: once the first screen has drawn its first frame, writes
-// "first frame after N ms" (N counted by the given timer, started when the program began)
-// on standard output and quits the application. The first screen is the one on top of the
-// window's root container: the records tab of a registered installation, the registration
-// screen of any other; or a view laid over the whole window above it, the launch ad's
-// cover. REQUIRES: main thread.
+// Calls back once, when the first screen has drawn its first frame and the frame is
+// complete. The first screen is the one on top of the window's root container: the records
+// tab of a registered installation, the registration screen of any other; or a view laid
+// over the whole window above it, the launch ad's cover. REQUIRES: main thread.
 class FirstFrameProbe : public QObject {
  public:
-  FirstFrameProbe(const AppDelegate* app, QElapsedTimer sinceStart);
+  FirstFrameProbe(const AppDelegate* app, std::function<void()> onFirstFrame);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -23,5 +21,5 @@ class FirstFrameProbe : public QObject {
   bool isCoverPainting(const QWidget* widget) const;
 
   const AppDelegate* app_;
-  QElapsedTimer sinceStart_;
+  std::function<void()> onFirstFrame_;
 };

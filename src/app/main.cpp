@@ -16,6 +16,7 @@
 #include "platform/BackgroundThreads.h"
 #include "platform/application/Application.h"
 #include "platform/Device.h"
+#include "platform/FirstFrame.h"
 #include "platform/HandsetEnvironment.h"
 #include "platform/Paths.h"
 #include "SystemUrlHandlers.h"
@@ -118,8 +119,15 @@ int main(int argc, char** argv) {
   AddressBookAccessPrompt::install();
   installSystemUrlHandlers();
   AppDelegate delegate;
-  std::optional<FirstFrameProbe> probe;
-  if (arguments->exitAfterFirstFrame) probe.emplace(&delegate, sinceStart);
+  platform::FirstFrame::hold();
+  const bool exitAfterFirstFrame = arguments->exitAfterFirstFrame;
+  FirstFrameProbe probe(&delegate, [sinceStart, exitAfterFirstFrame] {
+    if (!exitAfterFirstFrame) return platform::FirstFrame::release();
+    // The program ends: what waited for the frame (a prompt among it) has nothing to do.
+    std::printf("first frame after %lld ms\n", static_cast<long long>(sinceStart.elapsed()));
+    std::fflush(stdout);
+    QCoreApplication::quit();
+  });
   Application::sharedApplication().launch(&delegate);
   return stoppingBackgroundThreads(application.exec());
 }

@@ -12,6 +12,7 @@
 #include "config/ServiceEndpoints.h"
 #include "platform/Device.h"
 #include "platform/Environment.h"
+#include "platform/FirstFrame.h"
 #include "platform/Http.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
@@ -110,17 +111,21 @@ bool AppCheckSwitch::downloadPara() {
 }
 
 void AppCheckSwitch::asynchronousUpdatePara() {
-  laterLaunchQueue().start([url = requestUrl(), key = switchKey(), guard = guardUntilQuit()] {
-    const platform::HttpResponse response = platform::Http::get(url, kRefreshTimeoutSeconds);
-    std::lock_guard lock(guard->mutex);
-    if (guard->quitting) return;
-    if (!response.ok()) {
-      platform::log(QStringLiteral("asynchronousUpdatePara request error!"));
-      return;
-    }
-    if (response.body == kServiceErrorAnswer) return;
-    if (const std::optional<bool> open = switchInAnswer(response.body))
-      platform::UserDefaults::standardUserDefaults().setBool(*open, key);
+  // Only a later launch reads the answer: the request (and loading the HTTP library for
+  // it) can wait until this launch has drawn its first frame.
+  platform::FirstFrame::afterwards([url = requestUrl(), key = switchKey(), guard = guardUntilQuit()] {
+    laterLaunchQueue().start([url, key, guard] {
+      const platform::HttpResponse response = platform::Http::get(url, kRefreshTimeoutSeconds);
+      std::lock_guard lock(guard->mutex);
+      if (guard->quitting) return;
+      if (!response.ok()) {
+        platform::log(QStringLiteral("asynchronousUpdatePara request error!"));
+        return;
+      }
+      if (response.body == kServiceErrorAnswer) return;
+      if (const std::optional<bool> open = switchInAnswer(response.body))
+        platform::UserDefaults::standardUserDefaults().setBool(*open, key);
+    });
   });
 }
 
