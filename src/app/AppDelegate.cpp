@@ -14,6 +14,7 @@
 #include "push/ZZAppPushMessage.h"
 #include "platform/application/Application.h"
 #include "platform/Device.h"
+#include "platform/FirstFrame.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -157,7 +158,8 @@ void AppDelegate::initShare() {
 }
 
 void AppDelegate::applicationDidBecomeActive() {
-  kits::FeedbackKit::sharedInstance().checkWithAppkey(analyticsAppKey());
+  // The replies are told in a later alert: at launch the exchange waits for the first frame.
+  platform::FirstFrame::afterwards([] { kits::FeedbackKit::sharedInstance().checkWithAppkey(analyticsAppKey()); });
   kits::SocialShareKit::sharedInstance().applicationDidBecomeActive();
 }
 
