@@ -67,7 +67,8 @@ QString LaunchArguments::usage() {
       "  --exit-after-first-frame\n"
       "                         once the first screen (the records tab, or registration before it) has drawn\n"
       "                         its first frame, print \"first frame after N ms\" (N counted from the start of\n"
-      "                         the program) and exit; for start-up measurements\n"
+      "                         the program) and exit, asking for nothing (not even address-book access);\n"
+      "                         for start-up measurements\n"
       "  -h, --help             show this text and exit\n"
       "  -v, --version          show the version and exit\n");
 }

@@ -116,17 +116,21 @@ int main(int argc, char** argv) {
       QMessageBox::warning(nullptr, QStringLiteral("Nivora"), problem);
     return kExitInstallationInUse;
   }
-  AddressBookAccessPrompt::install();
+  // A measurement has no one to answer; unanswered, the access stays undetermined.
+  if (!arguments->exitAfterFirstFrame) AddressBookAccessPrompt::install();
   installSystemUrlHandlers();
   AppDelegate delegate;
   platform::FirstFrame::hold();
   const bool exitAfterFirstFrame = arguments->exitAfterFirstFrame;
   FirstFrameProbe probe(&delegate, [sinceStart, exitAfterFirstFrame] {
-    if (!exitAfterFirstFrame) return platform::FirstFrame::release();
-    // The program ends: what waited for the frame (a prompt among it) has nothing to do.
-    std::printf("first frame after %lld ms\n", static_cast<long long>(sinceStart.elapsed()));
-    std::fflush(stdout);
-    QCoreApplication::quit();
+    if (exitAfterFirstFrame) {
+      std::printf("first frame after %lld ms\n", static_cast<long long>(sinceStart.elapsed()));
+      std::fflush(stdout);
+      QCoreApplication::quit();
+    }
+    // Also when quitting: what waited for the frame starts as it would, and the exit treats
+    // it as any other background work.
+    platform::FirstFrame::release();
   });
   Application::sharedApplication().launch(&delegate);
   return stoppingBackgroundThreads(application.exec());
