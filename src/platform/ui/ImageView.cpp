@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <cmath>
 
 namespace ui {
 
@@ -42,6 +43,10 @@ void ImageView::draw(QPainter& painter, const QRectF& rect) {
     clip.addRoundedRect(rect, cornerRadius(), cornerRadius());
     painter.setClipPath(clip);
   }
+  // On whole points: Qt 6.4's smooth scaling reads one pixel past the end of the image
+  // when the target starts between pixels (a page sliding in), which faults when the
+  // image's buffer ends at a page boundary.
+  target.moveTopLeft(QPointF(std::round(target.x()), std::round(target.y())));
   painter.drawImage(target, image_);
   painter.restore();
 }
