@@ -43,10 +43,11 @@ void ImageView::draw(QPainter& painter, const QRectF& rect) {
     clip.addRoundedRect(rect, cornerRadius(), cornerRadius());
     painter.setClipPath(clip);
   }
-  // On whole points: Qt 6.4's smooth scaling reads one pixel past the end of the image
-  // when the target starts between pixels (a page sliding in), which faults when the
-  // image's buffer ends at a page boundary.
-  target.moveTopLeft(QPointF(std::round(target.x()), std::round(target.y())));
+  // On whole device pixels (the painter is already moved by the frame's fraction): Qt 6.4's
+  // smooth scaling reads one pixel past the end of the image when the target starts between
+  // pixels (a page sliding in), which faults when the image's buffer ends at a page boundary.
+  const QPointF start = painter.transform().map(target.topLeft());
+  target.moveTopLeft(painter.transform().inverted().map(QPointF(std::round(start.x()), std::round(start.y()))));
   painter.drawImage(target, image_);
   painter.restore();
 }
