@@ -9,8 +9,7 @@ namespace platform {
 
 // libcurl's entry points, looked up in the shared library when the first request is made
 // rather than by the loader when the program starts: libcurl and the 25 libraries it
-// needs were a third of the time from starting the program to its first frame, which
-// needs no network.
+// needs delayed every start's first frame, which needs no network.
 struct CurlLibrary {
   decltype(&curl_easy_init) easyInit = nullptr;
   decltype(&curl_easy_setopt) easySetopt = nullptr;

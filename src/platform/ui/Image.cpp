@@ -17,7 +17,7 @@ QHash<QString, QImage>& cache() {
 }
 
 // A file named .png is read by the PNG reader built into Qt. Left to guess, Qt loads every
-// image plug-in installed (SVG, JPEG, ...) to ask each whether it reads the file: a tenth of
+// image plug-in installed (SVG, JPEG, ...) to ask each whether it reads the file: about a tenth of
 // the time to the first frame, for pictures that are all PNG.
 QImage read(const QString& path) {
   QImageReader reader(path);
