@@ -58,7 +58,8 @@ AppDelegate* AppDelegate::appDelegate() {
 bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions) {
   // A registered user's first screen is the records list: its store opens, and a large
   // file is checked, while the rest of the launch runs.
-  if (AccountKeys::loginPhoneNumber.value().size() >= kRegisteredNumberLength) PersistentStoreStack::shared().openAhead();
+  if (AccountKeys::loginPhoneNumber.value().size() >= kRegisteredNumberLength)
+    PersistentStoreStack::shared().openAhead();
   registerLookedUpComponents();
   installStoreSheet();
   Application::sharedApplication().cancelAllLocalNotifications();

@@ -12,7 +12,7 @@ constexpr int kLongestHoldMilliseconds = 1000;
 
 struct Held {
   std::mutex mutex;
-  bool holding = false;                    // guarded by mutex
+  bool holding = false;                     // guarded by mutex
   std::vector<std::function<void()>> work;  // guarded by mutex
 };
 
