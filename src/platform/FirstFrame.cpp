@@ -1,14 +1,15 @@
 #include "FirstFrame.h"
 
 #include <QCoreApplication>
-#include <QTimer>
 #include <mutex>
 #include <vector>
+
+#include "DelayedPerform.h"
 
 namespace platform {
 namespace {
 
-constexpr int kLongestHoldMilliseconds = 1000;
+constexpr double kLongestHoldSeconds = 1;
 
 struct Held {
   std::mutex mutex;
@@ -29,7 +30,7 @@ void FirstFrame::hold() {
     std::lock_guard lock(held().mutex);
     held().holding = true;
   }
-  QTimer::singleShot(kLongestHoldMilliseconds, QCoreApplication::instance(), &FirstFrame::release);
+  DelayedPerform::after(kLongestHoldSeconds, QCoreApplication::instance(), &FirstFrame::release);
 }
 
 void FirstFrame::release() {
