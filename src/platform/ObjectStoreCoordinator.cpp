@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <QDeadlineTimer>
 #include <QStringList>
+#include <QThread>
 #include <vector>
 
 #include "ObjectStoreSql.h"
@@ -13,6 +15,9 @@ namespace {
 // Table of the store's own facts; entity tables start with a letter, so the name never clashes.
 const QString kMetadataTable = QStringLiteral("_metadata");
 const QString kModelHashKey = QStringLiteral("modelVersionHash");
+// How long a statement waits for another connection's lock before it fails. Lets another
+// program (nivora-tool) read the store while the app writes it.
+constexpr int kBusyTimeoutMilliseconds = 2000;
 
 // An error while reading what the file holds: a file that is not a database stays
 // "cannot open", damage found by SQLite is "damaged".
@@ -26,14 +31,25 @@ ObjectStoreError unreadable(const SqliteDatabase& connection, const QString& wha
 
 std::unique_ptr<SqliteDatabase> openStoreFile(const QString& path, SqliteDatabase::Mode mode, ObjectStoreError* error) {
   SqliteError failure;
-  // The busy time-out lets another program (nivora-tool) read the store while the app writes it.
-  std::unique_ptr<SqliteDatabase> database = SqliteDatabase::open(path, {mode, 2000}, &failure);
+  std::unique_ptr<SqliteDatabase> database = SqliteDatabase::open(path, {mode, kBusyTimeoutMilliseconds}, &failure);
   if (!database) {
     *error = makeObjectStoreError(ObjectStoreCannotOpen, QStringLiteral("The store file cannot be opened."),
                                   failure.message);
     error->sqliteCode = failure.code;
   }
   return database;
+}
+
+// Turning a file to write-ahead logging needs it to itself for a moment. When another
+// program opens the same new file at that moment, SQLite refuses at once instead of
+// waiting as a statement does, so the switch is tried again for as long as one would wait.
+bool switchToWriteAheadLog(SqliteDatabase& connection, ObjectStoreError* error) {
+  const QDeadlineTimer deadline(kBusyTimeoutMilliseconds);
+  while (!executeStoreSql(connection, QStringLiteral("PRAGMA journal_mode=WAL"), error)) {
+    if ((error->sqliteCode & 0xff) != SQLITE_BUSY || deadline.hasExpired()) return false;
+    QThread::msleep(5);
+  }
+  return true;
 }
 
 void rollBack(SqliteDatabase& connection) {
@@ -90,7 +106,8 @@ bool ObjectStoreCoordinator::prepareForWriting(SqliteDatabase& connection, Objec
   // readers in other processes never block the app's writes. With normal sync a commit
   // does not wait for the disk (the log is synced at checkpoints): a power cut can lose
   // the last commits but never damages the store.
-  if (!executeStoreSql(connection, QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"), error)) {
+  if (!switchToWriteAheadLog(connection, error) ||
+      !executeStoreSql(connection, QStringLiteral("PRAGMA synchronous=NORMAL"), error)) {
     error->code = ObjectStoreCannotOpen;
     return false;
   }
