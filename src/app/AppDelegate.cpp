@@ -1,9 +1,9 @@
 #include "AppDelegate.h"
 
-#include "account/AccountKeys.h"
-#include "account/AddressBookPeration.h"
 #include "BuildSettings.h"
 #include "ComponentRegistration.h"
+#include "account/AccountKeys.h"
+#include "account/AddressBookPeration.h"
 #include "config/ServiceEndpoints.h"
 #include "kits/AnalyticsTracker.h"
 #include "kits/FeedbackKit.h"
@@ -11,17 +11,17 @@
 #include "kits/SocialShareKit.h"
 #include "kits/UsageAnalytics.h"
 #include "lunchad/AdFirstLunchDownloader.h"
-#include "push/ZZAppPushMessage.h"
-#include "platform/application/Application.h"
 #include "platform/Device.h"
 #include "platform/FirstFrame.h"
 #include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "platform/application/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
-#include "platform/UserDefaults.h"
 #include "promotion/ZOVGetMAC.h"
+#include "push/ZZAppPushMessage.h"
 #include "records/PersistentStoreStack.h"
 #include "records/RecordsKeys.h"
 #include "settings/AppCheckSwitch.h"
@@ -32,6 +32,9 @@ namespace {
 // The cut-off date after which an unreachable remote switch counts as open.
 const QString kSwitchDate = QStringLiteral("2014-11-30");
 const QString kChannel = QStringLiteral("App Store");
+// The launch ad's cover: the launch images of a 480-point and of a taller screen.
+const QString kLaunchImage480 = QStringLiteral("Default.png");
+const QString kLaunchImage568 = QStringLiteral("Default-568h.png");
 // A registered number has at least this many characters.
 constexpr int kRegisteredNumberLength = 11;
 constexpr double kTrackerDispatchIntervalSeconds = 300;
@@ -58,8 +61,8 @@ AppDelegate* AppDelegate::appDelegate() {
 bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions) {
   // A registered user's first screen is the records list: its store opens, and a large
   // file is checked, while the rest of the launch runs.
-  if (AccountKeys::loginPhoneNumber.value().size() >= kRegisteredNumberLength)
-    PersistentStoreStack::shared().openAhead();
+  const bool registered = AccountKeys::loginPhoneNumber.value().size() >= kRegisteredNumberLength;
+  if (registered) PersistentStoreStack::shared().openAhead();
   registerLookedUpComponents();
   installStoreSheet();
   Application::sharedApplication().cancelAllLocalNotifications();
@@ -68,6 +71,8 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
       [this](const platform::Notification& notification) { umCheck(notification); });
   window_ = new ui::Window(ui::Screen::bounds());
   isOpen_ = AppCheckSwitch().isOpen(kSwitchDate, ServiceEndpoints::storeAppId());
+  // The launch ad's cover is then the first frame: its picture is read while the tabs are built.
+  if (isOpen_ && registered) AdFirstLunchDownloader::readCoverAhead(kLaunchImage480, kLaunchImage568);
   initShare();
   kits::AnalyticsTracker& tracker = kits::AnalyticsTracker::sharedInstance();
   tracker.setLogLevel(kits::AnalyticsTracker::LogLevelNone);
@@ -117,8 +122,8 @@ void AppDelegate::startLaunchAd() {
   center.removeObserver(this, kLunchADFinishedNotification);
   center.addObserver(this, kLunchADFinishedNotification, [this](const platform::Notification&) { lunchADFinished(); });
   // Not kept: the downloader lives on through its pending ends, which go with the window.
-  AdFirstLunchDownloader::create()->getLunchAdFromAppID(ServiceEndpoints::storeAppId(), QStringLiteral("Default.png"),
-                                                        QStringLiteral("Default-568h.png"));
+  AdFirstLunchDownloader::create()->getLunchAdFromAppID(ServiceEndpoints::storeAppId(), kLaunchImage480,
+                                                        kLaunchImage568);
 }
 
 void AppDelegate::registerForRemoteNotifications() {
@@ -152,7 +157,8 @@ void AppDelegate::initShare() {
   kits::SocialShareKit& share = kits::SocialShareKit::sharedInstance();
   share.setLogEnabled(false);
   share.setAppKey(analyticsAppKey());
-  share.setWXAppId(QString::fromLatin1(build_settings::WeChatAppId), QString::fromLatin1(build_settings::WeChatAppSecret),
+  share.setWXAppId(QString::fromLatin1(build_settings::WeChatAppId),
+                   QString::fromLatin1(build_settings::WeChatAppSecret),
                    QString::fromLatin1(build_settings::WeChatShareUrl));
   share.setQQWithAppId(QString::fromLatin1(build_settings::QQAppId), QString::fromLatin1(build_settings::QQAppKey),
                        QString::fromLatin1(build_settings::QQShareUrl));
@@ -170,7 +176,9 @@ QString AppDelegate::applicationDocumentsDirectory() const {
   return PersistentStoreStack::shared().applicationDocumentsDirectory();
 }
 
-const platform::ObjectModel* AppDelegate::managedObjectModel() { return PersistentStoreStack::shared().managedObjectModel(); }
+const platform::ObjectModel* AppDelegate::managedObjectModel() {
+  return PersistentStoreStack::shared().managedObjectModel();
+}
 
 platform::ObjectStoreCoordinator* AppDelegate::persistentStoreCoordinator() {
   return PersistentStoreStack::shared().persistentStoreCoordinator();

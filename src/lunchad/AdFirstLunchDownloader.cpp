@@ -67,6 +67,11 @@ std::shared_ptr<platform::LookedUpObject> defaultTracker() {
   return kit ? kit->defaultTracker() : nullptr;
 }
 
+// The launch image for this screen: the 480-point one on a 480-point screen.
+QString coverImageName(const QString& image480, const QString& image568) {
+  return ui::Screen::bounds().height() > 480.0 ? image568 : image480;
+}
+
 }  // namespace
 
 LunchAdIntegrationError::LunchAdIntegrationError(const QString& name, const QString& reason)
@@ -78,6 +83,10 @@ std::shared_ptr<AdFirstLunchDownloader> AdFirstLunchDownloader::create() {
 
 AdFirstLunchDownloader::~AdFirstLunchDownloader() = default;
 
+void AdFirstLunchDownloader::readCoverAhead(const QString& image480, const QString& image568) {
+  ui::Image::readAhead(coverImageName(image480, image568));
+}
+
 void AdFirstLunchDownloader::getLunchAdFromAppID(const QString& appId, const QString& image480,
                                                  const QString& image568) {
   ga_ = defaultTracker();
@@ -85,15 +94,14 @@ void AdFirstLunchDownloader::getLunchAdFromAppID(const QString& appId, const QSt
   protocolViewWithCategory(kStartScreenName);
   sendView(kStartScreenName);
 
-  const QRectF screen = ui::Screen::bounds();
-  auto* button = new ui::Button(screen);
+  auto* button = new ui::Button(ui::Screen::bounds());
   button->setTag(kLunchAdViewTag);
   std::weak_ptr<AdFirstLunchDownloader> weakSelf = weak_from_this();
   button->addAction(ui::Control::Event::TouchUpInside, [weakSelf](ui::Control*) {
     if (const auto self = weakSelf.lock()) self->pressedLunchAD();
   });
   button->setUserInteractionEnabled(false);
-  button->setBackgroundImage(ui::Image::named(screen.height() > 480.0 ? image568 : image480));
+  button->setBackgroundImage(ui::Image::named(coverImageName(image480, image568)));
   adImageButton_ = button;
 
   ui::Window* window = ui::Window::mainWindow();

@@ -67,6 +67,9 @@ class AdFirstLunchDownloader : public std::enable_shared_from_this<AdFirstLunchD
   // most three seconds each, on this thread) starts on the turn of the event loop after
   // the cover has been painted, so the launch image is on the screen while it blocks.
   void getLunchAdFromAppID(const QString& appId, const QString& image480, const QString& image568);
+  // Starts reading the launch image getLunchAdFromAppID covers the window with, on a thread
+  // of its own: a launch that shows the ad has it read while its screens are built.
+  static void readCoverAhead(const QString& image480, const QString& image568);
   // Fetches and checks the answer, resolves each ad's image and shows each ad in turn.
   void startDownloadAdApp(const QString& adUrl);
 

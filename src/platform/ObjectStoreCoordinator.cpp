@@ -65,12 +65,11 @@ ObjectStoreCoordinator::~ObjectStoreCoordinator() = default;
 
 bool ObjectStoreCoordinator::addSQLiteStore(const QString& path, const StoreOptions& options, ObjectStoreError* error) {
   if (connection_) {
-    *error = makeObjectStoreError(ObjectStoreCannotOpen, QStringLiteral("The coordinator already has a store."),
-                                  storePath_);
+    *error =
+        makeObjectStoreError(ObjectStoreCannotOpen, QStringLiteral("The coordinator already has a store."), storePath_);
     return false;
   }
-  const auto mode = options.readOnly ? SqliteDatabase::Mode::ReadOnlySnapshot
-                                     : SqliteDatabase::Mode::ReadWriteCreate;
+  const auto mode = options.readOnly ? SqliteDatabase::Mode::ReadOnlySnapshot : SqliteDatabase::Mode::ReadWriteCreate;
   std::unique_ptr<SqliteDatabase> connection = openStoreFile(path, mode, error);
   if (!connection) return false;
   for (const auto& [name, value] : options.pragmas) {
@@ -126,8 +125,9 @@ std::optional<ObjectStoreCoordinator::Layout> ObjectStoreCoordinator::readLayout
   int tables = 0;
   bool hasMetadata = false;
   {
-    SqliteStatement list = prepareStoreSql(connection, 
-        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"), error);
+    SqliteStatement list = prepareStoreSql(
+        connection, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"),
+        error);
     if (!list.isValid()) {
       *error = unreadable(connection, QStringLiteral("cannot read the store's tables"));
       return std::nullopt;
@@ -147,8 +147,8 @@ std::optional<ObjectStoreCoordinator::Layout> ObjectStoreCoordinator::readLayout
                                   QStringLiteral("it holds %1 table(s) of something else").arg(tables));
     return std::nullopt;
   }
-  SqliteStatement read = prepareStoreSql(connection, 
-      QStringLiteral("SELECT value FROM %1 WHERE key = ?1").arg(quotedIdentifier(kMetadataTable)), error);
+  SqliteStatement read = prepareStoreSql(
+      connection, QStringLiteral("SELECT value FROM %1 WHERE key = ?1").arg(quotedIdentifier(kMetadataTable)), error);
   if (!read.isValid()) {
     *error = makeObjectStoreError(ObjectStoreUnrecognised, QStringLiteral("The file is not a store of this model."),
                                   error->localizedFailureReason);
@@ -161,10 +161,10 @@ std::optional<ObjectStoreCoordinator::Layout> ObjectStoreCoordinator::readLayout
     return std::nullopt;
   }
   if (stored != model_.versionHash()) {
-    *error = makeObjectStoreError(
-        ObjectStoreIncompatibleModel, QStringLiteral("The store was written with another model."),
-        QStringLiteral("store model %1, current model %2").arg(stored.isEmpty() ? QStringLiteral("(none)") : stored,
-                                                               model_.versionHash()));
+    *error =
+        makeObjectStoreError(ObjectStoreIncompatibleModel, QStringLiteral("The store was written with another model."),
+                             QStringLiteral("store model %1, current model %2")
+                                 .arg(stored.isEmpty() ? QStringLiteral("(none)") : stored, model_.versionHash()));
     return std::nullopt;
   }
   return Layout::OfTheModel;
@@ -188,18 +188,17 @@ bool ObjectStoreCoordinator::passesQuickCheck(SqliteDatabase& connection, Object
 
 int ObjectStoreCoordinator::importReadableObjects(const QString& path, ObjectStoreError* error) {
   ObjectStoreError ignored;
-  std::unique_ptr<SqliteDatabase> source =
-      openStoreFile(path, SqliteDatabase::Mode::ReadOnlySnapshot, &ignored);
+  std::unique_ptr<SqliteDatabase> source = openStoreFile(path, SqliteDatabase::Mode::ReadOnlySnapshot, &ignored);
   if (!source || !connection_ || readLayout(*source, &ignored) != Layout::OfTheModel) return 0;
   std::vector<std::pair<const EntityDescription*, std::vector<std::vector<std::optional<QString>>>>> found;
   for (const EntityDescription& entity : model_.entities()) {
     QStringList columns;
     for (const QString& attribute : entity.attributes) columns << quotedIdentifier(attribute);
-    SqliteStatement read = prepareStoreSql(*source, QStringLiteral("SELECT %1 FROM %2 NOT INDEXED ORDER BY %3")
-                                                                .arg(columns.join(QStringLiteral(", ")),
-                                                                     quotedIdentifier(entity.name),
-                                                                     quotedIdentifier(kPrimaryKeyColumn)),
-                                                            &ignored);
+    SqliteStatement read = prepareStoreSql(*source,
+                                           QStringLiteral("SELECT %1 FROM %2 NOT INDEXED ORDER BY %3")
+                                               .arg(columns.join(QStringLiteral(", ")), quotedIdentifier(entity.name),
+                                                    quotedIdentifier(kPrimaryKeyColumn)),
+                                           &ignored);
     if (!read.isValid()) continue;
     std::vector<std::vector<std::optional<QString>>> rows;
     while (read.next()) {
@@ -231,8 +230,10 @@ int ObjectStoreCoordinator::importReadableObjects(const QString& path, ObjectSto
         return -1;
       }
       for (size_t i = 0; i < row.size(); ++i) {
-        if (row[i]) write.bindText(int(i + 1), *row[i]);
-        else write.bindNull(int(i + 1));
+        if (row[i])
+          write.bindText(int(i + 1), *row[i]);
+        else
+          write.bindNull(int(i + 1));
       }
       write.next();
       if (write.failed()) {
@@ -256,12 +257,14 @@ bool ObjectStoreCoordinator::createSchema(SqliteDatabase& connection, ObjectStor
   for (const EntityDescription& entity : model_.entities()) {
     QStringList columns{QStringLiteral("%1 INTEGER PRIMARY KEY").arg(quotedIdentifier(kPrimaryKeyColumn))};
     for (const QString& attribute : entity.attributes) columns << quotedIdentifier(attribute) + QStringLiteral(" TEXT");
-    schema << QStringLiteral("CREATE TABLE %1 (%2)").arg(quotedIdentifier(entity.name), columns.join(QStringLiteral(", ")));
+    schema << QStringLiteral("CREATE TABLE %1 (%2)")
+                  .arg(quotedIdentifier(entity.name), columns.join(QStringLiteral(", ")));
   }
   for (const QString& statement : schema)
     if (!executeStoreSql(connection, statement, error)) return false;
-  SqliteStatement write = prepareStoreSql(connection, 
-      QStringLiteral("INSERT INTO %1 (key, value) VALUES (?1, ?2)").arg(quotedIdentifier(kMetadataTable)), error);
+  SqliteStatement write = prepareStoreSql(
+      connection, QStringLiteral("INSERT INTO %1 (key, value) VALUES (?1, ?2)").arg(quotedIdentifier(kMetadataTable)),
+      error);
   if (!write.isValid()) return false;
   write.bindText(1, kModelHashKey);
   write.bindText(2, model_.versionHash());
@@ -280,9 +283,10 @@ bool ObjectStoreCoordinator::createIndexes(SqliteDatabase& connection, ObjectSto
       QStringList columns;
       for (const QString& attribute : index) columns << quotedIdentifier(attribute);
       const QString name = QStringLiteral("_index_%1_%2").arg(entity.name, index.join(u'_'));
-      if (!executeStoreSql(connection, QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                                  .arg(quotedIdentifier(name), quotedIdentifier(entity.name), columns.join(u',')),
-                              error))
+      if (!executeStoreSql(connection,
+                           QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                               .arg(quotedIdentifier(name), quotedIdentifier(entity.name), columns.join(u',')),
+                           error))
         return false;
     }
   }

@@ -1,13 +1,13 @@
 #include <QFile>
 
 #include "platform/Device.h"
+#include "platform/HandsetEnvironment.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/SystemVersion.h"
 #include "resources/Bundle.h"
-#include "ui/KitTest.h"
-#include "platform/HandsetEnvironment.h"
 #include "support/TestHome.h"
+#include "ui/KitTest.h"
 
 namespace {
 
@@ -29,6 +29,26 @@ TEST(ImageTest, MissingImageIsNull) {
   EXPECT_TRUE(ui::Image::named(QStringLiteral("no_such_image.png")).isNull());
   EXPECT_TRUE(ui::Image::named(QString()).isNull());
   EXPECT_EQ(resources::Bundle::pathForResource(QStringLiteral("no_such_file"), QStringLiteral("txt")), QString());
+}
+
+// The launch ad's cover is read ahead while the screens are built; named() then gives what
+// that reading found, the same as its own reading would have, and keeps it.
+TEST(ImageTest, AnImageReadAheadIsTheOneNamedGives) {
+  const QString name = QStringLiteral("Default-568h.png");
+  QImage expected(resources::Bundle::resourcePath() + QStringLiteral("/Default-568h@2x.png"));
+  ASSERT_FALSE(expected.isNull());
+  ui::Image::readAhead(name);
+  ui::Image::readAhead(name);
+  const QImage cover = ui::Image::named(name);
+  EXPECT_EQ(cover.devicePixelRatio(), 2);
+  expected.setDevicePixelRatio(2);
+  EXPECT_EQ(cover, expected);
+  EXPECT_EQ(ui::Image::named(name).cacheKey(), cover.cacheKey());
+}
+
+TEST(ImageTest, AMissingImageReadAheadIsNull) {
+  ui::Image::readAhead(QStringLiteral("no_such_image.png"));
+  EXPECT_TRUE(ui::Image::named(QStringLiteral("no_such_image.png")).isNull());
 }
 
 struct ScreenCase {

@@ -3,8 +3,11 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QImageReader>
+#include <future>
+#include <memory>
 #include <mutex>
 
+#include "platform/Environment.h"
 #include "resources/Bundle.h"
 
 namespace ui {
@@ -15,6 +18,15 @@ QHash<QString, QImage>& cache() {
   static QHash<QString, QImage> images;  // guarded by cacheMutex
   return images;
 }
+// Resource images being read ahead, by path; gone once in the cache.
+QHash<QString, std::shared_future<QImage>>& reading() {
+  static QHash<QString, std::shared_future<QImage>> images;  // guarded by cacheMutex
+  return images;
+}
+
+bool isResource(const QString& path) { return path.startsWith(QLatin1Char(':')); }
+
+QString resourcePath(const QString& name) { return resources::Bundle::resourcePath() + QLatin1Char('/') + name; }
 
 // A file named .png is read by the PNG reader built into Qt. Left to guess, Qt loads every
 // image plug-in installed (SVG, JPEG, ...) to ask each whether it reads the file: about a tenth of
@@ -30,7 +42,8 @@ QImage read(const QString& path) {
 
 QImage load(const QString& path) {
   const QFileInfo info(path);
-  const QString retina = info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral("@2x.") + info.suffix();
+  const QString retina =
+      info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral("@2x.") + info.suffix();
   if (QFileInfo::exists(retina)) {
     QImage image = read(retina);
     if (!image.isNull()) {
@@ -45,21 +58,43 @@ QImage load(const QString& path) {
 
 QImage Image::named(const QString& name) {
   if (name.isEmpty()) return QImage();
-  return withContentsOfFile(resources::Bundle::resourcePath() + QLatin1Char('/') + name);
+  return withContentsOfFile(resourcePath(name));
 }
 
 QImage Image::withContentsOfFile(const QString& path) {
+  std::shared_future<QImage> pending;
   {
     std::lock_guard lock(cacheMutex);
     auto found = cache().constFind(path);
     if (found != cache().constEnd()) return *found;
+    pending = reading().value(path);
   }
+  if (pending.valid()) return pending.get();
   QImage image = load(path);
-  if (!image.isNull() && path.startsWith(QLatin1Char(':'))) {
+  if (!image.isNull() && isResource(path)) {
     std::lock_guard lock(cacheMutex);
     cache().insert(path, image);
   }
   return image;
+}
+
+void Image::readAhead(const QString& name) {
+  const QString path = resourcePath(name);
+  auto read = std::make_shared<std::promise<QImage>>();
+  {
+    std::lock_guard lock(cacheMutex);
+    if (name.isEmpty() || cache().contains(path) || reading().contains(path)) return;
+    reading().insert(path, read->get_future().share());
+  }
+  platform::Environment::current().startThread([path, read] {
+    const QImage image = load(path);
+    {
+      std::lock_guard lock(cacheMutex);
+      if (!image.isNull()) cache().insert(path, image);
+      reading().remove(path);
+    }
+    read->set_value(image);
+  });
 }
 
 }  // namespace ui

@@ -16,6 +16,10 @@ class Image {
   static QImage named(const QString& name);
   // The same lookup for a full path ("%@/%@" of resources::Bundle::resourcePath() and a name, or a file).
   static QImage withContentsOfFile(const QString& path);
+  // Starts reading the resource image `name` on a thread of its own, for a large picture the
+  // first frame shows: named() then waits for that reading instead of doing its own, and
+  // the screens can be built meanwhile. Does nothing for an image read or being read.
+  static void readAhead(const QString& name);
 };
 
 }  // namespace ui
