@@ -3,10 +3,14 @@
 #include <sqlite3.h>
 
 #include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QStringList>
 #include <QThread>
 #include <vector>
 
+#include "FileDigest.h"
 #include "ObjectStoreSql.h"
 
 namespace platform {
@@ -52,6 +56,23 @@ bool switchToWriteAheadLog(SqliteDatabase& connection, ObjectStoreError* error) 
   return true;
 }
 
+// Beside a store: the digest of the file's bytes when SQLite's check last passed them.
+QString checkedDigestPath(const QString& storePath) { return storePath + QStringLiteral("-checked"); }
+
+QByteArray checkedDigest(const QString& storePath) {
+  QFile file(checkedDigestPath(storePath));
+  return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
+}
+
+// Not kept (a write-protected folder), the next opening checks again.
+void keepCheckedDigest(const QString& storePath, const QByteArray& digest) {
+  QSaveFile file(checkedDigestPath(storePath));
+  if (file.open(QIODevice::WriteOnly) && file.write(digest + '\n') > 0) file.commit();
+}
+
+// A log that holds no commit: readers read the store file alone. QFileInfo gives 0 for no file.
+bool logIsEmpty(const QString& storePath) { return QFileInfo(storePath + QStringLiteral("-wal")).size() == 0; }
+
 void rollBack(SqliteDatabase& connection) {
   ObjectStoreError ignored;
   executeStoreSql(connection, QStringLiteral("ROLLBACK"), &ignored);
@@ -79,7 +100,7 @@ bool ObjectStoreCoordinator::addSQLiteStore(const QString& path, const StoreOpti
   // Read first, in a transaction of its own: a foreign or damaged file stays as it was.
   if (!executeStoreSql(*connection, QStringLiteral("BEGIN"), error)) return false;
   const std::optional<Layout> layout = readLayout(*connection, error);
-  const bool sound = layout && (*layout == Layout::Empty || passesQuickCheck(*connection, error));
+  const bool sound = layout && (*layout == Layout::Empty || isSound(*connection, path, error));
   rollBack(*connection);
   if (!sound) return false;
   if (options.pageCacheKibibytes > 0 &&
@@ -168,6 +189,18 @@ std::optional<ObjectStoreCoordinator::Layout> ObjectStoreCoordinator::readLayout
     return std::nullopt;
   }
   return Layout::OfTheModel;
+}
+
+// The check reads every page: most of the launch of a large store. Bytes that passed it
+// once pass it again, so a file whose digest is the one kept at its last pass is not
+// checked. Only with an empty log: the file alone is then what this read transaction sees,
+// and no checkpoint may change it before the transaction ends.
+bool ObjectStoreCoordinator::isSound(SqliteDatabase& connection, const QString& path, ObjectStoreError* error) {
+  const std::optional<QByteArray> digest = logIsEmpty(path) ? fileDigest(path) : std::nullopt;
+  if (digest && *digest == checkedDigest(path)) return true;
+  if (!passesQuickCheck(connection, error)) return false;
+  if (digest) keepCheckedDigest(path, *digest);
+  return true;
 }
 
 bool ObjectStoreCoordinator::passesQuickCheck(SqliteDatabase& connection, ObjectStoreError* error) {

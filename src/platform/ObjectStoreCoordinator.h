@@ -69,6 +69,9 @@ class ObjectStoreCoordinator {
   // SQLite's own check of every page, so that damage shows when the store opens instead
   // of as a listing that comes back empty.
   static bool passesQuickCheck(SqliteDatabase& connection, ObjectStoreError* error);
+  // Whether the file at path, open in a read transaction on the connection, passes that
+  // check: run, or known from an earlier pass over the same bytes.
+  static bool isSound(SqliteDatabase& connection, const QString& path, ObjectStoreError* error);
   bool createSchema(SqliteDatabase& connection, ObjectStoreError* error);
   bool createIndexes(SqliteDatabase& connection, ObjectStoreError* error);
   bool prepareForWriting(SqliteDatabase& connection, ObjectStoreError* error);

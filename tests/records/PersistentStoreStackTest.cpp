@@ -8,11 +8,12 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include "platform/FileDigest.h"
 #include "platform/Paths.h"
 #include "records/NivoraCoerData.h"
 #include "records/RecordList.h"
-#include "support/TestHome.h"
 #include "support/QtPrinters.h"
+#include "support/TestHome.h"
 
 namespace {
 
@@ -86,11 +87,13 @@ TEST(PersistentStoreStack, LookUpAndNewestFirstListingRunOnIndexes) {
   const QString lookUp = queryPlan(
       "SELECT _pk, mainCallKey, callTimeKey, inserNum, userPhoneNum, deleteAgo FROM RecordList "
       "WHERE userPhoneNum = ?1 AND mainCallKey = ?2 AND inserNum = ?3");
-  EXPECT_TRUE(lookUp.contains("USING INDEX _index_RecordList_userPhoneNum_mainCallKey_inserNum")) << lookUp.toStdString();
+  EXPECT_TRUE(lookUp.contains("USING INDEX _index_RecordList_userPhoneNum_mainCallKey_inserNum"))
+      << lookUp.toStdString();
   const QString listing = queryPlan(
       "SELECT _pk, mainCallKey, callTimeKey, inserNum, userPhoneNum, deleteAgo FROM RecordList "
       "WHERE userPhoneNum = ?1 AND deleteAgo = ?2 ORDER BY inserNum DESC, _pk DESC");
-  EXPECT_TRUE(listing.contains("USING INDEX _index_RecordList_userPhoneNum_deleteAgo_inserNum")) << listing.toStdString();
+  EXPECT_TRUE(listing.contains("USING INDEX _index_RecordList_userPhoneNum_deleteAgo_inserNum"))
+      << listing.toStdString();
   EXPECT_FALSE(listing.contains("TEMP B-TREE")) << listing.toStdString();
 }
 
@@ -99,9 +102,9 @@ TEST(PersistentStoreStack, LookUpAndNewestFirstListingRunOnIndexes) {
 struct UnusableFileCase {
   const char* name;
   void (*write)();
-  bool damaged;         // damaged rather than something else's file
-  int salvaged;         // records found again in it
-  QStringList listed;   // the owner's live calls afterwards ("caller time")
+  bool damaged;        // damaged rather than something else's file
+  int salvaged;        // records found again in it
+  QStringList listed;  // the owner's live calls afterwards ("caller time")
 };
 
 void PrintTo(const UnusableFileCase& c, std::ostream* out) { *out << c.name; }
@@ -111,8 +114,9 @@ const QString kOwner = QStringLiteral("13912345678");
 nlohmann::json calls(int count) {
   nlohmann::json items = nlohmann::json::array();
   for (int n = 0; n < count; ++n)
-    items.push_back({{"MainCall", QStringLiteral("1380000%1").arg(n, 4, 10, QLatin1Char('0')).toStdString()},
-                     {"CallTime", QStringLiteral("2014/10/19 08:%1:00").arg(n % 60, 2, 10, QLatin1Char('0')).toStdString()}});
+    items.push_back(
+        {{"MainCall", QStringLiteral("1380000%1").arg(n, 4, 10, QLatin1Char('0')).toStdString()},
+         {"CallTime", QStringLiteral("2014/10/19 08:%1:00").arg(n % 60, 2, 10, QLatin1Char('0')).toStdString()}});
   return items;
 }
 
@@ -151,7 +155,8 @@ int pageOf(const char* name) {
 void overwriteFile(qint64 offset, const QByteArray& bytes, bool truncate = false) {
   QFile file(nivoraStore());
   ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-  if (truncate) ASSERT_TRUE(file.resize(offset));
+  if (truncate)
+    ASSERT_TRUE(file.resize(offset));
   else {
     ASSERT_TRUE(file.seek(offset));
     ASSERT_EQ(file.write(bytes), bytes.size());
@@ -172,13 +177,28 @@ void writeGarbage() {
 void writeForeignDatabase() {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(nivoraStore().toUtf8().constData(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE notes (body TEXT); INSERT INTO notes VALUES ('mine')", nullptr, nullptr, nullptr),
-            SQLITE_OK);
+  ASSERT_EQ(
+      sqlite3_exec(db, "CREATE TABLE notes (body TEXT); INSERT INTO notes VALUES ('mine')", nullptr, nullptr, nullptr),
+      SQLITE_OK);
   sqlite3_close(db);
 }
 
 void writeStoreWithADamagedIndex() {
   writeStoreWithCalls();
+  const int page = pageOf("_index_RecordList_userPhoneNum_deleteAgo_inserNum");
+  ASSERT_GT(page, 1);
+  overwriteFile(qint64(page - 1) * 4096, QByteArray(4096, '\x5a'));
+}
+
+// The same damage to a store that has passed the check once (the check is not run again
+// for bytes it has passed).
+void writeCheckedStoreWithADamagedIndex() {
+  writeStoreWithCalls();
+  {
+    PersistentStoreStack checked;
+    ASSERT_EQ(checked.storeCondition().state, StoreCondition::State::Sound);
+  }
+  ASSERT_TRUE(QFile::exists(nivoraStore() + QStringLiteral("-checked")));
   const int page = pageOf("_index_RecordList_userPhoneNum_deleteAgo_inserNum");
   ASSERT_GT(page, 1);
   overwriteFile(qint64(page - 1) * 4096, QByteArray(4096, '\x5a'));
@@ -197,7 +217,9 @@ QStringList liveCalls() {
 QStringList liveCallsOfWrittenStore() {
   QStringList result;
   for (int n = 39; n >= 1; --n)
-    result << QStringLiteral("1380000%1 2014/10/19 08:%2:00").arg(n, 4, 10, QLatin1Char('0')).arg(n % 60, 2, 10, QLatin1Char('0'));
+    result << QStringLiteral("1380000%1 2014/10/19 08:%2:00")
+                  .arg(n, 4, 10, QLatin1Char('0'))
+                  .arg(n % 60, 2, 10, QLatin1Char('0'));
   return result;
 }
 
@@ -215,8 +237,9 @@ TEST_P(UnusableStoreFile, IsSetAsideUntouchedAndANewStoreTakesNewCalls) {
   ASSERT_NE(stack.managedObjectContext(), nullptr);
   const StoreCondition& condition = stack.storeCondition();
   EXPECT_EQ(condition.state, StoreCondition::State::SetAside);
-  EXPECT_EQ(condition.error.code == platform::ObjectStoreDamaged || condition.error.code == platform::ObjectStoreCannotOpen,
-            c.damaged)
+  EXPECT_EQ(
+      condition.error.code == platform::ObjectStoreDamaged || condition.error.code == platform::ObjectStoreCannotOpen,
+      c.damaged)
       << condition.error.userInfoDescription().toStdString();
   EXPECT_EQ(condition.salvagedRecords, c.salvaged);
   EXPECT_TRUE(QRegularExpression(QStringLiteral("/Nivora\\.sqlite\\.damaged-\\d{8}-\\d{6}\\z"))
@@ -234,7 +257,8 @@ TEST_P(UnusableStoreFile, IsSetAsideUntouchedAndANewStoreTakesNewCalls) {
   EXPECT_TRUE(NivoraCoerData::sharedCoerData().InsertMyRecord(page, kOwner));
   QStringList expected = c.listed;
   expected.prepend(QStringLiteral("13900000000 2014/10/20 12:00:00"));
-  if (c.salvaged == 0) expected << QStringLiteral("13800000001 2014/10/19 08:01:00") << QStringLiteral("13800000000 2014/10/19 08:00:00");
+  if (c.salvaged == 0)
+    expected << QStringLiteral("13800000001 2014/10/19 08:01:00") << QStringLiteral("13800000000 2014/10/19 08:00:00");
   EXPECT_EQ(liveCalls(), expected);
 }
 
@@ -245,14 +269,43 @@ INSTANTIATE_TEST_SUITE_P(
                       UnusableFileCase{"ADatabaseOfSomethingElse", &writeForeignDatabase, false, 0, {}},
                       UnusableFileCase{"WrittenWithAnotherModel", &writeStoreOfAnotherModel, false, 0, {}},
                       UnusableFileCase{"OneIndexPageOverwritten", &writeStoreWithADamagedIndex, true, 40,
-                                       liveCallsOfWrittenStore()}),
+                                       liveCallsOfWrittenStore()},
+                      UnusableFileCase{"OneIndexPageOverwrittenAfterACheck", &writeCheckedStoreWithADamagedIndex, true,
+                                       40, liveCallsOfWrittenStore()}),
     [](const ::testing::TestParamInfo<UnusableFileCase>& info) { return info.param.name; });
+
+// The check of every page is skipped for a file byte for byte as it was when it last
+// passed. Shown with a damaged file whose digest is kept as if it had passed: it opens.
+// A log that holds anything makes the file alone not what is read: it is checked then.
+void writeDamagedStoreTakenAsChecked(const QByteArray& log) {
+  writeStoreWithADamagedIndex();
+  const std::optional<QByteArray> digest = platform::fileDigest(nivoraStore());
+  ASSERT_TRUE(digest.has_value());
+  QFile checked(nivoraStore() + QStringLiteral("-checked"));
+  ASSERT_TRUE(checked.open(QIODevice::WriteOnly));
+  checked.write(*digest + '\n');
+  if (log.isEmpty()) return;
+  QFile wal(nivoraStore() + QStringLiteral("-wal"));
+  ASSERT_TRUE(wal.open(QIODevice::WriteOnly));
+  wal.write(log);
+}
+
+TEST(PersistentStoreStack, AFileWhoseBytesPassedTheCheckBeforeIsNotCheckedAgain) {
+  writeDamagedStoreTakenAsChecked({});
+  EXPECT_EQ(PersistentStoreStack::shared().storeCondition().state, StoreCondition::State::Sound);
+}
+
+TEST(PersistentStoreStack, AFileWithALogIsCheckedEvenWhenItsBytesPassedBefore) {
+  writeDamagedStoreTakenAsChecked(QByteArray(32, '\x01'));
+  EXPECT_EQ(PersistentStoreStack::shared().storeCondition().state, StoreCondition::State::SetAside);
+}
 
 TEST(PersistentStoreStack, AForeignDatabaseIsNotSwitchedToWriteAheadLogging) {
   writeForeignDatabase();
   ASSERT_NE(PersistentStoreStack::shared().managedObjectContext(), nullptr);
   sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(PersistentStoreStack::shared().storeCondition().setAsidePath.toUtf8().constData(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_open(PersistentStoreStack::shared().storeCondition().setAsidePath.toUtf8().constData(), &db),
+            SQLITE_OK);
   sqlite3_stmt* statement = nullptr;
   sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &statement, nullptr);
   ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
