@@ -10,7 +10,7 @@
 #include <QThread>
 #include <vector>
 
-#include "FileDigest.h"
+#include "ContentDigest.h"
 #include "ObjectStoreSql.h"
 
 namespace platform {
@@ -68,6 +68,14 @@ QByteArray checkedDigest(const QString& storePath) {
 void keepCheckedDigest(const QString& storePath, const QByteArray& digest) {
   QSaveFile file(checkedDigestPath(storePath));
   if (file.open(QIODevice::WriteOnly) && file.write(digest + '\n') > 0) file.commit();
+}
+
+// The digest of the store file's bytes, read through the connection (see readFile).
+std::optional<QByteArray> digestOf(const SqliteDatabase& connection) {
+  ContentDigest digest;
+  if (!connection.readFile([&digest](const char* bytes, std::size_t size) { digest.add(bytes, size); }))
+    return std::nullopt;
+  return digest.hex();
 }
 
 // A log that holds no commit: readers read the store file alone. QFileInfo gives 0 for no file.
@@ -196,7 +204,7 @@ std::optional<ObjectStoreCoordinator::Layout> ObjectStoreCoordinator::readLayout
 // checked. Only with an empty log: the file alone is then what this read transaction sees,
 // and no checkpoint may change it before the transaction ends.
 bool ObjectStoreCoordinator::isSound(SqliteDatabase& connection, const QString& path, ObjectStoreError* error) {
-  const std::optional<QByteArray> digest = logIsEmpty(path) ? fileDigest(path) : std::nullopt;
+  const std::optional<QByteArray> digest = logIsEmpty(path) ? digestOf(connection) : std::nullopt;
   if (digest && *digest == checkedDigest(path)) return true;
   if (!passesQuickCheck(connection, error)) return false;
   if (digest) keepCheckedDigest(path, *digest);

@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <QUrl>
+#include <algorithm>
+#include <vector>
 
 namespace platform {
 
@@ -114,6 +116,22 @@ bool SqliteDatabase::isReadOnly() const { return sqlite3_db_readonly(db_, "main"
 SqliteError SqliteDatabase::lastError(const QString& what) const {
   const int code = sqlite3_extended_errcode(db_);
   return {code, QStringLiteral("%1: %2 (SQLite code %3)").arg(what, QString::fromUtf8(sqlite3_errmsg(db_))).arg(code)};
+}
+
+bool SqliteDatabase::readFile(const std::function<void(const char* bytes, std::size_t size)>& piece) const {
+  sqlite3_file* file = nullptr;
+  if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
+    return false;
+  sqlite3_int64 size = 0;
+  if (file->pMethods->xFileSize(file, &size) != SQLITE_OK) return false;
+  std::vector<char> chunk(1 << 20);
+  for (sqlite3_int64 offset = 0; offset < size;) {
+    const int length = int(std::min<sqlite3_int64>(sqlite3_int64(chunk.size()), size - offset));
+    if (file->pMethods->xRead(file, chunk.data(), length, offset) != SQLITE_OK) return false;
+    piece(chunk.data(), std::size_t(length));
+    offset += length;
+  }
+  return true;
 }
 
 }  // namespace platform

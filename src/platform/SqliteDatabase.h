@@ -2,6 +2,8 @@
 
 #include <QHash>
 #include <QString>
+#include <cstddef>
+#include <functional>
 #include <memory>
 
 struct sqlite3;
@@ -87,6 +89,11 @@ class SqliteDatabase {
   bool isReadOnly() const;
   // The connection's last failure, described as "<what>: <SQLite's message> (SQLite code N)".
   SqliteError lastError(const QString& what) const;
+  // Hands the database file's bytes to `piece`, in order, a piece at a time, read through
+  // SQLite's own descriptor; false when SQLite cannot read them. While a connection has the
+  // file, nothing else may open it: its locks belong to the process, and closing any other
+  // descriptor of the file drops them.
+  bool readFile(const std::function<void(const char* bytes, std::size_t size)>& piece) const;
 
  private:
   explicit SqliteDatabase(sqlite3* db) : db_(db) {}

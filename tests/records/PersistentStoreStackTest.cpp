@@ -8,7 +8,7 @@
 #include <QRegularExpression>
 #include <QThread>
 
-#include "platform/FileDigest.h"
+#include "platform/ContentDigest.h"
 #include "platform/Paths.h"
 #include "records/NivoraCoerData.h"
 #include "records/RecordList.h"
@@ -279,11 +279,14 @@ INSTANTIATE_TEST_SUITE_P(
 // A log that holds anything makes the file alone not what is read: it is checked then.
 void writeDamagedStoreTakenAsChecked(const QByteArray& log) {
   writeStoreWithADamagedIndex();
-  const std::optional<QByteArray> digest = platform::fileDigest(nivoraStore());
-  ASSERT_TRUE(digest.has_value());
+  QFile store(nivoraStore());
+  ASSERT_TRUE(store.open(QIODevice::ReadOnly));
+  const QByteArray bytes = store.readAll();
+  platform::ContentDigest digest;
+  digest.add(bytes.constData(), std::size_t(bytes.size()));
   QFile checked(nivoraStore() + QStringLiteral("-checked"));
   ASSERT_TRUE(checked.open(QIODevice::WriteOnly));
-  checked.write(*digest + '\n');
+  checked.write(digest.hex() + '\n');
   if (log.isEmpty()) return;
   QFile wal(nivoraStore() + QStringLiteral("-wal"));
   ASSERT_TRUE(wal.open(QIODevice::WriteOnly));
