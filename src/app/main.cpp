@@ -12,14 +12,15 @@
 #include "FirstFrameProbe.h"
 #include "InstallationLock.h"
 #include "LaunchArguments.h"
+#include "SystemUrlHandlers.h"
 #include "platform/AddressBookDatabase.h"
 #include "platform/BackgroundThreads.h"
-#include "platform/application/Application.h"
+#include "platform/CurlLibrary.h"
 #include "platform/Device.h"
 #include "platform/FirstFrame.h"
 #include "platform/HandsetEnvironment.h"
 #include "platform/Paths.h"
-#include "SystemUrlHandlers.h"
+#include "platform/application/Application.h"
 #include "tour/ScreenshotTour.h"
 
 namespace {
@@ -70,9 +71,11 @@ int runScreenshotTour(const QString& directory, const QString& contactsFrom) {
   return ScreenshotTour(directory).run(screenshotSteps());
 }
 
-// The program's result, once no background thread is left to outlive the objects it uses.
+// The program's result, once no background thread is left to outlive the objects it uses
+// and no request left running can set up libcurl while the process ends.
 int stoppingBackgroundThreads(int result) {
   platform::BackgroundThreads::stopAll();
+  platform::CurlLibrary::endLoading();
   return result;
 }
 

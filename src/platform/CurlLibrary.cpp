@@ -1,6 +1,7 @@
 #include "CurlLibrary.h"
 
 #include <QLibrary>
+#include <mutex>
 
 namespace platform {
 namespace {
@@ -9,6 +10,15 @@ namespace {
 // link is not on a user's machine.
 const QString kInstalledName = QStringLiteral("curl");
 constexpr int kInstalledVersion = 4;
+
+struct Loaded {
+  std::unique_ptr<CurlLibrary> library;
+  QString failure;
+};
+std::mutex loadingMutex;
+// Never destroyed, for the same reason the library is never unloaded.
+const Loaded* loaded = nullptr;  // guarded by loadingMutex
+bool loadingEnded = false;       // guarded by loadingMutex
 
 template <typename Function>
 bool resolve(QLibrary& library, const char* symbol, Function& target, QString* failure) {
@@ -47,18 +57,23 @@ std::unique_ptr<CurlLibrary> CurlLibrary::open(const QString& name, int version,
 }
 
 const CurlLibrary* CurlLibrary::shared(QString* failure) {
-  struct Loaded {
-    std::unique_ptr<CurlLibrary> library;
-    QString failure;
-  };
-  // Never destroyed, for the same reason the library is never unloaded.
-  static const Loaded* const loaded = [] {
+  std::lock_guard lock(loadingMutex);
+  if (!loaded) {
+    if (loadingEnded) {
+      *failure = QStringLiteral("libcurl is not loaded while the program ends");
+      return nullptr;
+    }
     auto* result = new Loaded;
     result->library = open(kInstalledName, kInstalledVersion, &result->failure);
-    return result;
-  }();
+    loaded = result;
+  }
   if (!loaded->library) *failure = loaded->failure;
   return loaded->library.get();
+}
+
+void CurlLibrary::endLoading() {
+  std::lock_guard lock(loadingMutex);
+  loadingEnded = true;
 }
 
 }  // namespace platform

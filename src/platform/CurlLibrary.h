@@ -24,6 +24,11 @@ struct CurlLibrary {
   // process ends (a request whose result only a later launch reads may still be inside
   // it while static objects are destroyed). Null, with the reason, when it cannot be.
   static const CurlLibrary* shared(QString* failure);
+  // From now on shared() loads nothing: it fails unless the library is loaded already.
+  // Returns once a loading under way has ended. For the end of the program: curl's set-up
+  // runs OpenSSL's, which crashes when the process's exit tears OpenSSL down meanwhile, and
+  // a request left running (one whose answer only a later launch reads) may be the first.
+  static void endLoading();
 
   // The library of that name and major version ("curl", 4: libcurl.so.4) with every entry
   // point above, initialised; null, with the reason, when it or one of them is missing.
