@@ -38,10 +38,11 @@ QStringList argumentList(int argc, char** argv) {
 }
 
 // The handset the program runs as: its home and values come from the launch options.
-// Static: background work may reach it until the process ends.
+// Never destroyed: background work may reach it until the process ends (a refresh whose
+// answer only a later launch reads is not waited for, and may still be asking it).
 platform::HandsetEnvironment& handset() {
-  static platform::HandsetEnvironment environment(platform::Environment::current());
-  return environment;
+  static auto* const environment = new platform::HandsetEnvironment(platform::Environment::current());
+  return *environment;
 }
 
 void useHome(const QString& home) { handset().setHome(home); }
