@@ -13,9 +13,11 @@
 namespace platform {
 namespace {
 
+// Never destroyed: work left running when the program ends (a request whose answer only a
+// later launch reads) may still reach it while static objects go.
 Environment& realEnvironment() {
-  static Environment real;
-  return real;
+  static auto* const real = new Environment;
+  return *real;
 }
 
 std::atomic<Environment*> installed{nullptr};
