@@ -10,6 +10,7 @@
 
 #include "config/ServiceEndpoints.h"
 #include "platform/DelayedPerform.h"
+#include "platform/Environment.h"
 #include "platform/Http.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
@@ -45,9 +46,10 @@ constexpr int kExposedPollMilliseconds = 10;
 // cover has been painted there: the fetch blocks the main thread for up to six seconds and
 // nothing paints meanwhile, so the launch image must be on the screen before it starts, not
 // an empty window. A window just shown reaches the screen a few turns later. Nothing runs
-// once `cover` is gone.
-void fetchOnceCoverShown(ui::Window* window, QWidget* cover, std::function<void()> fetch) {
+// once `cover` is gone, nor once the window is: the cover may have left it.
+void fetchOnceCoverShown(QPointer<ui::Window> window, QWidget* cover, std::function<void()> fetch) {
   QTimer::singleShot(0, cover, [window, cover, fetch = std::move(fetch)]() mutable {
+    if (!window) return;
     const QWindow* handle = window->windowHandle();
     if (!handle || !handle->isExposed()) {
       QTimer::singleShot(kExposedPollMilliseconds, cover, [window, cover, fetch = std::move(fetch)]() mutable {
@@ -109,6 +111,7 @@ void AdFirstLunchDownloader::getLunchAdFromAppID(const QString& appId, const QSt
   window->addSubview(button);
   window->bringSubviewToFront(button);
 
+  latestEnd_ = platform::Environment::current().now().addMSecs(qint64(kLatestEndSeconds * 1000));
   scheduleEnd(kLatestEndSeconds);
   // An end that came first (the window never showed) leaves nothing to fetch for.
   fetchOnceCoverShown(window, button, [self = shared_from_this(), adUrl] {
@@ -136,7 +139,17 @@ void AdFirstLunchDownloader::startDownloadAdApp(const QString& adUrl) {
     case lunchad::LunchAdAnswer::Kind::Ads:
       break;
   }
+  if (answer.leftOut > 0)
+    platform::log(QStringLiteral("开屏广告: 回答列出 %1 条广告, 只处理前 %2 条")
+                      .arg(answer.ads.size() + answer.leftOut)
+                      .arg(lunchad::LunchAdAnswer::kMostAds));
   for (const nlohmann::json& ad : answer.ads) {
+    // Past the latest end the ad leaves the screen as soon as the loop runs again: a later
+    // ad's picture would only keep the main thread from getting there.
+    if (&ad != &answer.ads.front() && platform::Environment::current().now() >= latestEnd_) {
+      platform::log(QStringLiteral("开屏广告: 已到结束时间, 其余广告不再处理"));
+      return;
+    }
     if (!showAd(ad)) return;
   }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QImage>
 #include <QPointer>
 #include <QRect>
@@ -118,4 +119,6 @@ class AdFirstLunchDownloader : public std::enable_shared_from_this<AdFirstLunchD
   QString jampUrl_;
   QString AppIDStr_;
   nlohmann::json lunchDict_;
+  // When the end scheduled at the start falls due.
+  QDateTime latestEnd_;
 };

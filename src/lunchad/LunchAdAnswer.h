@@ -14,8 +14,13 @@ struct LunchAdAnswer {
     NoAd,       // not an array, and its integer value is -10000 (so also the text "-10000")
     Malformed,  // anything else: another scalar, an object, an empty body, not JSON
   };
+  // A well-behaved service lists a few ads, and every ad listed costs a picture, a fade and
+  // its reports on the main thread: the ads past this many are left out.
+  static constexpr size_t kMostAds = 10;
+
   Kind kind = Kind::Malformed;
-  nlohmann::json ads = nlohmann::json::array();  // Kind::Ads only
+  nlohmann::json ads = nlohmann::json::array();  // Kind::Ads only: at most kMostAds
+  size_t leftOut = 0;                            // Kind::Ads only: the ads past kMostAds
 
   static LunchAdAnswer read(const QByteArray& body);
 };

@@ -162,6 +162,27 @@ const TapCase kTaps[] = {
 INSTANTIATE_TEST_SUITE_P(AppIds, TapTest, ::testing::ValuesIn(kTaps),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The kit's reports, the hand-over and the end come in the order of the library's steps:
+// the tap is handed over and the ad ended before the click is reported.
+TEST_F(DisplayTest, TheReportsOfAShownAndTappedAdComeInTheLibrarysOrder) {
+  serveAds(clickableAd(7));
+  start();
+  ASSERT_NE(adView(), nullptr);
+  touch::tap(adView());
+  settle();
+  const QString link = resolved(QString::fromLatin1(kStoreLink));
+  const QString shown = resolved(QStringLiteral("{base}/images/ad-click.png")) + QLatin1Char('|') + link;
+  EXPECT_EQ(journal, (QStringList{
+                         QStringLiteral("tracker view 开屏广告SDK启动"),
+                         QStringLiteral("usage 启动广告sdk展示"),
+                         QStringLiteral("tracker event 显示可点击广告|") + shown,
+                         QStringLiteral("promotion 7|") + link,
+                         QStringLiteral("finished"),
+                         QStringLiteral("usage 启动广告sdk点击|") + link,
+                         QStringLiteral("tracker event 点击广告|") + shown,
+                     }));
+}
+
 TEST_F(DisplayTest, ADisplayOnlyAdLetsTapsThroughToTheScreenBelow) {
   screen = QSize(320, 568);
   testing_support::handset().setMainScreenSize(screen);

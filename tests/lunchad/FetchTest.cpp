@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QImageReader>
 
+#include "config/ServiceEndpoints.h"
 #include "lunchad/LunchAdImageCache.h"
 #include "lunchad/LunchAdTest.h"
 #include "platform/HandsetEnvironment.h"
@@ -257,6 +258,35 @@ TEST_F(FetchTest, WhenTheSecondOfTwoAdsFailsTheFirstIsClearedAtOnce) {
   EXPECT_ENDED_AT_ONCE();
   EXPECT_EQ(usageAnalytics->events, QStringList{QStringLiteral("启动广告sdk展示")});
   EXPECT_EQ(trackerKit->tracker->events.last(), QStringLiteral("请求广告出错|请求到的图片地址格式目录失效|"));
+}
+
+TEST_F(FetchTest, AdsReachedOnlyAfterTheLatestEndAreLeftOut) {
+  serveAds(json::array({{{"ImgPath", "{base}/images/ad-first.png"}},
+                        {{"ImgPath", "{base}/images/ad-second.png"}},
+                        {{"ImgPath", "{base}/images/ad-third.png"}}}));
+  requestHook->beforeRequest = [](const platform::HttpRequest& request) {
+    if (request.url.contains(QLatin1String("/images/ad-first"))) testing_support::manualClock().advance(7);
+  };
+  start();
+  EXPECT_EQ(requestsTo("/images/"), 1u) << "ads were fetched after the launch ad had to end";
+  EXPECT_EQ(usageAnalytics->events, QStringList{QStringLiteral("启动广告sdk展示")});
+  settle();
+  EXPECT_EQ(adView(), nullptr);
+  EXPECT_EQ(finished, 1);
+}
+
+TEST_F(FetchTest, AWindowGoneBeforeTheCoverWasShownTakesTheFetchWithIt) {
+  serveAds(kOneAd);
+  window = std::make_unique<ui::Window>();
+  window->makeKeyAndVisible();
+  downloader = AdFirstLunchDownloader::create();
+  downloader->getLunchAdFromAppID(ServiceEndpoints::storeAppId(), QStringLiteral("Default.png"),
+                                  QStringLiteral("Default-568h.png"));
+  // The cover leaves the window, which goes before the cover's own deletion has come round.
+  downloader->adTimeDone();
+  window.reset();
+  settle();
+  EXPECT_EQ(requestsTo("/ad/start/"), 0u);
 }
 
 TEST_F(FetchTest, WithoutTheTrackerKitOnlyTheKitsHalfIsDropped) {

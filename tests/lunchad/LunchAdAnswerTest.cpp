@@ -41,10 +41,22 @@ TEST_P(LunchAdAnswerTest, ReadsTheKindOfAnswer) {
   EXPECT_EQ(answer.kind, GetParam().kind);
   if (answer.kind == LunchAdAnswer::Kind::Ads) {
     EXPECT_EQ(answer.ads, nlohmann::json::parse(GetParam().body.toStdString()));
+    EXPECT_EQ(answer.leftOut, 0u);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, LunchAdAnswerTest, ::testing::ValuesIn(kAnswers),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LunchAdAnswerBoundTest, KeepsTheFirstAdsOfALongListAndCountsTheRest) {
+  nlohmann::json ads = nlohmann::json::array();
+  for (int i = 0; i < 2000; ++i) ads.push_back({{"ImgPath", "http://h/ad-" + std::to_string(i) + ".png"}});
+  const LunchAdAnswer answer = LunchAdAnswer::read(QByteArray::fromStdString(ads.dump()));
+  ASSERT_EQ(answer.kind, LunchAdAnswer::Kind::Ads);
+  ASSERT_EQ(answer.ads.size(), LunchAdAnswer::kMostAds);
+  EXPECT_EQ(answer.ads.front(), ads.front());
+  EXPECT_EQ(answer.ads.back(), ads[LunchAdAnswer::kMostAds - 1]);
+  EXPECT_EQ(answer.leftOut, 2000 - LunchAdAnswer::kMostAds);
+}
 
 }  // namespace

@@ -29,12 +29,18 @@ void LunchAdTest::SetUp() {
   requestHook = std::make_unique<MainThreadRequestHook>(platform::Environment::current());
   platform::Environment::install(requestHook.get());
   promotion->self = promotion;
+  trackerKit->tracker->journal = &journal;
+  usageAnalytics->journal = &journal;
+  promotion->journal = &journal;
   platform::Registry& registry = platform::Registry::shared();
   registry.registerInstance<platform::TrackerKitComponent>(names::kAnalyticsTracker, trackerKit);
   registry.registerInstance<platform::UsageAnalyticsComponent>(names::kUsageAnalytics, usageAnalytics);
   registry.registerInstance<platform::PromotionComponent>(names::kZOVGetMAC, promotion);
   platform::NotificationCenter::defaultCenter().addObserver(this, kLunchADFinishedNotification,
-                                                            [this](const platform::Notification&) { ++finished; });
+                                                            [this](const platform::Notification&) {
+                                                              ++finished;
+                                                              journal << QStringLiteral("finished");
+                                                            });
 }
 
 void LunchAdTest::TearDown() {

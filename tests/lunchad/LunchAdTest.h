@@ -32,11 +32,16 @@ class RecordingTracker : public platform::LookedUpObject,
                               std::optional<qint64> value) override {
     events << category + QLatin1Char('|') + action + QLatin1Char('|') + label +
                   (value ? QLatin1Char('|') + QString::number(*value) : QString());
+    if (journal) *journal << QStringLiteral("tracker event ") + events.last();
   }
-  void sendView(const QString& screenName) override { views << screenName; }
+  void sendView(const QString& screenName) override {
+    views << screenName;
+    if (journal) *journal << QStringLiteral("tracker view ") + screenName;
+  }
 
   QStringList events;  // "category|action|label"
   QStringList views;
+  QStringList* journal = nullptr;  // every channel's reports in the order they were made
 };
 
 class RecordingTrackerKit : public platform::TrackerKitComponent {
@@ -47,11 +52,18 @@ class RecordingTrackerKit : public platform::TrackerKitComponent {
 
 class RecordingUsageAnalytics : public platform::UsageAnalyticsComponent {
  public:
-  void event(const QString& eventId) override { events << eventId; }
-  void event(const QString& eventId, const QString& label) override { events << eventId + QLatin1Char('|') + label; }
+  void event(const QString& eventId) override { record(eventId); }
+  void event(const QString& eventId, const QString& label) override { record(eventId + QLatin1Char('|') + label); }
   bool isJailbroken() const override { return false; }
 
   QStringList events;  // "id" or "id|label"
+  QStringList* journal = nullptr;
+
+ private:
+  void record(const QString& event) {
+    events << event;
+    if (journal) *journal << QStringLiteral("usage ") + event;
+  }
 };
 
 class RecordingPromotion : public platform::PromotionComponent, public platform::PromotionInstance {
@@ -61,11 +73,13 @@ class RecordingPromotion : public platform::PromotionComponent, public platform:
   }
   void LunchADGotoDownLoad(const QString& appId, const QString& url) override {
     taps << appId + QLatin1Char('|') + url;
+    if (journal) *journal << QStringLiteral("promotion ") + taps.last();
   }
 
   std::weak_ptr<RecordingPromotion> self;
   bool instanceAvailable = true;
   QStringList taps;  // "appId|url"
+  QStringList* journal = nullptr;
 };
 
 // Lets a test act while the launch ad's own requests (those of the main thread) block it.
@@ -113,6 +127,9 @@ class LunchAdTest : public ::testing::Test, protected AppDriver {
   std::shared_ptr<RecordingUsageAnalytics> usageAnalytics = std::make_shared<RecordingUsageAnalytics>();
   std::shared_ptr<RecordingPromotion> promotion = std::make_shared<RecordingPromotion>();
   int finished = 0;  // "LunchADFinishedNotification" posts
+  // The reports of the tracker kit, the usage-analytics client and ZOVGetMAC and the posts of
+  // "LunchADFinishedNotification" ("finished"), in the order they came.
+  QStringList journal;
   std::unique_ptr<MainThreadRequestHook> requestHook;
 };
 

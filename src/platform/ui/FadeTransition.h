@@ -9,7 +9,8 @@ namespace ui {
 
 // A cross-fade of a view's content (the handset's fade transition on a layer): made before
 // the changes, it keeps a picture of the view as it was; commit() lays that picture over
-// the view and fades it out, so the new content fades in. With animations off, nothing.
+// the view and fades it out, so the new content fades in; a fade still running on the view
+// ends there, so a view holds at most one. With animations off, nothing.
 class FadeTransition {
  public:
   FadeTransition(View* view, double duration);
