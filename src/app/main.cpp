@@ -21,6 +21,7 @@
 #include "platform/HandsetEnvironment.h"
 #include "platform/Paths.h"
 #include "platform/application/Application.h"
+#include "platform/application/TerminationSignals.h"
 #include "tour/ScreenshotTour.h"
 
 namespace {
@@ -120,6 +121,7 @@ int main(int argc, char** argv) {
       QMessageBox::warning(nullptr, QStringLiteral("Nivora"), problem);
     return kExitInstallationInUse;
   }
+  TerminationSignals::install();
   // A measurement has no one to answer; unanswered, the access stays undetermined.
   if (!arguments->exitAfterFirstFrame) AddressBookAccessPrompt::install();
   installSystemUrlHandlers();
