@@ -114,8 +114,11 @@ int main(int argc, char** argv) {
   // Held until the process ends. The tour runs in a fresh home of its own and needs none.
   InstallationLock lock;
   QString problem;
-  if (!lock.acquire(&problem)) {
-    std::fprintf(stderr, "nivora: %s\n", qPrintable(problem));
+  const InstallationLock::Result locked = lock.acquire(&problem);
+  // On a home that can only be read the records screen tells the user why nothing new is
+  // stored, as for any store that cannot be written.
+  if (locked != InstallationLock::Result::Held) std::fprintf(stderr, "nivora: %s\n", qPrintable(problem));
+  if (locked == InstallationLock::Result::Refused) {
     // Started from a desktop, no one reads standard error.
     if (!kHeadlessPlatforms.contains(QGuiApplication::platformName()))
       QMessageBox::warning(nullptr, QStringLiteral("Nivora"), problem);
