@@ -26,7 +26,8 @@
 
 namespace {
 
-// Exit codes: 2 for arguments that do not fit, 3 when the installation is in use.
+// Exit codes: 2 for arguments that do not fit (a home that cannot be made among them), 3 when
+// the installation is in use.
 constexpr int kExitBadArguments = 2;
 constexpr int kExitInstallationInUse = 3;
 
@@ -111,6 +112,15 @@ int main(int argc, char** argv) {
   if (!arguments->systemVersion.isEmpty()) handset().setSystemVersion(arguments->systemVersion);
   if (tour) return stoppingBackgroundThreads(runScreenshotTour(arguments->screenshotDirectory, arguments->home));
 
+  // A first start makes its home, and says so: a mistyped --home makes one too.
+  const QString home = QDir::toNativeSeparators(handset().home());
+  if (!QFileInfo::exists(home)) {
+    if (!QDir().mkpath(home)) {
+      std::fprintf(stderr, "nivora: cannot create the installation home at %s\n", qPrintable(home));
+      return kExitBadArguments;
+    }
+    std::fprintf(stderr, "nivora: created the installation home at %s\n", qPrintable(home));
+  }
   // Held until the process ends. The tour runs in a fresh home of its own and needs none.
   InstallationLock lock;
   QString problem;
