@@ -4,6 +4,8 @@
 #include <QDir>
 
 #include "platform/HandsetEnvironment.h"
+#include "platform/Paths.h"
+#include "platform/UserDefaults.h"
 
 namespace tool {
 namespace {
@@ -49,7 +51,17 @@ std::variant<Arguments, QString> readArguments(const QStringList& arguments, con
 }
 
 std::optional<QString> useInstallationHome(const Arguments& given) {
-  if (!given.options.contains(homeOption)) return std::nullopt;
+  // The app may be running on the installation, and it alone sets damage aside.
+  platform::Paths::setCreatesFolders(false);
+  platform::UserDefaults::setStandardAccess(platform::UserDefaults::Access::ReadOnly);
+  if (!given.options.contains(homeOption)) {
+    const QString home = platform::Environment::current().home();
+    if (QDir(home).exists()) return std::nullopt;
+    if (!qEnvironmentVariableIsEmpty("NIVORA_HOME"))
+      return QStringLiteral("NIVORA_HOME needs an existing directory, not \"%1\"")
+          .arg(qEnvironmentVariable("NIVORA_HOME"));
+    return QStringLiteral("no installation at %1 (the app makes it at its first start); give --home DIR").arg(home);
+  }
   const QString home = given.options.value(homeOption);
   if (home.isEmpty() || !QDir(home).exists())
     return QStringLiteral("--home needs an existing directory, not \"%1\"").arg(home);

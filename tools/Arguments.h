@@ -31,7 +31,8 @@ std::variant<Arguments, QString> readArguments(const QStringList& arguments, con
 inline const QString homeOption = QStringLiteral("--home");
 
 // Points this run at the installation the "--home" option names, if given (else NIVORA_HOME,
-// else the user's). Returns the problem, one line, when the option names no existing folder.
+// else the user's), opened as a look from outside: no folder is created in it and its
+// settings are only read. Returns the problem, one line, when that names no existing folder.
 std::optional<QString> useInstallationHome(const Arguments& given);
 
 }  // namespace tool

@@ -1,6 +1,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QDate>
+#include <QFileInfo>
 #include <QHash>
 
 #include "Arguments.h"
@@ -118,10 +119,16 @@ Outcome run(const QStringList& arguments, QTextStream& out) {
   const QString number = options.value(QStringLiteral("--number"), AccountKeys::loginPhoneNumber.value());
   if (number.isEmpty()) return Outcome::badArguments(QStringLiteral("no number is registered; give --number N"));
 
+  // Read, never written: not even a store is created where none is, which holds no calls.
+  platform::StoreOptions readOnly;
+  readOnly.readOnly = true;
+  PersistentStoreStack::setSharedStoreOptions(readOnly);
+  const bool hasStore = QFileInfo::exists(PersistentStoreStack::shared().storePath());
   // A store the app cannot open ends the app; here it ends the command with the reason.
   std::optional<platform::ObjectStoreError> failure;
   PersistentStoreStack::setTerminationHook([&](const platform::ObjectStoreError& error) { failure = error; });
-  const auto records = given.flags.contains(QStringLiteral("--deleted"))
+  const auto records = !hasStore ? std::optional(platform::FetchedObjects())
+                       : given.flags.contains(QStringLiteral("--deleted"))
                            ? deletedRecords(number)
                            : NivoraCoerData::sharedCoerData().searchAllCollectionWithEntity(
                                  RecordList::entityName, number, RecordList::inserNum, false);

@@ -21,11 +21,13 @@
 #include "platform/HandsetEnvironment.h"
 #include "platform/Paths.h"
 #include "platform/application/Application.h"
+#include "platform/application/TerminationSignals.h"
 #include "tour/ScreenshotTour.h"
 
 namespace {
 
-// Exit codes: 2 for arguments that do not fit, 3 when the installation is in use.
+// Exit codes: 2 for arguments that do not fit (a home that cannot be made among them), 3 when
+// the installation is in use.
 constexpr int kExitBadArguments = 2;
 constexpr int kExitInstallationInUse = 3;
 
@@ -110,16 +112,29 @@ int main(int argc, char** argv) {
   if (!arguments->systemVersion.isEmpty()) handset().setSystemVersion(arguments->systemVersion);
   if (tour) return stoppingBackgroundThreads(runScreenshotTour(arguments->screenshotDirectory, arguments->home));
 
+  // A first start makes its home, and says so: a mistyped --home makes one too.
+  const QString home = QDir::toNativeSeparators(handset().home());
+  if (!QFileInfo::exists(home)) {
+    if (!QDir().mkpath(home)) {
+      std::fprintf(stderr, "nivora: cannot create the installation home at %s\n", qPrintable(home));
+      return kExitBadArguments;
+    }
+    std::fprintf(stderr, "nivora: created the installation home at %s\n", qPrintable(home));
+  }
   // Held until the process ends. The tour runs in a fresh home of its own and needs none.
   InstallationLock lock;
   QString problem;
-  if (!lock.acquire(&problem)) {
-    std::fprintf(stderr, "nivora: %s\n", qPrintable(problem));
+  const InstallationLock::Result locked = lock.acquire(&problem);
+  // On a home that can only be read the records screen tells the user why nothing new is
+  // stored, as for any store that cannot be written.
+  if (locked != InstallationLock::Result::Held) std::fprintf(stderr, "nivora: %s\n", qPrintable(problem));
+  if (locked == InstallationLock::Result::Refused) {
     // Started from a desktop, no one reads standard error.
     if (!kHeadlessPlatforms.contains(QGuiApplication::platformName()))
       QMessageBox::warning(nullptr, QStringLiteral("Nivora"), problem);
     return kExitInstallationInUse;
   }
+  TerminationSignals::install();
   // A measurement has no one to answer; unanswered, the access stays undetermined.
   if (!arguments->exitAfterFirstFrame) AddressBookAccessPrompt::install();
   installSystemUrlHandlers();

@@ -81,6 +81,10 @@ std::optional<QByteArray> digestOf(const SqliteDatabase& connection) {
 // A log that holds no commit: readers read the store file alone. QFileInfo gives 0 for no file.
 bool logIsEmpty(const QString& storePath) { return QFileInfo(storePath + QStringLiteral("-wal")).size() == 0; }
 
+bool hasLogAndIndex(const QString& storePath) {
+  return QFileInfo::exists(storePath + QStringLiteral("-wal")) && QFileInfo::exists(storePath + QStringLiteral("-shm"));
+}
+
 void rollBack(SqliteDatabase& connection) {
   ObjectStoreError ignored;
   executeStoreSql(connection, QStringLiteral("ROLLBACK"), &ignored);
@@ -98,7 +102,11 @@ bool ObjectStoreCoordinator::addSQLiteStore(const QString& path, const StoreOpti
         makeObjectStoreError(ObjectStoreCannotOpen, QStringLiteral("The coordinator already has a store."), storePath_);
     return false;
   }
-  const auto mode = options.readOnly ? SqliteDatabase::Mode::ReadOnlySnapshot : SqliteDatabase::Mode::ReadWriteCreate;
+  // A file with a log and its index beside it is open in a writer (or was when it ended):
+  // read through them. Without, SQLite would create them; the file alone is the store.
+  const auto mode = !options.readOnly      ? SqliteDatabase::Mode::ReadWriteCreate
+                    : hasLogAndIndex(path) ? SqliteDatabase::Mode::ReadOnlyBesideWriter
+                                           : SqliteDatabase::Mode::ReadOnlySnapshot;
   std::unique_ptr<SqliteDatabase> connection = openStoreFile(path, mode, error);
   if (!connection) return false;
   for (const auto& [name, value] : options.pragmas) {
@@ -108,7 +116,7 @@ bool ObjectStoreCoordinator::addSQLiteStore(const QString& path, const StoreOpti
   // Read first, in a transaction of its own: a foreign or damaged file stays as it was.
   if (!executeStoreSql(*connection, QStringLiteral("BEGIN"), error)) return false;
   const std::optional<Layout> layout = readLayout(*connection, error);
-  const bool sound = layout && (*layout == Layout::Empty || isSound(*connection, path, error));
+  const bool sound = layout && (*layout == Layout::Empty || isSound(*connection, path, !options.readOnly, error));
   rollBack(*connection);
   if (!sound) return false;
   if (options.pageCacheKibibytes > 0 &&
@@ -203,11 +211,12 @@ std::optional<ObjectStoreCoordinator::Layout> ObjectStoreCoordinator::readLayout
 // once pass it again, so a file whose digest is the one kept at its last pass is not
 // checked. Only with an empty log: the file alone is then what this read transaction sees,
 // and no checkpoint may change it before the transaction ends.
-bool ObjectStoreCoordinator::isSound(SqliteDatabase& connection, const QString& path, ObjectStoreError* error) {
+bool ObjectStoreCoordinator::isSound(SqliteDatabase& connection, const QString& path, bool keepDigest,
+                                     ObjectStoreError* error) {
   const std::optional<QByteArray> digest = logIsEmpty(path) ? digestOf(connection) : std::nullopt;
   if (digest && *digest == checkedDigest(path)) return true;
   if (!passesQuickCheck(connection, error)) return false;
-  if (digest) keepCheckedDigest(path, *digest);
+  if (digest && keepDigest) keepCheckedDigest(path, *digest);
   return true;
 }
 

@@ -15,7 +15,8 @@ class SqliteDatabase;
 
 // How a store is added, as the options of the platform's persistent stores.
 struct StoreOptions {
-  // Reads the store without ever writing it (nor creating it, nor changing its journal).
+  // Reads the store without ever writing it (nor creating it, nor changing its journal, nor
+  // any file beside it).
   bool readOnly = false;
   // Pragmas run as "PRAGMA name=value" right after the file opens, before anything is
   // read; "max_page_count" bounds the file, as a full disk would.
@@ -70,8 +71,9 @@ class ObjectStoreCoordinator {
   // of as a listing that comes back empty.
   static bool passesQuickCheck(SqliteDatabase& connection, ObjectStoreError* error);
   // Whether the file at path, open in a read transaction on the connection, passes that
-  // check: run, or known from an earlier pass over the same bytes.
-  static bool isSound(SqliteDatabase& connection, const QString& path, ObjectStoreError* error);
+  // check: run, or known from an earlier pass over the same bytes. A pass is kept beside the
+  // file only with keepDigest (never by a store that is only read).
+  static bool isSound(SqliteDatabase& connection, const QString& path, bool keepDigest, ObjectStoreError* error);
   bool createSchema(SqliteDatabase& connection, ObjectStoreError* error);
   bool createIndexes(SqliteDatabase& connection, ObjectStoreError* error);
   bool prepareForWriting(SqliteDatabase& connection, ObjectStoreError* error);

@@ -1,14 +1,17 @@
 #include "Paths.h"
 
 #include <QDir>
+#include <atomic>
 
 #include "Environment.h"
 
 namespace platform {
 namespace {
 
+std::atomic<bool> createsFolders{true};
+
 QString ensured(const QString& path) {
-  QDir().mkpath(path);
+  if (createsFolders) QDir().mkpath(path);
   return path;
 }
 
@@ -21,5 +24,7 @@ QString Paths::documentsDirectory() { return ensured(home() + QStringLiteral("/D
 QString Paths::cachesDirectory() { return ensured(home() + QStringLiteral("/Library/Caches")); }
 
 QString Paths::preferencesDirectory() { return ensured(home() + QStringLiteral("/Library/Preferences")); }
+
+void Paths::setCreatesFolders(bool creates) { createsFolders = creates; }
 
 }  // namespace platform

@@ -67,7 +67,8 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const QString& path, const 
   } else {
     // "immutable" reads without the lock and log index files, which a write-protected
     // folder may not hold.
-    const QByteArray uri = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded).toUtf8() + "?mode=ro&immutable=1";
+    const QByteArray uri = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded).toUtf8() +
+                           (options.mode == Mode::ReadOnlySnapshot ? "?mode=ro&immutable=1" : "?mode=ro");
     rc = sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
   }
   if (rc != SQLITE_OK) {

@@ -65,6 +65,9 @@ class SqliteDatabase {
     // Reads a file that must not (or cannot) be written, even one in write-ahead-log mode
     // whose index cannot be created beside it; nobody may change the file meanwhile.
     ReadOnlySnapshot,
+    // Reads a file beside the program that writes it, through that program's log and its
+    // index, which must exist already (SQLite would create them).
+    ReadOnlyBesideWriter,
   };
   struct Options {
     Mode mode = Mode::ReadWriteCreate;

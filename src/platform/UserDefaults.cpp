@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QSaveFile>
+#include <atomic>
 
 #include "Json.h"
 #include "KeptFile.h"
@@ -32,14 +33,18 @@ bool isStorable(const QVariant& value) {
   }
 }
 
+std::atomic<UserDefaults::Access> standardAccess{UserDefaults::Access::ReadWrite};
+
 }  // namespace
 
 UserDefaults& UserDefaults::standardUserDefaults() {
-  static UserDefaults defaults(Paths::preferencesDirectory() + QStringLiteral("/defaults.json"));
+  static UserDefaults defaults(Paths::preferencesDirectory() + QStringLiteral("/defaults.json"), standardAccess);
   return defaults;
 }
 
-UserDefaults::UserDefaults(QString filePath) : filePath_(std::move(filePath)) {
+void UserDefaults::setStandardAccess(Access access) { standardAccess = access; }
+
+UserDefaults::UserDefaults(QString filePath, Access access) : filePath_(std::move(filePath)), access_(access) {
   std::lock_guard lock(mutex_);
   load();
 }
@@ -52,12 +57,21 @@ void UserDefaults::load() {
   file.close();
   const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
   if (!contents.readable) {
+    if (access_ == Access::ReadOnly) {
+      log(QStringLiteral("UserDefaults: unreadable settings file %1 left as it is; read as empty").arg(filePath_));
+      return;
+    }
     // Keep the unreadable file for inspection and start from empty settings.
     setCorruptFileAside(filePath_, QStringLiteral("UserDefaults"), QStringLiteral("settings file"));
     return;
   }
   stored_ = contents.values;
   if (contents.unreadable.isEmpty()) return;
+  if (access_ == Access::ReadOnly) {
+    log(QStringLiteral("UserDefaults: unreadable entries %1 left as they are in %2")
+            .arg(QStringList(contents.unreadable.keys()).join(QStringLiteral(", ")), filePath_));
+    return;
+  }
   // One entry the app cannot read must not cost the others (the registered number among
   // them): the unreadable ones go to a file beside, the rest stay.
   const QString aside = filePath_ + QStringLiteral(".unreadable-") + stamp;
@@ -67,7 +81,8 @@ void UserDefaults::load() {
                         asideFile.commit();
   const QString keys = QStringList(contents.unreadable.keys()).join(QStringLiteral(", "));
   if (!setAside) {
-    log(QStringLiteral("UserDefaults: unreadable entries %1 kept in %2 (could not write %3)").arg(keys, filePath_, aside));
+    log(QStringLiteral("UserDefaults: unreadable entries %1 kept in %2 (could not write %3)")
+            .arg(keys, filePath_, aside));
     return;
   }
   log(QStringLiteral("UserDefaults: unreadable entries %1 moved to %2").arg(keys, aside));
@@ -75,6 +90,7 @@ void UserDefaults::load() {
 }
 
 bool UserDefaults::writeLocked() const {
+  if (access_ == Access::ReadOnly) return false;
   QDir().mkpath(QFileInfo(filePath_).absolutePath());
   QSaveFile file(filePath_);
   if (!file.open(QIODevice::WriteOnly)) return false;

@@ -15,9 +15,19 @@ namespace platform {
 // Safe from any thread.
 class UserDefaults {
  public:
-  static UserDefaults& standardUserDefaults();  // the installation's file under Paths
+  enum class Access {
+    ReadWrite,
+    // Leaves the file as it is: an unreadable file or entry is neither set aside nor
+    // rewritten, and changes stay in memory. For a program that looks at an installation
+    // beside the app (nivora-tool); the app is the one to set damage aside.
+    ReadOnly,
+  };
 
-  explicit UserDefaults(QString filePath);
+  static UserDefaults& standardUserDefaults();  // the installation's file under Paths
+  // How standardUserDefaults() uses the file; before its first use.
+  static void setStandardAccess(Access access);
+
+  explicit UserDefaults(QString filePath, Access access = Access::ReadWrite);
 
   QVariant objectForKey(const QString& key) const;  // invalid when neither stored nor registered
   bool boolForKey(const QString& key) const;
@@ -33,16 +43,17 @@ class UserDefaults {
   void removeObjectForKey(const QString& key);
 
   void registerDefaults(const QVariantMap& defaults);
-  // Writes the stored values now; false when the file could not be written.
+  // Writes the stored values now; false when the file could not be written (or is only read).
   bool synchronize();
 
   QString filePath() const { return filePath_; }
 
  private:
-  void load();              // REQUIRES: mutex_ held
+  void load();               // REQUIRES: mutex_ held
   bool writeLocked() const;  // REQUIRES: mutex_ held
 
   const QString filePath_;
+  const Access access_;
   mutable std::mutex mutex_;
   QVariantMap stored_;      // guarded by mutex_
   QVariantMap registered_;  // guarded by mutex_

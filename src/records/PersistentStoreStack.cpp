@@ -15,7 +15,7 @@ namespace {
 
 std::mutex hookMutex;
 PersistentStoreStack::TerminationHook terminationHook;  // guarded by hookMutex
-platform::StoreOptions sharedStoreOptions;               // set before the shared stack exists
+platform::StoreOptions sharedStoreOptions;              // set before the shared stack exists
 
 // A file the store can never use as it is: moving it aside loses nothing and lets new
 // calls be stored. A write-protected folder or a full disk is not the file's fault.
@@ -38,12 +38,13 @@ bool hasTerminationHook() {
 }
 
 platform::ObjectStoreError openingError(const platform::ObjectStoreError& storeError) {
-  platform::ObjectStoreError error{QStringLiteral("YOUR_ERROR_DOMAIN"),
-                                   9999,
-                                   QStringLiteral("Failed to initialize the application's saved data"),
-                                   QStringLiteral("There was an error creating or loading the application's saved data."),
-                                   std::make_shared<const platform::ObjectStoreError>(storeError),
-                                   storeError.sqliteCode};
+  platform::ObjectStoreError error{
+      QStringLiteral("YOUR_ERROR_DOMAIN"),
+      9999,
+      QStringLiteral("Failed to initialize the application's saved data"),
+      QStringLiteral("There was an error creating or loading the application's saved data."),
+      std::make_shared<const platform::ObjectStoreError>(storeError),
+      storeError.sqliteCode};
   return error;
 }
 
@@ -121,16 +122,18 @@ void PersistentStoreStack::openStore() {
     coordinator_ = open(*model);
   } else {
     condition_.state = StoreCondition::State::Unavailable;
-    condition_.error = platform::makeObjectStoreError(platform::ObjectStoreCannotOpen,
-                                                      QStringLiteral("The object model cannot be loaded."), modelError_);
+    condition_.error = platform::makeObjectStoreError(
+        platform::ObjectStoreCannotOpen, QStringLiteral("The object model cannot be loaded."), modelError_);
   }
 }
 
 platform::ObjectStoreCoordinator* PersistentStoreStack::persistentStoreCoordinator() {
   if (coordinatorTried_) return coordinator_.get();
   coordinatorTried_ = true;
-  if (openedAhead_.valid()) waitForOpeningAhead();
-  else openStore();
+  if (openedAhead_.valid())
+    waitForOpeningAhead();
+  else
+    openStore();
   if (condition_.state != StoreCondition::State::Sound) {
     const platform::ObjectStoreError error = openingError(condition_.error);
     if (condition_.state == StoreCondition::State::Unavailable) {
@@ -144,14 +147,17 @@ platform::ObjectStoreCoordinator* PersistentStoreStack::persistentStoreCoordinat
 
 std::unique_ptr<platform::ObjectStoreCoordinator> PersistentStoreStack::open(const platform::ObjectModel& model) {
   const QString path = storePath();
+  // Paths may leave folders to what writes into them.
+  if (!options_.readOnly) QDir().mkpath(documentsDirectory_);
   auto coordinator = std::make_unique<platform::ObjectStoreCoordinator>(model);
   platform::ObjectStoreError error;
   if (coordinator->addSQLiteStore(path, options_, &error)) {
-    if (coordinator->isReadOnly()) {
+    // Asked to only read, the store is as sound as it can be.
+    if (coordinator->isReadOnly() && !options_.readOnly) {
       condition_.state = StoreCondition::State::ReadOnly;
-      condition_.error = platform::makeObjectStoreError(platform::ObjectStoreSqlFailed,
-                                                        QStringLiteral("The store can only be read."),
-                                                        QStringLiteral("%1 is write-protected").arg(path));
+      condition_.error =
+          platform::makeObjectStoreError(platform::ObjectStoreSqlFailed, QStringLiteral("The store can only be read."),
+                                         QStringLiteral("%1 is write-protected").arg(path));
       condition_.error.sqliteCode = SQLITE_READONLY;
     }
     return coordinator;

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include "records/PersistentStoreStack.h"
 #include "support/TestHome.h"
 #include "tools/ToolRun.h"
 
@@ -38,10 +39,12 @@ QString writeFile(const char* name, const QByteArray& content) {
   return path;
 }
 
-// A store as the app leaves it: the tool creates it like the app's first listing does,
-// then the calls arrive.
+// A store as the app leaves it: created by its first listing, then the calls arrive.
 void storeCalls() {
-  ASSERT_EQ(runTool({"records", "--number", "13912345678"}).out, QByteArray("caller,name,callTime,timeText\n"));
+  {
+    PersistentStoreStack app;
+    ASSERT_NE(app.managedObjectContext(), nullptr);
+  }
   runSql(
       "INSERT INTO RecordList (mainCallKey, callTimeKey, inserNum, userPhoneNum, deleteAgo) VALUES "
       "('+86 138-0000-0001', '2014/10/19 23:59:59', '20141019235959', '13912345678', 'YES'),"
