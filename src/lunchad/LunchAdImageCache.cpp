@@ -40,7 +40,7 @@ bool LunchAdImageCache::contains(const QString& fileName) { return QFileInfo(fil
 
 QImage LunchAdImageCache::pictureIn(const platform::HttpResponse& answer) {
   // An error page is no picture, whatever it decodes as.
-  if (!answer.ok() || answer.status / 100 != 2) return QImage();
+  if (!answer.succeeded()) return QImage();
   return ui::PictureReader::fromData(answer.body, ui::Screen::bounds().size(), kDecode, QStringLiteral("launch ad"));
 }
 

@@ -46,6 +46,8 @@ struct HttpResponse {
   QString errorText;
 
   bool ok() const { return error == HttpOk; }
+  // An answer with a 2xx status: only its body is what was asked for, not an error page.
+  bool succeeded() const { return ok() && status / 100 == 2; }
 };
 
 // There is no local cache: every request goes to the network (the installed environment's
