@@ -53,9 +53,9 @@ struct HttpResponse {
 // There is no local cache: every request goes to the network (the installed environment's
 // transfer, which a test or the screenshot tour may switch off). Only http and https
 // addresses are fetched, exactly as given: one holding a NUL (HttpBadUrl) or without an
-// http or https scheme (HttpUnsupportedUrl) fails at once, before the environment sees
-// it. Proxies come from the usual environment (http_proxy, https_proxy,
-// all_proxy, no_proxy); loopback addresses are always reached directly.
+// http or https scheme (HttpUnsupportedUrl) fails at once, before the environment sees it.
+// Proxies come from the usual environment (http_proxy, https_proxy, all_proxy, no_proxy);
+// loopback addresses are always reached directly.
 class Http {
  public:
   static HttpResponse get(const QString& url, double timeoutSeconds = 0);
