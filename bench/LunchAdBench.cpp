@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 
@@ -87,6 +88,31 @@ void BM_LunchAdShownAfterDownload(benchmark::State& state) {
   runStarts(state, [] { QDir(lunchad::LunchAdImageCache::directory()).removeRecursively(); });
 }
 BENCHMARK(BM_LunchAdShownAfterDownload)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(50);
+
+// The ad service points at a one-colour PNG of 5500 x 5500 pixels (115 MB decoded): it is
+// measured, refused and not kept, and the cover ends.
+void BM_LunchAdPictureFarLargerThanTheScreen(benchmark::State& state) {
+  QImage huge(5500, 5500, QImage::Format_RGB32);
+  huge.fill(QColor(40, 120, 200));
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  huge.save(&buffer, "PNG");
+  huge = QImage();
+  services::Misbehaviour answer;
+  answer.pathPrefix = "/images/";
+  answer.mode = services::Misbehaviour::Mode::Body;
+  answer.body = png.toStdString();
+  answer.contentType = "image/png";
+  serve(kAd);
+  runStarts(state, [&answer] {
+    QDir(lunchad::LunchAdImageCache::directory()).removeRecursively();
+    adService->services().misbehaviours().add(answer);
+  });
+  if (QDir(lunchad::LunchAdImageCache::directory()).exists(QStringLiteral("ad-bench.png")))
+    state.SkipWithError("the picture was kept");
+}
+BENCHMARK(BM_LunchAdPictureFarLargerThanTheScreen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 void BM_LunchAdNoAdEndsTheCover(benchmark::State& state) {
   serve(nlohmann::json::array());

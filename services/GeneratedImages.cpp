@@ -50,9 +50,13 @@ class Canvas {
     const double halfWidth = rect.width() / 2 - radius;
     const double halfHeight = rect.height() / 2 - radius;
     fill(rect, paint, [=](double x, double y) {
-      const double dx = std::max(std::abs(x - cx) - halfWidth, 0.0);
-      const double dy = std::max(std::abs(y - cy) - halfHeight, 0.0);
-      return (dx == 0 || dy == 0 ? dx + dy : std::hypot(dx, dy)) - radius;
+      const double qx = std::abs(x - cx) - halfWidth;
+      const double qy = std::abs(y - cy) - halfHeight;
+      const double outside = std::hypot(std::max(qx, 0.0), std::max(qy, 0.0));
+      // Inside, the way to the nearest edge: without it the inside of a square corner would
+      // lie on the edge and be covered by half.
+      const double inside = std::min(std::max(qx, qy), 0.0);
+      return outside + inside - radius;
     });
   }
   void roundedRect(const QRectF& rect, double radius, const Colour& colour) {

@@ -180,7 +180,7 @@ bool AdFirstLunchDownloader::showAd(const nlohmann::json& ad) {
       stopWithFailure(QStringLiteral("图片链接请求到的数据为空"));
       return false;
     }
-    image = QImage::fromData(response.body);
+    image = lunchad::LunchAdImageCache::pictureIn(response);
     if (image.isNull()) {
       stopWithFailure(QStringLiteral("图片数据转化成图片为空"));
       return false;

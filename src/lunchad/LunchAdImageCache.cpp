@@ -4,10 +4,19 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "platform/Http.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
+#include "platform/ui/PictureReader.h"
+#include "platform/ui/Screen.h"
 
 namespace lunchad {
+namespace {
+
+// Whole: on a 480-point screen the ad's pixels are cropped by their count.
+constexpr ui::PictureReader::Decode kDecode = ui::PictureReader::Decode::Whole;
+
+}  // namespace
 
 QString LunchAdImageCache::directory() { return QStringLiteral("%1/LunchAD").arg(platform::Paths::cachesDirectory()); }
 
@@ -29,7 +38,16 @@ QString LunchAdImageCache::filePath(const QString& fileName) {
 
 bool LunchAdImageCache::contains(const QString& fileName) { return QFileInfo(filePath(fileName)).isFile(); }
 
-QImage LunchAdImageCache::load(const QString& fileName) { return QImage(filePath(fileName)); }
+QImage LunchAdImageCache::pictureIn(const platform::HttpResponse& answer) {
+  // An error page is no picture, whatever it decodes as.
+  if (!answer.succeeded()) return QImage();
+  return ui::PictureReader::fromData(answer.body, ui::Screen::bounds().size(), kDecode, QStringLiteral("launch ad"));
+}
+
+QImage LunchAdImageCache::load(const QString& fileName) {
+  return ui::PictureReader::fromFile(filePath(fileName), ui::Screen::bounds().size(), kDecode,
+                                     QStringLiteral("kept launch ad"));
+}
 
 void LunchAdImageCache::store(const QImage& image, const QString& fileName) {
   const QString folder = directory();

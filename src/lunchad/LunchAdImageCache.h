@@ -4,6 +4,10 @@
 #include <QString>
 #include <optional>
 
+namespace platform {
+struct HttpResponse;
+}
+
 namespace lunchad {
 
 // The launch ad's image on disk: at most one PNG in the "LunchAD" folder of the caches
@@ -23,7 +27,11 @@ class LunchAdImageCache {
 
   // Whether a file is kept under the name.
   static bool contains(const QString& fileName);
-  // The kept image; a null image when the file no longer decodes.
+  // The picture an image download brought: only a 2xx answer's body is one, and only one
+  // that suits the full screen it covers (ui::PictureReader); else a null image.
+  static QImage pictureIn(const platform::HttpResponse& answer);
+  // The kept image; a null image when the file no longer decodes or no longer suits the
+  // screen.
   static QImage load(const QString& fileName);
   // Empties the folder, then writes the image's PNG form under the name atomically: the
   // one image kept from now on. Errors are logged and otherwise ignored.

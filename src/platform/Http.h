@@ -14,8 +14,9 @@ class OperationQueue;
 enum HttpError : int {
   HttpOk = 0,
   HttpUnknownError = -1,
+  HttpBadUrl = -1000,  // an address holding a NUL character
   HttpTimedOut = -1001,
-  HttpUnsupportedUrl = -1002,  // a scheme other than http and https, also as a redirect target
+  HttpUnsupportedUrl = -1002,  // no scheme, or one other than http and https, also as a redirect target
   HttpCannotFindHost = -1003,
   HttpCannotConnectToHost = -1004,
   HttpNetworkConnectionLost = -1005,
@@ -45,12 +46,16 @@ struct HttpResponse {
   QString errorText;
 
   bool ok() const { return error == HttpOk; }
+  // An answer with a 2xx status: only its body is what was asked for, not an error page.
+  bool succeeded() const { return ok() && status / 100 == 2; }
 };
 
 // There is no local cache: every request goes to the network (the installed environment's
 // transfer, which a test or the screenshot tour may switch off). Only http and https
-// addresses are fetched. Proxies come from the usual environment (http_proxy, https_proxy,
-// all_proxy, no_proxy); loopback addresses are always reached directly.
+// addresses are fetched, exactly as given: one holding a NUL (HttpBadUrl) or without an
+// http or https scheme (HttpUnsupportedUrl) fails at once, before the environment sees it.
+// Proxies come from the usual environment (http_proxy, https_proxy, all_proxy, no_proxy);
+// loopback addresses are always reached directly.
 class Http {
  public:
   static HttpResponse get(const QString& url, double timeoutSeconds = 0);

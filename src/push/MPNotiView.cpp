@@ -74,7 +74,7 @@ MPNotiView::MPNotiView(const QRectF& frame) : ui::Control(frame) {
   bgLine_->setImage(bannerImage(QStringLiteral("tstopt.png")));
   bgControl_->addSubview(bgLine_);
 
-  logoImgV_ = new ui::ImageView(QRectF(12.5, 15, 20, 20));
+  logoImgV_ = new ui::ImageView(QRectF(QPointF(12.5, 15), kLogoSize));
   logoImgV_->setContentMode(ui::ImageView::ContentMode::AspectFill);
   logoImgV_->setCornerRadius(4);
   logoImgV_->setClipsToBounds(true);
@@ -112,7 +112,7 @@ void MPNotiView::showNextNotification(const ZZAppPushMessage& message, const QIm
 
   if (tablet) {
     const double m = notificationRect().width() * 0.5 - kTabletTitleWidthLimit;
-    logoImgV_->setFrame(QRectF(m - 30, 15, 20, 20));
+    logoImgV_->setFrame(QRectF(QPointF(m - 30, 15), kLogoSize));
     titleLabel_->setFrame(QRectF(m, 13, kTabletTitleWidthLimit, 18));
     nowLabel_->setFrame(QRectF(m + titleWidth + kNowGap, 15, 50, 18));
     detailLabel_->setFrame(QRectF(m, 31, 265, 18));
@@ -160,7 +160,7 @@ void MPNotiView::willRotateView(bool) {
   if (!platform::Device::isTablet()) return;
   constexpr double left = 372;
   bgControl_->setFrame(QRectF(0, 0, kTabletStripWidth, kHeight));
-  logoImgV_->setFrame(QRectF(342, 15, 20, 20));
+  logoImgV_->setFrame(QRectF(QPointF(342, 15), kLogoSize));
   titleLabel_->setFrame(QRectF(left, 13, kTabletTitleWidthLimit, 18));
   if (nowLabel_) nowLabel_->setFrame(QRectF(left + textSizeTemp_.width() + kNowGap, 15, 50, 18));
   detailLabel_->setFrame(QRectF(left, 31, 265, 18));

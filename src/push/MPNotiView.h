@@ -36,6 +36,8 @@ class MPNotiView : public ui::Control, private ui::ScrollViewDelegate {
   static constexpr double kHeight = 64;
   static constexpr double kSlideSeconds = 0.5;
   static constexpr double kShownSeconds = 8.0;
+  // The place of the application's icon.
+  static constexpr QSizeF kLogoSize{20, 20};
 
   explicit MPNotiView(const QRectF& frame);
   ~MPNotiView() override;

@@ -2,11 +2,13 @@
 // and the banner window created on the main thread.
 #include <QImage>
 
+#include "MPNotiView.h"
 #include "MPNotiWindow.h"
 #include "PushMessage.h"
 #include "ZZPushMessage.h"
 #include "platform/Dispatch.h"
 #include "platform/Http.h"
+#include "platform/ui/PictureReader.h"
 
 void PushMessage::showMessageCenter(const ZZAppPushMessage& message) {
   push_myQueue.addOperation([message] { shared().getLogoImageData(message); });
@@ -18,8 +20,13 @@ void PushMessage::getLogoImageData(const ZZAppPushMessage& message) {
   if (!manager_.open()) return;
   if (manager_.isExistRowWithAppid(message.appID, message.msgID)) return;
   manager_.saveToMessageData(message);
-  // An error page or a body that is no picture gives no icon; the banner goes without.
-  const QImage icon = logo.ok() ? QImage::fromData(logo.body) : QImage();
+  // An error page, a body that is no picture, or one far larger than the icon's place gives
+  // no icon; the banner goes without. The icon is kept at its place's size, for as long as
+  // the banner window stays.
+  const QImage icon = logo.succeeded() ? ui::PictureReader::fromData(logo.body, MPNotiView::kLogoSize,
+                                                                     ui::PictureReader::Decode::ShrunkToPlace,
+                                                                     QStringLiteral("push icon"))
+                                       : QImage();
   ZZPushMessage::sharedInstance().reportPresentation(push_reports::kBannerCategory, push_reports::kShown, message);
   if (!icon.isNull()) {
     const QVariantList array{icon, QVariant::fromValue(message)};

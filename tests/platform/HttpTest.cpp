@@ -193,6 +193,48 @@ TEST(Http, OnlyWebAddressesAreFetched) {
   }
 }
 
+struct AddressCase {
+  const char* name;
+  QString path;  // after "127.0.0.1:PORT"
+  QString scheme;
+  int expected;
+};
+
+void PrintTo(const AddressCase& c, std::ostream* os) { *os << c.name; }
+
+class HttpAddress : public ::testing::TestWithParam<AddressCase> {};
+
+// The transport would fetch another address than the one given (cut at the NUL, or under a
+// guessed scheme): such an exchange fails before anything is sent.
+TEST_P(HttpAddress, OnlyTheAddressAsGivenIsFetched) {
+  const AddressCase& c = GetParam();
+  LoopbackPeer peer(LoopbackPeer::Mode::Answer, okAnswer);
+  const QString url = c.scheme + QStringLiteral("127.0.0.1:%1").arg(peer.port()) + c.path;
+  const HttpResponse response = Http::get(url, 5);
+  EXPECT_EQ(response.error, c.expected) << response.errorText.toStdString();
+  if (c.expected == platform::HttpOk) {
+    EXPECT_EQ(response.body, QByteArray("-10000"));
+  } else {
+    EXPECT_FALSE(response.errorText.isEmpty());
+    EXPECT_TRUE(response.body.isEmpty());
+    EXPECT_EQ(peer.lastRequest(), QByteArray()) << "nothing may reach the peer";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, HttpAddress,
+    ::testing::Values(
+        AddressCase{"Plain", QStringLiteral("/images/ad.png"), QStringLiteral("http://"), platform::HttpOk},
+        AddressCase{"SchemeInCapitals", QStringLiteral("/images/ad.png"), QStringLiteral("HTTP://"), platform::HttpOk},
+        AddressCase{"NulInThePath", QStringLiteral("/images/ad") + QChar(u'\0') + QStringLiteral(".png"),
+                    QStringLiteral("http://"), platform::HttpBadUrl},
+        AddressCase{"NulAtTheEnd", QStringLiteral("/images/ad.png") + QChar(u'\0'), QStringLiteral("http://"),
+                    platform::HttpBadUrl},
+        AddressCase{"NoScheme", QStringLiteral("/images/ad.png"), QString(), platform::HttpUnsupportedUrl},
+        AddressCase{"SchemeRelative", QStringLiteral("/images/ad.png"), QStringLiteral("//"),
+                    platform::HttpUnsupportedUrl}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Http, ARedirectToALocalFileIsAFailedExchange) {
   const QString path = localFile();
   LoopbackPeer peer(LoopbackPeer::Mode::Answer, "HTTP/1.1 302 Found\r\nLocation: file://" + path.toUtf8() +

@@ -11,6 +11,7 @@
 #include "push/MPNotiWindow.h"
 #include "push/PushFetchFixture.h"
 #include "support/AppDriver.h"
+#include "support/PlainPicture.h"
 #include "support/QtPrinters.h"
 
 namespace {
@@ -67,11 +68,26 @@ services::Misbehaviour notAPicture() {
   return m;
 }
 
+// The icon request answered with `status` and a picture of `size` as its body.
+services::Misbehaviour picture(int status, QSize size) {
+  services::Misbehaviour m;
+  m.pathPrefix = "/images/icon-answered";
+  m.mode = services::Misbehaviour::Mode::Status;
+  m.status = status;
+  m.body = testing_support::plainPicture(size).toStdString();
+  m.contentType = "image/png";
+  return m;
+}
+
 const IconCase kIcons[] = {
     {"IconServed", "/images/icon-weather.png", std::nullopt, true},
     {"IconNotFound", "/images/no-such-icon.png", std::nullopt, false},
     {"IconNotAPicture", "/images/icon-broken.png", notAPicture(), false},
     {"NoIconAddress", "", std::nullopt, false},
+    {"NotFoundPageThatIsAPicture", "/images/icon-answered.png", picture(404, {120, 120}), false},
+    {"ServerErrorPageThatIsAPicture", "/images/icon-answered.png", picture(500, {120, 120}), false},
+    {"LargestStoreIcon", "/images/icon-answered.png", picture(200, {1024, 1024}), true},
+    {"IconFarLargerThanItsPlace", "/images/icon-answered.png", picture(200, {5500, 5500}), false},
 };
 
 class PushBannerIconTest : public PushBannerTest, public ::testing::WithParamInterface<IconCase> {};
@@ -96,6 +112,9 @@ TEST_P(PushBannerIconTest, RecordedThenShownWithTheIconWhenThereIsOne) {
   EXPECT_EQ(banner->message().msgID, QStringLiteral("51"));
   EXPECT_EQ(banner->titleLabel()->text(), QStringLiteral("天气早知道"));
   EXPECT_EQ(!banner->logoImgV()->image().isNull(), c.icon);
+  if (c.icon) {
+    EXPECT_EQ(banner->logoImgV()->image().size(), QSize(40, 40)) << "kept at its place's size";
+  }
   EXPECT_EQ(shownBanner()->frame(), notificationRect());
   EXPECT_EQ(reports(), reportsOf({"收到推送", "显示推送"}));
   EXPECT_EQ(iconRequests().size(), *c.logoPath ? 1u : 0u);

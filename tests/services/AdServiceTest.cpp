@@ -59,6 +59,27 @@ INSTANTIATE_TEST_SUITE_P(Names, ImageTest,
                                            ImageCase{"ad-slash.png/", {640, 1136}}, ImageCase{"ad.png//", {}}),
                          [](const auto& info) { return std::to_string(info.index); });
 
+// A real ad covers what lies below it: nothing of the list may show through the launch ad,
+// nor the screen's background through the banner.
+class OpaqueImageTest : public ServicesTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(OpaqueImageTest, EveryPixelIsOpaque) {
+  const platform::HttpResponse response = get(QStringLiteral("/images/") + QLatin1String(GetParam()));
+  ASSERT_EQ(response.status, 200);
+  const QImage picture = QImage::fromData(response.body).convertToFormat(QImage::Format_ARGB32);
+  ASSERT_FALSE(picture.isNull());
+  int translucent = 0;
+  for (int y = 0; y < picture.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+    for (int x = 0; x < picture.width(); ++x) translucent += qAlpha(line[x]) < 255 ? 1 : 0;
+  }
+  EXPECT_EQ(translucent, 0) << "of " << picture.width() * picture.height() << " pixels";
+}
+
+INSTANTIATE_TEST_SUITE_P(AdsAndBanners, OpaqueImageTest,
+                         ::testing::Values("ad.png", "ad-spring.png", "banner.png", "banner-summer.png"),
+                         [](const auto& info) { return std::to_string(info.index); });
+
 TEST_F(AdServiceTest, VariantsDiffer) {
   EXPECT_NE(get(QStringLiteral("/images/ad-one.png")).body, get(QStringLiteral("/images/ad-two.png")).body);
 }

@@ -1,5 +1,6 @@
 #include "StoreProductLookup.h"
 
+#include "PictureReader.h"
 #include "platform/Http.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
@@ -30,12 +31,15 @@ QImage iconAt(const QUrl& url) {
   request.maximumBodyBytes = kMaximumIconBytes;
   const platform::HttpResponse answer = platform::Http::sendSynchronous(request);
   QImage icon;
-  if (!answer.ok() || answer.status != 200 || !icon.loadFromData(answer.body)) {
+  if (answer.ok() && answer.status == 200)
+    icon = PictureReader::fromData(answer.body, QSizeF(kIconPoints, kIconPoints), PictureReader::Decode::ShrunkToPlace,
+                                   QStringLiteral("store sheet icon"));
+  if (icon.isNull()) {
     platform::log(QStringLiteral("store sheet: no icon from %1").arg(request.url));
     return {};
   }
   // The store's icons are drawn for the handset's pixels.
-  icon.setDevicePixelRatio(2);
+  icon.setDevicePixelRatio(PictureReader::kPixelsPerPoint);
   return icon;
 }
 

@@ -16,7 +16,7 @@ struct StoreProductDetails {
   QString description;
   QUrl link;     // the product's store web page; always http or https
   QUrl iconUrl;  // may be empty
-  QImage icon;   // null when there is none or it could not be fetched
+  QImage icon;   // null when there is none, it could not be fetched or was far too large
 };
 
 // The store's product look-up: {"ReturnCode": 10000, "Product": {"id", "name", "seller",
@@ -25,6 +25,8 @@ namespace StoreProductLookup {
 
 // Each of the two exchanges (answer, icon) gives up after this long.
 inline constexpr double kTimeoutSeconds = 10;
+// The sheet shows the icon in a square of this many points.
+inline constexpr double kIconPoints = 60;
 
 // The product of a look-up answer; nothing unless the answer is JSON with ReturnCode
 // 10000 and a product with a name and an http or https link, so a sheet never shows

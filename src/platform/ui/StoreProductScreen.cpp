@@ -13,7 +13,7 @@ namespace ui {
 namespace {
 
 constexpr double kMargin = 15;
-constexpr double kIconSize = 60;
+constexpr double kIconSize = StoreProductLookup::kIconPoints;
 constexpr double kTextLeft = kMargin + kIconSize + 12;
 constexpr double kGetWidth = 64;
 constexpr double kGetHeight = 26;

@@ -4,6 +4,7 @@
 
 #include "config/ServiceEndpoints.h"
 #include "platform/Http.h"
+#include "platform/ui/PictureReader.h"
 #include "settings/BannerAnswer.h"
 
 namespace BannerAdFetch {
@@ -25,7 +26,7 @@ QString requestUrl(const QString& adUnitId) {
   return url.toString(QUrl::FullyEncoded);
 }
 
-std::variant<Ad, QString> fetch(const QString& requestUrl) {
+std::variant<Ad, QString> fetch(const QString& requestUrl, const QSizeF& strip) {
   const platform::HttpResponse answer = platform::Http::get(requestUrl, kTimeoutSeconds);
   if (!answer.ok()) return transportError(answer);
   if (answer.status != 200) return QStringLiteral("ad network answered HTTP %1").arg(answer.status);
@@ -36,8 +37,11 @@ std::variant<Ad, QString> fetch(const QString& requestUrl) {
   const platform::HttpResponse picture = platform::Http::get(offered.imageUrl.toString(QUrl::FullyEncoded), kTimeoutSeconds);
   if (!picture.ok()) return transportError(picture);
   Ad ad;
-  if (picture.status != 200 || !ad.image.loadFromData(picture.body)) return QStringLiteral("the ad image is unusable");
-  ad.image.setDevicePixelRatio(2);
+  if (picture.status == 200)
+    ad.image = ui::PictureReader::fromData(picture.body, strip, ui::PictureReader::Decode::ShrunkToPlace,
+                                           QStringLiteral("banner ad"));
+  if (ad.image.isNull()) return QStringLiteral("the ad image is unusable");
+  ad.image.setDevicePixelRatio(ui::PictureReader::kPixelsPerPoint);
   ad.clickUrl = offered.clickUrl;
   return ad;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QSizeF>
 #include <QString>
 #include <QUrl>
 #include <variant>
@@ -11,7 +12,7 @@
 namespace BannerAdFetch {
 
 struct Ad {
-  QImage image;   // device pixel ratio 2: the network sends the strip at double resolution
+  QImage image;   // device pixel ratio 2: the network sends the strip at double resolution; no larger than the strip
   QUrl clickUrl;  // empty when the ad has no usable link (only http and https are followed)
 };
 
@@ -19,6 +20,8 @@ struct Ad {
 QString requestUrl(const QString& adUnitId);
 
 // Blocking; call off the main thread. An error is a short text for the delegate and the log.
-std::variant<Ad, QString> fetch(const QString& requestUrl);
+// The image is decoded for a strip of `strip` points: no larger than it takes to cover it,
+// and not at all when it is far larger (ui::PictureReader).
+std::variant<Ad, QString> fetch(const QString& requestUrl, const QSizeF& strip);
 
 }  // namespace BannerAdFetch

@@ -18,9 +18,10 @@ void BannerAdView::loadRequest() {
   if (loading_) return;
   loading_ = true;
   const QString url = BannerAdFetch::requestUrl(adUnitID_);
+  const QSizeF strip = bounds().size();
   QPointer<BannerAdView> self(this);
-  platform::Dispatch::globalAsync([self, url] {
-    std::variant<BannerAdFetch::Ad, QString> result = BannerAdFetch::fetch(url);
+  platform::Dispatch::globalAsync([self, url, strip] {
+    std::variant<BannerAdFetch::Ad, QString> result = BannerAdFetch::fetch(url, strip);
     platform::Dispatch::mainAsync([self, result = std::move(result)] {
       if (!self) return;
       self->loading_ = false;

@@ -7,10 +7,13 @@
 #include "BuildSettings.h"
 #include "services/ReferenceServicesFixture.h"
 #include "settings/screens/BannerAdFetch.h"
+#include "support/PlainPicture.h"
 
 namespace {
 
 const QString kLink = QStringLiteral("https://ads.example.com/landing?from=nivora");
+// The banner view's strip, in points.
+constexpr QSizeF kStrip(320, 50);
 
 struct FetchCase {
   const char* name;
@@ -36,6 +39,16 @@ services::Misbehaviour failing(const std::string& pathPrefix, services::Misbehav
   return failure;
 }
 
+// The image request answered with a picture of `size`.
+services::Misbehaviour picture(QSize size) {
+  services::Misbehaviour answer;
+  answer.pathPrefix = "/images/";
+  answer.mode = services::Misbehaviour::Mode::Body;
+  answer.body = testing_support::plainPicture(size).toStdString();
+  answer.contentType = "image/png";
+  return answer;
+}
+
 class BannerAdFetchTest : public ::testing::TestWithParam<FetchCase> {
  protected:
   BannerAdFetchTest() {
@@ -48,7 +61,8 @@ class BannerAdFetchTest : public ::testing::TestWithParam<FetchCase> {
 
 TEST_P(BannerAdFetchTest, TakesOnlyAUsableAd) {
   for (const services::Misbehaviour& misbehaviour : GetParam().misbehaviours) fixture.services().misbehaviours().add(misbehaviour);
-  const auto result = BannerAdFetch::fetch(BannerAdFetch::requestUrl(QString::fromLatin1(build_settings::BannerAdUnitId)));
+  const auto result =
+      BannerAdFetch::fetch(BannerAdFetch::requestUrl(QString::fromLatin1(build_settings::BannerAdUnitId)), kStrip);
   ASSERT_EQ(std::holds_alternative<BannerAdFetch::Ad>(result), GetParam().anAd)
       << (std::holds_alternative<QString>(result) ? std::get<QString>(result).toStdString() : "an ad");
   if (!GetParam().anAd) return;
@@ -60,19 +74,23 @@ TEST_P(BannerAdFetchTest, TakesOnlyAUsableAd) {
 INSTANTIATE_TEST_SUITE_P(
     Answers, BannerAdFetchTest,
     ::testing::Values(
-        FetchCase{"AnAd", {}, true, kLink},
-        FetchCase{"NoAd", {bannerAnswer(R"({"ReturnCode": -10000})")}, false, {}},
+        FetchCase{"AnAd", {}, true, kLink}, FetchCase{"NoAd", {bannerAnswer(R"({"ReturnCode": -10000})")}, false, {}},
         FetchCase{"NotJson", {bannerAnswer("<html>busy</html>")}, false, {}},
         FetchCase{"ServerError", {failing("/banner/", services::Misbehaviour::Mode::Status, 503)}, false, {}},
         FetchCase{"Dropped", {failing("/banner/", services::Misbehaviour::Mode::Drop)}, false, {}},
-        FetchCase{"ImageNotWeb", {bannerAnswer(R"({"ReturnCode": 10000, "ImageUrl": "file:///etc/passwd"})")}, false, {}},
+        FetchCase{
+            "ImageNotWeb", {bannerAnswer(R"({"ReturnCode": 10000, "ImageUrl": "file:///etc/passwd"})")}, false, {}},
         FetchCase{"ImageMissing", {failing("/images/", services::Misbehaviour::Mode::Status, 404)}, false, {}},
         FetchCase{"ImageNotAPicture", {failing("/images/", services::Misbehaviour::Mode::Empty)}, false, {}},
-        FetchCase{"RelativeImage", {bannerAnswer(R"({"ReturnCode": 10000, "ImageUrl": "/images/banner.png"})")}, true, {}},
-        FetchCase{"LinkNotWeb",
-                  {bannerAnswer(R"({"ReturnCode": 10000, "ImageUrl": "/images/banner.png", "ClickUrl": "tel:**21*123#"})")},
-                  true,
-                  {}}),
+        FetchCase{"ImageAtTwiceTheResolution", {picture({1280, 200})}, true, kLink},
+        FetchCase{"ImageFarLargerThanItsStrip", {picture({5500, 5500})}, false, {}},
+        FetchCase{
+            "RelativeImage", {bannerAnswer(R"({"ReturnCode": 10000, "ImageUrl": "/images/banner.png"})")}, true, {}},
+        FetchCase{
+            "LinkNotWeb",
+            {bannerAnswer(R"({"ReturnCode": 10000, "ImageUrl": "/images/banner.png", "ClickUrl": "tel:**21*123#"})")},
+            true,
+            {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BannerAdRequestTest, TheUnitIsSentEscaped) {
