@@ -48,7 +48,7 @@ AppDelegate::AppDelegate(QObject* parent) : QObject(parent) {}
 AppDelegate::~AppDelegate() {
   Application::sharedApplication().resignDelegate(this);
   platform::NotificationCenter::defaultCenter().removeObserver(this);
-  if (pushThread_) pushThread_->wait();
+  stopPushThread();
   delete window_;
   delete tabBarController_.data();
   delete logInViewNav_.data();
