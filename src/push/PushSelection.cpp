@@ -52,9 +52,7 @@ struct Element {
   std::string pointer;
 };
 
-// Ids and texts of the answer as text: a string as it is, a number in its plain decimal
-// form, exact for every integer. Any other type counts as missing.
-std::optional<QString> textOf(const Element& x, const char* key, const AnswerNumbers& numbers) {
+std::optional<QString> textIn(const Element& x, const char* key, const AnswerNumbers& numbers) {
   const json* value = member(x.object, key);
   if (!value) return std::nullopt;
   if (value->is_string()) return QString::fromStdString(value->get<std::string>());
@@ -71,7 +69,7 @@ std::optional<QString> textOf(const Element& x, const char* key, const AnswerNum
 
 // The object `x` selected under the main message's id.
 ZZAppPushMessage selectUnder(const QString& id, const Element& x, const AnswerNumbers& numbers) {
-  const auto text = [&](const char* key) { return textOf(x, key, numbers).value_or(QString()); };
+  const auto text = [&](const char* key) { return textIn(x, key, numbers).value_or(QString()); };
   ZZAppPushMessage message;
   message.msgID = id;
   message.appID = text("AppId");
@@ -114,7 +112,7 @@ std::optional<ZZAppPushMessage> PushSelection::select(const json& answer) const 
       const Element f{(*supply)[k], AnswerNumbers::element("/Supply", k)};
       if (!f.object.is_object() || !member(f.object, "AppId")) continue;
       if (!eligible(integerOf(f.object, "JailBreak"))) continue;
-      if (ledger.knowsApplication(textOf(f, "AppId", numbers).value_or(QString()))) continue;
+      if (ledger.knowsApplication(textIn(f, "AppId", numbers).value_or(QString()))) continue;
       return k;
     }
     return std::nullopt;
@@ -124,7 +122,7 @@ std::optional<ZZAppPushMessage> PushSelection::select(const json& answer) const 
     if (stopRequested()) return std::nullopt;
     const Element e{(*messages)[j], AnswerNumbers::element(messagesPointer, j)};
     if (!e.object.is_object() || !eligible(integerOf(e.object, "JailBreak"))) continue;
-    const std::optional<QString> id = textOf(e, "MsgID", numbers);
+    const std::optional<QString> id = textIn(e, "MsgID", numbers);
     const json* app = member(e.object, "AppId");
     if (id && ledger.knowsMessage(*id)) continue;
     // A message without an id is no message, and ends the selection where it would be taken.
@@ -132,7 +130,7 @@ std::optional<ZZAppPushMessage> PushSelection::select(const json& answer) const 
       if (!id) return std::nullopt;
       return selectUnder(*id, e, numbers);
     }
-    if (ledger.knowsApplication(textOf(e, "AppId", numbers).value_or(QString()))) {
+    if (ledger.knowsApplication(textIn(e, "AppId", numbers).value_or(QString()))) {
       if (!substitute) substitute = findSubstitute();
       if (stopRequested()) return std::nullopt;
       if (!*substitute) continue;
@@ -144,4 +142,8 @@ std::optional<ZZAppPushMessage> PushSelection::select(const json& answer) const 
     return selectUnder(*id, e, numbers);
   }
   return std::nullopt;
+}
+
+std::optional<QString> PushSelection::textOf(const json& object, const std::string& pointer, const char* key) const {
+  return textIn(Element{object, pointer}, key, numbers);
 }

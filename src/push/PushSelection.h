@@ -25,4 +25,9 @@ struct PushSelection {
   AnswerNumbers numbers;  // the exact text of the answer's long integers
 
   std::optional<ZZAppPushMessage> select(const nlohmann::json& answer) const;
+
+  // A member of the answer's object at `pointer` as text, as the selection reads ids and
+  // texts: a string as it is, a number in its plain decimal form, exact for every integer;
+  // nothing for a missing member or one of another type.
+  std::optional<QString> textOf(const nlohmann::json& object, const std::string& pointer, const char* key) const;
 };
