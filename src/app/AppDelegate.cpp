@@ -21,6 +21,7 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
 #include "promotion/ZOVGetMAC.h"
+#include "push/PushMessage.h"
 #include "push/ZZAppPushMessage.h"
 #include "records/PersistentStoreStack.h"
 #include "records/RecordsKeys.h"
@@ -170,7 +171,11 @@ void AppDelegate::applicationDidBecomeActive() {
   kits::SocialShareKit::sharedInstance().applicationDidBecomeActive();
 }
 
-void AppDelegate::applicationWillTerminate() { saveContext(); }
+void AppDelegate::applicationWillTerminate() {
+  // The fetch stops while the rest of the quit goes on; the delegate's end waits for it.
+  if (pushThread_) PushMessage::stopFetching(pushThread_.get());
+  saveContext();
+}
 
 QString AppDelegate::applicationDocumentsDirectory() const {
   return PersistentStoreStack::shared().applicationDocumentsDirectory();
