@@ -2,16 +2,26 @@
 // and local and remote notifications, which clear the icon badge; and the hand-offs between
 // the maker's libraries: the launch ad's end starts the push fetch, a tapped push message
 // goes to the promotion component.
+#include <QDeadlineTimer>
+
+#include "AppDelegate.h"
 #include "account/AccountKeys.h"
 #include "config/ServiceEndpoints.h"
-#include "AppDelegate.h"
 #include "kits/PushNotificationClient.h"
-#include "platform/application/Application.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "platform/application/Application.h"
 #include "promotion/ZOVGetMAC.h"
 #include "push/PushMessage.h"
 #include "push/ZZAppPushMessage.h"
+
+namespace {
+
+// How long the quit waits for the push fetch to end once asked to stop: it ends at once
+// unless a step it cannot leave (a ledger locked by another program) holds it.
+constexpr int kPushThreadStopMilliseconds = 2000;
+
+}  // namespace
 
 void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray& deviceToken) {
   kits::PushNotificationClient::sharedInstance().registerDeviceToken(deviceToken);
@@ -41,3 +51,12 @@ void AppDelegate::lunchADFinished() {
 }
 
 void AppDelegate::pushMessage() { PushMessage::getPushedMessageByAppID(ServiceEndpoints::storeAppId()); }
+
+void AppDelegate::stopPushThread() {
+  if (!pushThread_) return;
+  PushMessage::stopFetching(pushThread_.get());
+  if (pushThread_->wait(QDeadlineTimer(kPushThreadStopMilliseconds))) return;
+  // Destroying a running thread's object ends the process. Left, it touches only the push
+  // driver, which is never destroyed, and stops at its next step; the process ends first.
+  (void)pushThread_.release();
+}

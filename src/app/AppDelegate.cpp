@@ -21,6 +21,7 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
 #include "promotion/ZOVGetMAC.h"
+#include "push/PushMessage.h"
 #include "push/ZZAppPushMessage.h"
 #include "records/PersistentStoreStack.h"
 #include "records/RecordsKeys.h"
@@ -48,7 +49,7 @@ AppDelegate::AppDelegate(QObject* parent) : QObject(parent) {}
 AppDelegate::~AppDelegate() {
   Application::sharedApplication().resignDelegate(this);
   platform::NotificationCenter::defaultCenter().removeObserver(this);
-  if (pushThread_) pushThread_->wait();
+  stopPushThread();
   delete window_;
   delete tabBarController_.data();
   delete logInViewNav_.data();
@@ -170,7 +171,11 @@ void AppDelegate::applicationDidBecomeActive() {
   kits::SocialShareKit::sharedInstance().applicationDidBecomeActive();
 }
 
-void AppDelegate::applicationWillTerminate() { saveContext(); }
+void AppDelegate::applicationWillTerminate() {
+  // The fetch stops while the rest of the quit goes on; the delegate's end waits for it.
+  if (pushThread_) PushMessage::stopFetching(pushThread_.get());
+  saveContext();
+}
 
 QString AppDelegate::applicationDocumentsDirectory() const {
   return PersistentStoreStack::shared().applicationDocumentsDirectory();

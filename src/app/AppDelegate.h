@@ -94,7 +94,11 @@ class AppDelegate : public QObject, public ApplicationDelegate, public AppDelega
   QPointer<ui::NavigationController> logInViewNav_;
   bool lunchAD_ = false;
   bool isOpen_ = false;
-  // The push fetch's thread; the delegate waits for it when it goes, so the fetch never
-  // outlives the application (it ends within its 10-second time-out).
+  // Stops the push fetch's thread and waits for it a short while; a thread that has not
+  // ended by then is left to the end of the process.
+  void stopPushThread();
+
+  // The push fetch's thread. A message it would find now could only be shown to a user
+  // who is leaving, so the quit never waits long for it.
   std::unique_ptr<QThread> pushThread_;
 };

@@ -23,6 +23,7 @@ const QString kDeleteAll = QStringLiteral("DELETE FROM PUSHLIST");
 const QString kFindMessage = QStringLiteral("SELECT ID FROM PUSHLIST WHERE MSGID=?1");
 const QString kFindApplication = QStringLiteral("SELECT ID FROM PUSHLIST WHERE APPID=?1");
 const QString kFindPair = QStringLiteral("SELECT ID FROM PUSHLIST WHERE MSGID=?1 AND APPID=?2");
+const QString kAllIds = QStringLiteral("SELECT MSGID,APPID FROM PUSHLIST");
 const QString kInsert = QStringLiteral("INSERT INTO PUSHLIST(msgid,createtime,appid) VALUES(?1,?2,?3)");
 const QString kAllRows = QStringLiteral("SELECT ID,MSGID,CREATETIME,APPID FROM PUSHLIST ORDER BY ID");
 
@@ -128,6 +129,18 @@ bool PushDataManager::isExistRowWithAppid(const QString& appId, const QString& a
     s.bindText(1, andByMsgID);
     s.bindText(2, appId);
   });
+}
+
+PushLedgerIds PushDataManager::shownIds() {
+  PushLedgerIds ids;
+  withStatement(kAllIds, nullptr, [&](SqliteStatement& s) {
+    // A NULL is equal to no id, as in the existence tests.
+    while (s.next()) {
+      if (!s.columnIsNull(0)) ids.msgIds.insert(s.columnText(0));
+      if (!s.columnIsNull(1)) ids.appIds.insert(s.columnText(1));
+    }
+  });
+  return ids;
 }
 
 void PushDataManager::saveToMessageData(const ZZAppPushMessage& message) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <memory>
 #include <mutex>
@@ -18,6 +19,12 @@ struct PushLedgerRow {
   QString msgId;
   QString createTime;  // local date "yyyy-MM-dd" of the showing
   QString appId;
+};
+
+// The message ids and the application ids of every row, as the selection consults them.
+struct PushLedgerIds {
+  QSet<QString> msgIds;
+  QSet<QString> appIds;
 };
 
 // The ledger of shown push messages: "dataBaseNew.sqlite" in the documents directory, one
@@ -49,6 +56,10 @@ class PushDataManager {
   bool isExistRow(const QString& msgId);
   bool isExistRowByAppid(const QString& appId);
   bool isExistRowWithAppid(const QString& appId, const QString& andByMsgID);
+  // Every id the ledger holds, read in one statement: the selection asks about each
+  // element of an answer, which may hold hundreds of thousands. Nothing is known when the
+  // ledger cannot be read.
+  PushLedgerIds shownIds();
   // Writes (msgID, today's local date, appID) of the message.
   void saveToMessageData(const ZZAppPushMessage& message);
 

@@ -1,9 +1,12 @@
 #include "PushMessage.h"
 
+#include <QAbstractEventDispatcher>
 #include <QEventLoop>
 #include <QStringDecoder>
+#include <QThread>
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 #include "config/ServiceEndpoints.h"
 #include "platform/Http.h"
@@ -23,7 +26,40 @@ bool isSentinel(const QString& text) {
   return std::find(std::begin(kSentinels), std::end(kSentinels), value) != std::end(kSentinels);
 }
 
+bool stopRequested() { return QThread::currentThread()->isInterruptionRequested(); }
+
 }  // namespace
+
+// The answer of one fetch's exchange. The exchange may end after the fetch has stopped
+// waiting (a quit), so it reaches only this, which it shares, and wakes the fetch thread's
+// run loop only while that thread waits.
+struct PushMessage::PendingAnswer {
+  // REQUIRES: the fetch thread, with its event loop's dispatcher.
+  PendingAnswer() : waiter(QAbstractEventDispatcher::instance()) {}
+
+  void deliver(platform::HttpResponse delivered) {
+    std::lock_guard lock(mutex);
+    response = std::move(delivered);
+    if (waiter) waiter->wakeUp();
+  }
+  void wake() {
+    std::lock_guard lock(mutex);
+    if (waiter) waiter->wakeUp();
+  }
+  std::optional<platform::HttpResponse> take() {
+    std::lock_guard lock(mutex);
+    return std::exchange(response, std::nullopt);
+  }
+  // The fetch thread waits no more; its dispatcher may go with it.
+  void leave() {
+    std::lock_guard lock(mutex);
+    waiter = nullptr;
+  }
+
+  std::mutex mutex;
+  std::optional<platform::HttpResponse> response;  // guarded by mutex
+  QAbstractEventDispatcher* waiter;                // guarded by mutex
+};
 
 PushMessage& PushMessage::shared() {
   // Never released: the presentation and the host may use it until the process ends.
@@ -37,6 +73,14 @@ PushMessage& PushMessage::shared() {
 
 void PushMessage::getPushedMessageByAppID(const QString& appId) { shared().getMessageByAppID(appId); }
 
+void PushMessage::stopFetching(QThread* host) {
+  host->requestInterruption();
+  if (PushMessage* driver = existingDriver.load(std::memory_order_acquire)) {
+    std::lock_guard lock(driver->mutex_);
+    for (const std::shared_ptr<PendingAnswer>& pending : driver->waiting_) pending->wake();
+  }
+}
+
 void PushMessage::removeAllPush() {
   if (PushMessage* driver = existingDriver.load(std::memory_order_acquire)) driver->removePush();
 }
@@ -44,6 +88,7 @@ void PushMessage::removeAllPush() {
 void PushMessage::removePush() { manager_.removeAllMessage(); }
 
 void PushMessage::getMessageByAppID(const QString& appId) {
+  if (stopRequested()) return;
   if (manager_.open()) manager_.cleanUpData();
   _done = false;
   jsonData.clear();
@@ -52,25 +97,34 @@ void PushMessage::getMessageByAppID(const QString& appId) {
   platform::HttpRequest request;
   request.url = ServiceEndpoints::newMessageWithFill(appId);
   request.timeoutSeconds = kFetchTimeoutSeconds;
-  // Lives on this thread, so the callbacks run here, inside the loop below. The loop runs
-  // until the one completion has been delivered, so it outlives every use.
-  QObject runLoopAnchor;
-  QEventLoop runLoop;
-  platform::Http::sendAsynchronous(request, [this, anchor = &runLoopAnchor](const platform::HttpResponse& response) {
-    QMetaObject::invokeMethod(
-        anchor,
-        [this, response] {
-          if (!response.ok()) {
-            connection(ConnectionFailure{response.error, response.errorText});
-            return;
-          }
-          connection(ConnectionResponse{response.status});
-          if (!response.body.isEmpty()) connection(response.body);
-          connectionDidFinishLoading();
-        },
-        Qt::QueuedConnection);
-  });
-  while (!_done) runLoop.processEvents(QEventLoop::WaitForMoreEvents);
+  QEventLoop runLoop;  // before the pending answer, which needs the loop's dispatcher
+  const auto pending = std::make_shared<PendingAnswer>();
+  {
+    std::lock_guard lock(mutex_);
+    waiting_.push_back(pending);
+  }
+  platform::Http::sendAsynchronous(
+      request, [pending](const platform::HttpResponse& response) { pending->deliver(response); }, &fetchQueue_);
+  // A stop wakes the loop; a stop asked for before the entry into waiting_ is seen here.
+  while (!_done && !stopRequested()) {
+    if (const std::optional<platform::HttpResponse> response = pending->take()) {
+      if (!response->ok()) {
+        connection(ConnectionFailure{response->error, response->errorText});
+        continue;
+      }
+      connection(ConnectionResponse{response->status});
+      if (!response->body.isEmpty()) connection(response->body);
+      connectionDidFinishLoading();
+      continue;
+    }
+    runLoop.processEvents(QEventLoop::WaitForMoreEvents);
+  }
+  {
+    std::lock_guard lock(mutex_);
+    std::erase(waiting_, pending);
+  }
+  pending->leave();
+  if (stopRequested()) return;
 
   asyncAnalyticsPush(appId);
 }
@@ -92,9 +146,9 @@ void PushMessage::connectionDidFinishLoading() {
     if (utf8.hasError() || isSentinel(text)) return std::nullopt;
     const std::optional<nlohmann::json> answer = platform::json::parse(jsonData);
     if (!answer || !answer->is_object()) return std::nullopt;
-    return msg(*answer);
+    return msg(*answer, AnswerNumbers(jsonData));
   }();
-  if (selected) {
+  if (selected && !stopRequested()) {
     {
       std::lock_guard lock(mutex_);
       messagePush_ = selected;

@@ -7,13 +7,16 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <vector>
 
+#include "AnswerNumbers.h"
 #include "PushDataManager.h"
 #include "ZZAppPushMessage.h"
 #include "platform/OperationQueue.h"
 #include "platform/ui/AlertViewDelegate.h"
 
 class MPNotiWindow;
+class QThread;
 
 // The push library's driver. Once per launch the host asks it, on a thread of its own, for
 // a message: it purges the ledger, fetches the maker's message list for the application,
@@ -22,7 +25,7 @@ class MPNotiWindow;
 // the presentation, and sends the activation report with the device's identifiers.
 //
 // The fetch runs on the calling thread, which runs its own event loop until the answer or
-// the failure is in; the activation report runs on the shared background queue. A selected
+// the failure is in, or the host stops it; the activation report runs on the shared background queue. A selected
 // message is shown on the main thread, as an alert (codes 0 and 1) or as the top banner,
 // whose icon is downloaded on the driver's own queue; the main thread never waits for
 // either thread. A message is recorded in the ledger when it is put on the screen.
@@ -43,6 +46,11 @@ class PushMessage : public ui::AlertViewDelegate {
   // the caller's own, which it blocks until the fetch, the selection and the hand-off are
   // done.
   static void getPushedMessageByAppID(const QString& appId);
+  // Asks the fetch on `host`, the thread the host started for it, to end as soon as it
+  // can (the host is quitting): it stops waiting for the answer and selecting, presents
+  // nothing and sends no activation report. Before the fetch has begun, it makes none.
+  // Safe from any thread; `host` must be alive.
+  static void stopFetching(QThread* host);
   // Empties the ledger through the shared driver; nothing when no driver exists yet in
   // this process (no fetch has run).
   static void removeAllPush();
@@ -56,8 +64,9 @@ class PushMessage : public ui::AlertViewDelegate {
   void connection(const ConnectionFailure& didFailWithError);
   void connectionDidFinishLoading();
 
-  // The selection over a parsed answer; nothing when no message suits.
-  std::optional<ZZAppPushMessage> msg(const nlohmann::json& answer);
+  // The selection over a parsed answer; nothing when no message suits, or when the calling
+  // thread is asked to stop. `numbers` gives the exact text of long integer ids.
+  std::optional<ZZAppPushMessage> msg(const nlohmann::json& answer, AnswerNumbers numbers = {});
   // Whether a "JailBreak" code is shown on this device: 0 and 2 on a plain device, 1 and 3
   // on a jailbroken one.
   bool getPushMessageType(qint64 code) const;
@@ -97,6 +106,8 @@ class PushMessage : public ui::AlertViewDelegate {
   static void waitForReports();
 
  private:
+  struct PendingAnswer;
+
   PushMessage() = default;
   ~PushMessage() override = default;
 
@@ -107,6 +118,12 @@ class PushMessage : public ui::AlertViewDelegate {
 
   mutable std::mutex mutex_;
   std::optional<ZZAppPushMessage> messagePush_;  // guarded by mutex_
+  // The exchanges fetch threads are waiting for, so a stop can wake them.
+  std::vector<std::shared_ptr<PendingAnswer>> waiting_;  // guarded by mutex_
+
+  // The fetch's exchanges: never destroyed, like the driver, so the end of the program
+  // does not wait for an answer no one will read.
+  platform::OperationQueue fetchQueue_;
 
   // The banner's icon downloads; never destroyed, like the driver.
   platform::OperationQueue push_myQueue;

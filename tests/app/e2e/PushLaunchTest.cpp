@@ -1,5 +1,7 @@
 // The in-application push message at launch: asked for once the launch ad is over, shown
 // once, and shown again after "当前版本" has emptied the ledger.
+#include <QElapsedTimer>
+
 #include "app/e2e/AppTest.h"
 #include "app/e2e/Screens.h"
 #include "config/ServiceEndpoints.h"
@@ -11,6 +13,7 @@
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
+#include "push/PushDataManager.h"
 #include "support/TestHome.h"
 #include "ui/Touch.h"
 
@@ -96,5 +99,62 @@ TEST_F(PushLaunchTest, WithTheSwitchClosedNothingIsFetched) {
   EXPECT_EQ(fetches(), 0u);
   EXPECT_EQ(pushAlert(), nullptr);
 }
+
+// A quit while the fetch is still busy, with an answer that does not come (the fetch's
+// own time-out is 10 seconds) or with a list of 300 messages of an application promoted
+// before and 1,000 substitutes this device does not show (a query of the ledger for each
+// pair took minutes): the quit does not wait for it.
+struct BusyFetchCase {
+  const char* name;
+  services::Misbehaviour::Mode mode;
+};
+
+nlohmann::json longList() {
+  nlohmann::json messages = nlohmann::json::array();
+  for (int i = 0; i < 300; ++i) messages.push_back({{"MsgID", 100 + i}, {"AppId", 1000500002}, {"JailBreak", 0}});
+  nlohmann::json supply = nlohmann::json::array();
+  for (int k = 0; k < 1000; ++k) supply.push_back({{"AppId", 2000000000 + k}, {"JailBreak", 1}});
+  return {{"Main",
+           nlohmann::json::array({{{"Version", ServiceEndpoints::shortVersion().toStdString()}, {"Msg", messages}}})},
+          {"Supply", supply}};
+}
+
+const BusyFetchCase kBusyFetches[] = {
+    {"SilentService", services::Misbehaviour::Mode::Delay},
+    {"LongList", services::Misbehaviour::Mode::Body},
+};
+
+class PushQuitTest : public PushLaunchTest, public ::testing::WithParamInterface<BusyFetchCase> {};
+
+TEST_P(PushQuitTest, TheQuitDoesNotWaitForTheFetch) {
+  PushDataManager ledger;
+  ASSERT_TRUE(ledger.open());
+  ZZAppPushMessage promoted;
+  promoted.msgID = QStringLiteral("1");
+  promoted.appID = QStringLiteral("1000500002");
+  ledger.saveToMessageData(promoted);
+  services::Misbehaviour busy;
+  busy.pathPrefix = kMessagesPath;
+  busy.mode = GetParam().mode;
+  busy.seconds = 600;
+  busy.body = longList().dump();
+  services.services().misbehaviours().add(busy);
+  launch();
+  ASSERT_TRUE(waitUntil([this] { return app->window()->isUserInteractionEnabled(); }));
+  testing_support::manualClock().advance(6);
+  ASSERT_TRUE(waitUntil([this] { return fetches() == 1; }));
+
+  QElapsedTimer quitting;
+  quitting.start();
+  app.reset();
+  // A liveness bound, well below the fetch's time-out.
+  EXPECT_LT(quitting.elapsed(), 5000);
+  // The exchange left behind ends with the services.
+  services.services().stop();
+  settle();
+}
+
+INSTANTIATE_TEST_SUITE_P(BusyFetches, PushQuitTest, ::testing::ValuesIn(kBusyFetches),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
