@@ -1,9 +1,8 @@
 #include "Arguments.h"
 #include "MissedCallSync.h"
+#include "NumberOption.h"
 #include "StoreErrorText.h"
 #include "Subcommands.h"
-#include "account/AccountKeys.h"
-#include "account/PhoneNumber.h"
 #include "records/PersistentStoreStack.h"
 
 namespace tool {
@@ -12,7 +11,6 @@ namespace {
 constexpr int exitNetwork = 3;
 constexpr int exitRefused = 4;
 constexpr int exitStore = 5;
-constexpr int exitNotRegistered = 6;
 
 int exitCodeOf(SyncResult::Failure failure) {
   switch (failure) {
@@ -52,22 +50,14 @@ std::optional<QString> storeRefusal() {
 // new. Takes no installation lock: the app may run on the same home, and each page's merge
 // is one write transaction of the store, which the app's merges wait for and see.
 Outcome run(const QStringList& arguments, QTextStream& out) {
-  const auto read = readArguments(arguments, {homeOption, QStringLiteral("--number")}, Inputs::None);
+  const auto read = readArguments(arguments, {homeOption, numberOption}, Inputs::None);
   if (const QString* problem = std::get_if<QString>(&read)) return Outcome::badArguments(*problem);
   const Arguments& given = std::get<Arguments>(read);
   if (const std::optional<QString> problem = useInstallationHome(given)) return Outcome::badArguments(*problem);
 
-  QString number;
-  if (given.options.contains(QStringLiteral("--number"))) {
-    const QString typed = given.options.value(QStringLiteral("--number"));
-    // Checked as the registration screen checks a typed number.
-    number = PhoneNumber::normalizedPhoneNumber(typed);
-    if (!PhoneNumber::isMobileNumber(number))
-      return Outcome::badArguments(QStringLiteral("--number needs a mobile number, not \"%1\"").arg(typed));
-  } else {
-    number = AccountKeys::loginPhoneNumber.value();
-    if (number.isEmpty()) return Outcome{exitNotRegistered, QStringLiteral("no number is registered; give --number N")};
-  }
+  const auto chosen = numberToUse(given);
+  if (const Outcome* refusal = std::get_if<Outcome>(&chosen)) return *refusal;
+  const QString& number = std::get<QString>(chosen);
 
   // With a hook, a store file that cannot be used is reported and left where it is: the app,
   // which may have it open, is the one to set it aside and tell its user.
