@@ -76,10 +76,12 @@ PageAnswer readAnswer(const platform::HttpResponse& response) {
   return {MissedCallPage::items(*parsed), Failure::None, {}};
 }
 
-QString storeProblem() {
+PageAnswer storeFailure() {
   const std::optional<platform::ObjectStoreError>& failure = PersistentStoreStack::shared().lastFailure();
-  return QStringLiteral("the record store did not keep it: %1")
-      .arg(failure ? storeErrorText(*failure) : QStringLiteral("no store"));
+  const bool busy = failure && failure->cause() == platform::ObjectStoreError::Cause::Busy;
+  return failed(busy ? Failure::StoreBusy : Failure::Store,
+                QStringLiteral("the record store did not keep it: %1")
+                    .arg(failure ? storeErrorText(*failure) : QStringLiteral("no store")));
 }
 
 }  // namespace
@@ -103,8 +105,9 @@ SyncResult syncMissedCalls(const QString& number) {
     if (!answer.calls || answer.calls->empty() || *answer.calls == previous) return result;
     std::vector<NivoraCoerData::MergedCall> inserted;
     if (!NivoraCoerData::sharedCoerData().InsertMyRecord(*answer.calls, number, &inserted)) {
-      result.failure = Failure::Store;
-      result.problem = QStringLiteral("page %1: %2").arg(page).arg(storeProblem());
+      const PageAnswer failure = storeFailure();
+      result.failure = failure.failure;
+      result.problem = QStringLiteral("page %1: %2").arg(page).arg(failure.problem);
       return result;
     }
     result.newCalls += static_cast<int>(inserted.size());

@@ -8,9 +8,10 @@ namespace tool {
 struct SyncResult {
   enum class Failure {
     None,
-    Network,  // no answer: offline, time-out, refused connection, an HTTP error status, an empty body
-    Refused,  // an answer, but not a page: a refusing code, bare or in an object, or a body that is not JSON
-    Store,    // the record store could not keep a page
+    Network,    // no answer: offline, time-out, refused connection, an HTTP error status, an empty body
+    Refused,    // an answer, but not a page: a refusing code, bare or in an object, or a body that is not JSON
+    Store,      // the record store could not keep a page
+    StoreBusy,  // another program held the record store longer than a write waits
   };
   Failure failure = Failure::None;
   QString problem;    // one line, when failed

@@ -11,6 +11,7 @@ namespace {
 constexpr int exitNetwork = 3;
 constexpr int exitRefused = 4;
 constexpr int exitStore = 5;
+constexpr int exitStoreBusy = 7;
 
 int exitCodeOf(SyncResult::Failure failure) {
   switch (failure) {
@@ -20,6 +21,8 @@ int exitCodeOf(SyncResult::Failure failure) {
       return exitRefused;
     case SyncResult::Failure::Store:
       return exitStore;
+    case SyncResult::Failure::StoreBusy:
+      return exitStoreBusy;
     case SyncResult::Failure::None:
       break;
   }
@@ -30,19 +33,24 @@ QString newCallsText(int count) {
   return count == 1 ? QStringLiteral("1 new call") : QStringLiteral("%1 new calls").arg(count);
 }
 
-// Why the store cannot take calls, or nothing when it can.
-std::optional<QString> storeRefusal() {
+// Why the store cannot take calls, or nothing when it can. A store that another program
+// holds longer than the store waits is busy, not damaged.
+std::optional<Outcome> storeRefusal() {
   const StoreCondition& condition = PersistentStoreStack::shared().storeCondition();
   switch (condition.state) {
     case StoreCondition::State::Sound:
     case StoreCondition::State::SetAside:
       return std::nullopt;
     case StoreCondition::State::ReadOnly:
-      return QStringLiteral("the record store can only be read: %1").arg(storeErrorText(condition.error));
     case StoreCondition::State::Unavailable:
       break;
   }
-  return QStringLiteral("the record store cannot be used: %1").arg(storeErrorText(condition.error));
+  const QString reason = storeErrorText(condition.error);
+  if (condition.error.cause() == platform::ObjectStoreError::Cause::Busy)
+    return Outcome{exitStoreBusy, QStringLiteral("the record store is busy: %1").arg(reason)};
+  if (condition.state == StoreCondition::State::ReadOnly)
+    return Outcome{exitStore, QStringLiteral("the record store can only be read: %1").arg(reason)};
+  return Outcome{exitStore, QStringLiteral("the record store cannot be used: %1").arg(reason)};
 }
 
 // Downloads every page of the registered number's (or --number's) missed calls into the
@@ -62,7 +70,7 @@ Outcome run(const QStringList& arguments, QTextStream& out) {
   // With a hook, a store file that cannot be used is reported and left where it is: the app,
   // which may have it open, is the one to set it aside and tell its user.
   PersistentStoreStack::setTerminationHook([](const platform::ObjectStoreError&) {});
-  if (const std::optional<QString> problem = storeRefusal()) return Outcome{exitStore, *problem};
+  if (std::optional<Outcome> refusal = storeRefusal()) return *refusal;
 
   const SyncResult result = syncMissedCalls(number);
   if (result.failure != SyncResult::Failure::None) {
@@ -83,6 +91,7 @@ const Subcommand syncCommand{
     "sync", "[--home DIR] [--number N]", &run,
     "downloads every page of the number's missed calls into the store; prints \"N new calls\"\n"
     "exit status: 0 done, 2 bad arguments, 3 network failure (offline, time-out, HTTP error),\n"
-    "4 refused by the record service, 5 record store damaged or unusable, 6 no number registered"};
+    "4 refused by the record service, 5 record store damaged or unusable, 6 no number registered,\n"
+    "7 record store busy (another program holds it; try again)"};
 
 }  // namespace tool

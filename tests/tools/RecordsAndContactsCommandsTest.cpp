@@ -208,7 +208,9 @@ TEST(RecordsCommand, AStoreOfAnotherKindIsReportedNotOpened) {
   const ToolRun run = runTool({"records", "--number", "13912345678"});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.out, QByteArray());
-  EXPECT_TRUE(run.err.contains("cannot read the record store")) << run.err.toStdString();
+  EXPECT_TRUE(run.err.endsWith("\nnivora-tool: cannot read the record store: the file holds another program's data\n"))
+      << run.err.toStdString();
+  EXPECT_EQ(run.err.count('\n'), 2) << run.err.toStdString();
 }
 
 TEST(ContactsImportCommand, AddsEveryContactOfTheExportsWithNewIds) {

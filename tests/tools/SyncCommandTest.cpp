@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/SqliteDatabase.h"
 #include "platform/UserDefaults.h"
 #include "services/Misbehaviours.h"
 #include "services/ReferenceServicesFixture.h"
@@ -250,6 +251,7 @@ TEST_F(SyncCommandTest, AFailureOnALaterPageKeepsThePagesBeforeIt) {
 struct UnusableStoreCase {
   const char* name;
   void (*make)(const QString& path);
+  const char* problem;  // the whole problem line: words, the detail is in the log
 };
 
 const UnusableStoreCase kUnusableStores[] = {
@@ -258,8 +260,10 @@ const UnusableStoreCase kUnusableStores[] = {
        QFile file(path);
        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
        file.write(QByteArray(4096, 'x'));
-     }},
-    {"AnotherProgramsDatabase", [](const QString& path) { runElsewhere(path, "CREATE TABLE Other (x TEXT)"); }},
+     },
+     "nivora-tool: the record store cannot be used: the file is damaged or is not a database"},
+    {"AnotherProgramsDatabase", [](const QString& path) { runElsewhere(path, "CREATE TABLE Other (x TEXT)"); },
+     "nivora-tool: the record store cannot be used: the file holds another program's data"},
 };
 
 class UnusableStoreTest : public SyncCommandTest, public ::testing::WithParamInterface<UnusableStoreCase> {};
@@ -277,8 +281,9 @@ TEST_P(UnusableStoreTest, IsReportedBeforeAnyRequestAndLeftAsItIs) {
   const ToolRun run = runTool({"sync"});
   EXPECT_EQ(run.exitCode, 5);
   EXPECT_EQ(run.out, QByteArray());
-  EXPECT_TRUE(problemLine(run).startsWith(QStringLiteral("nivora-tool: the record store cannot be used: ")))
-      << run.err.toStdString();
+  EXPECT_EQ(problemLine(run), QString::fromUtf8(GetParam().problem));
+  // Said once in words; the one log line before it keeps the store's own error.
+  EXPECT_EQ(run.err.count('\n'), 2) << run.err.toStdString();
   EXPECT_TRUE(requestedPages().empty());
   // Not set aside: the app, which may have it open, does that and tells its user.
   ASSERT_TRUE(store.open(QIODevice::ReadOnly));
@@ -288,6 +293,42 @@ TEST_P(UnusableStoreTest, IsReportedBeforeAnyRequestAndLeftAsItIs) {
 
 INSTANTIATE_TEST_SUITE_P(Stores, UnusableStoreTest, ::testing::ValuesIn(kUnusableStores),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Another program's write transaction, held until the object goes.
+class HeldWriteLock {
+ public:
+  explicit HeldWriteLock(const QString& path) {
+    platform::SqliteError error;
+    database_ = platform::SqliteDatabase::open(path, {}, &error);
+    EXPECT_TRUE(database_ && database_->execute(QStringLiteral("BEGIN IMMEDIATE"), &error))
+        << error.message.toStdString();
+  }
+  ~HeldWriteLock() {
+    platform::SqliteError error;
+    if (database_) database_->execute(QStringLiteral("ROLLBACK"), &error);
+  }
+
+ private:
+  std::unique_ptr<platform::SqliteDatabase> database_;
+};
+
+TEST_F(SyncCommandTest, AStoreAnotherProgramHoldsIsBusyNotDamaged) {
+  addCalls(2);
+  registerNumber();
+  ASSERT_EQ(runTool({"sync"}).out, QByteArray("2 new calls\n"));
+  addNewerCall(QStringLiteral("13600000000"));
+  {
+    const HeldWriteLock held(storePath());
+    const ToolRun run = runTool({"sync"});
+    EXPECT_EQ(run.exitCode, 7);
+    EXPECT_EQ(run.out, QByteArray());
+    EXPECT_EQ(problemLine(run), QStringLiteral("nivora-tool: the record store is busy: another program holds the "
+                                               "store; try again when it is done"));
+  }
+  const ToolRun after = runTool({"sync"});
+  EXPECT_EQ(after.exitCode, 0) << after.err.toStdString();
+  EXPECT_EQ(after.out, QByteArray("1 new call\n"));
+}
 
 TEST_F(SyncCommandTest, SyncsAndListsTheInstallationGivenByHome) {
   addCalls(2);
