@@ -1,4 +1,5 @@
 #include "Arguments.h"
+#include "LineText.h"
 #include "Subcommands.h"
 #include "platform/Environment.h"
 #include "records/toolObject.h"
@@ -17,11 +18,19 @@ class FixedNow : public platform::ForwardingEnvironment {
   QDateTime now_;
 };
 
-void writeRows(const QStringList& callTimes, QTextStream& out) {
+// One line per call time: its stored form and its row text, both empty for a text that is
+// not a call time (a note names it).
+Outcome writeRows(const QStringList& callTimes, QTextStream& out) {
   const toolObject& tool = toolObject::sharedToolObject();
-  for (const QString& callTime : callTimes)
-    out << tool.formattingDate(callTime).value_or(QString()) << '\t' << tool.dateConversion(callTime).value_or(QString())
-        << '\n';
+  QStringList notes;
+  for (const QString& callTime : callTimes) {
+    const std::optional<QString> stored = tool.formattingDate(callTime);
+    if (!stored)
+      notes << QStringLiteral("\"%1\" is not a call time (yyyy/MM/dd HH:mm:ss, a day that exists)")
+                   .arg(lineField(callTime));
+    out << stored.value_or(QString()) << '\t' << tool.dateConversion(callTime).value_or(QString()) << '\n';
+  }
+  return Outcome::results(notes, callTimes.size());
 }
 
 // Each call time's stored form and row text; --now stands in for the current moment,
@@ -30,21 +39,19 @@ Outcome run(const QStringList& arguments, QTextStream& out) {
   const auto read = readArguments(arguments, {nowOption});
   if (const QString* problem = std::get_if<QString>(&read)) return Outcome::badArguments(*problem);
   const Arguments& given = std::get<Arguments>(read);
-  if (!given.options.contains(nowOption)) {
-    writeRows(given.inputs, out);
-    return Outcome::done();
-  }
+  if (!given.options.contains(nowOption)) return writeRows(given.inputs, out);
   const std::optional<QDateTime> now = toolObject::sharedToolObject().callMoment(given.options.value(nowOption));
   if (!now) return Outcome::badArguments(QStringLiteral("--now needs a time as \"yyyy/MM/dd HH:mm:ss\""));
   FixedNow fixed(*now);
   platform::Environment::install(&fixed);
-  writeRows(given.inputs, out);
+  Outcome outcome = writeRows(given.inputs, out);
   platform::Environment::install(nullptr);
-  return Outcome::done();
+  return outcome;
 }
 
 }  // namespace
 
-const Subcommand callTimeCommand{"calltime", "[--now \"yyyy/MM/dd HH:mm:ss\"] TEXT...", &run};
+const Subcommand callTimeCommand{"calltime", "[--now \"yyyy/MM/dd HH:mm:ss\"] TEXT...", &run,
+                                 NIVORA_TOOL_EMPTY_RESULTS};
 
 }  // namespace tool

@@ -1,18 +1,10 @@
-
 #include "Arguments.h"
+#include "LineText.h"
 #include "Subcommands.h"
 #include "platform/AddressBookDatabase.h"
 
 namespace tool {
 namespace {
-
-// One field of a line: a tab or a line break inside a value would split the contact.
-QString field(const QString& value) {
-  QString text = value;
-  for (QChar& c : text)
-    if (c.category() == QChar::Other_Control) c = u' ';
-  return text;
-}
 
 // What the address book of the installation (--home, else NIVORA_HOME, else the user's)
 // holds, as the app reads it: one contact a line, its name, then its numbers, separated by
@@ -23,8 +15,8 @@ Outcome run(const QStringList& arguments, QTextStream& out) {
   const Arguments& given = std::get<Arguments>(read);
   if (const std::optional<QString> problem = useInstallationHome(given)) return Outcome::badArguments(*problem);
   for (const platform::AddressBookPerson& person : platform::AddressBookDatabase::shared().read().people) {
-    QStringList line{field(person.compositeName())};
-    for (const platform::AddressBookPhone& phone : person.phones) line << field(phone.value);
+    QStringList line{lineField(person.compositeName())};
+    for (const platform::AddressBookPhone& phone : person.phones) line << lineField(phone.value);
     out << line.join(u'\t') << '\n';
   }
   return Outcome::done();

@@ -5,7 +5,8 @@
 namespace tool {
 namespace {
 
-// The text is tested as given, not normalised first; the carrier goes to the debug log.
+// The text is tested as given, not normalised first. The carrier goes to the debug log
+// only when its lines are asked for (QT_LOGGING_RULES="nivora.phonenumber.debug=true").
 Outcome run(const QStringList& arguments, QTextStream& out) {
   const auto read = readArguments(arguments);
   if (const QString* problem = std::get_if<QString>(&read)) return Outcome::badArguments(*problem);

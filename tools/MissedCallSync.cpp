@@ -1,5 +1,6 @@
 #include "MissedCallSync.h"
 
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -15,6 +16,9 @@
 namespace tool {
 namespace {
 
+// The bare answer with which the record service says that the number has no calls.
+constexpr qint64 kNoCallsCode = -10000;
+
 // Twenty calls a page: four hundred thousand calls, far beyond any one number's, so only a
 // service that never ends its pages reaches it.
 constexpr int kMostPages = 20000;
@@ -29,6 +33,21 @@ struct PageAnswer {
 
 PageAnswer failed(Failure failure, QString problem) { return {std::nullopt, failure, std::move(problem)}; }
 
+// A bare code instead of a page: a whole number, or a numeral text as the services' other
+// answers sometimes carry it; nothing for any other value.
+std::optional<qint64> bareCode(const nlohmann::json& answer) {
+  if (answer.is_number_integer()) return answer.get<qint64>();
+  if (answer.is_number_float()) {
+    const double value = answer.get<double>();
+    if (std::trunc(value) == value && std::fabs(value) < 1e15) return static_cast<qint64>(value);
+    return std::nullopt;
+  }
+  if (!answer.is_string()) return std::nullopt;
+  bool whole = false;
+  const qint64 code = QString::fromStdString(answer.get<std::string>()).trimmed().toLongLong(&whole);
+  return whole ? std::optional<qint64>(code) : std::nullopt;
+}
+
 // Reads the answer as the records list does, telling apart what the list shows alike.
 PageAnswer readAnswer(const platform::HttpResponse& response) {
   if (!response.ok())
@@ -40,8 +59,15 @@ PageAnswer readAnswer(const platform::HttpResponse& response) {
   if (response.body.isEmpty()) return failed(Failure::Network, QStringLiteral("the record service answered nothing"));
   const std::optional<nlohmann::json> parsed = platform::json::parse(response.body);
   if (!parsed) return failed(Failure::Refused, QStringLiteral("the record service's answer is not JSON"));
-  // A bare code instead of a page is how the service says it has no calls to give.
-  if (!parsed->is_object()) return {};
+  if (!parsed->is_object()) {
+    // Only -10000 says that there are no calls; any other code refuses the request.
+    const std::optional<qint64> code = bareCode(*parsed);
+    if (code == kNoCallsCode) return {};
+    if (code) return failed(Failure::Refused, QStringLiteral("the record service refused it with code %1").arg(*code));
+    return failed(Failure::Refused,
+                  QStringLiteral("the record service's answer is neither a page nor a code (a JSON %1)")
+                      .arg(QLatin1String(parsed->type_name())));
+  }
   if (!MissedCallPage::isSuccess(*parsed)) {
     const std::optional<qint64> code = platform::service_answer::returnCode(*parsed);
     return failed(Failure::Refused, code ? QStringLiteral("the record service refused it with ReturnCode %1").arg(*code)
@@ -50,10 +76,12 @@ PageAnswer readAnswer(const platform::HttpResponse& response) {
   return {MissedCallPage::items(*parsed), Failure::None, {}};
 }
 
-QString storeProblem() {
+PageAnswer storeFailure() {
   const std::optional<platform::ObjectStoreError>& failure = PersistentStoreStack::shared().lastFailure();
-  return QStringLiteral("the record store did not keep it: %1")
-      .arg(failure ? storeErrorText(*failure) : QStringLiteral("no store"));
+  const bool busy = failure && failure->cause() == platform::ObjectStoreError::Cause::Busy;
+  return failed(busy ? Failure::StoreBusy : Failure::Store,
+                QStringLiteral("the record store did not keep it: %1")
+                    .arg(failure ? storeErrorText(*failure) : QStringLiteral("no store")));
 }
 
 }  // namespace
@@ -77,8 +105,9 @@ SyncResult syncMissedCalls(const QString& number) {
     if (!answer.calls || answer.calls->empty() || *answer.calls == previous) return result;
     std::vector<NivoraCoerData::MergedCall> inserted;
     if (!NivoraCoerData::sharedCoerData().InsertMyRecord(*answer.calls, number, &inserted)) {
-      result.failure = Failure::Store;
-      result.problem = QStringLiteral("page %1: %2").arg(page).arg(storeProblem());
+      const PageAnswer failure = storeFailure();
+      result.failure = failure.failure;
+      result.problem = QStringLiteral("page %1: %2").arg(page).arg(failure.problem);
       return result;
     }
     result.newCalls += static_cast<int>(inserted.size());

@@ -1,5 +1,5 @@
-
 #include "Arguments.h"
+#include "LineText.h"
 #include "Subcommands.h"
 #include "platform/KeyedArchive.h"
 #include "platform/UserDefaults.h"
@@ -9,7 +9,8 @@ namespace tool {
 namespace {
 
 // The store ids whose promotion hit report an installation (--home, else NIVORA_HOME, else
-// the user's) has not got accepted yet, one a line, in the order the app retries them.
+// the user's) has not got accepted yet, one a line (escaped as one field: an id comes from
+// a link of the maker's), in the order the app retries them.
 // A list still in the older archived form is read as the app's next start will read it.
 Outcome run(const QStringList& arguments, QTextStream& out) {
   const auto read = readArguments(arguments, {homeOption}, Inputs::None);
@@ -24,7 +25,7 @@ Outcome run(const QStringList& arguments, QTextStream& out) {
         platform::KeyedArchive::unarchiveObjectWithData(stored.toByteArray()).value_or(QStringList()));
   else
     ids = defaults.stringArrayForKey(kUnpassListKey);
-  for (const QString& id : ids) out << id << '\n';
+  for (const QString& id : ids) out << lineField(id) << '\n';
   return Outcome::done();
 }
 

@@ -1,4 +1,5 @@
 #include "Arguments.h"
+#include "LineText.h"
 #include "Subcommands.h"
 #include "push/PushDataManager.h"
 
@@ -7,16 +8,9 @@ namespace {
 
 constexpr int exitLedgerUnreadable = 1;
 
-// The ids come from the maker's service: a tab, line break or backslash in one is written
-// escaped, so each row stays one line of four tab-separated columns.
-QString oneCell(const QString& value) {
-  QString cell = value;
-  cell.replace(u'\\', QStringLiteral("\\\\")).replace(u'\t', QStringLiteral("\\t"));
-  return cell.replace(u'\n', QStringLiteral("\\n")).replace(u'\r', QStringLiteral("\\r"));
-}
-
 // The push messages an installation (--home, else NIVORA_HOME, else the user's) has shown,
 // oldest first: a header line, then id, message id, local date and application id per row.
+// The ids come from the maker's service, so each is written as one field of the line.
 // An installation that has shown none (no ledger yet) prints only the header.
 Outcome run(const QStringList& arguments, QTextStream& out) {
   const auto read = readArguments(arguments, {homeOption}, Inputs::None);
@@ -28,7 +22,7 @@ Outcome run(const QStringList& arguments, QTextStream& out) {
   if (!rows) return Outcome{exitLedgerUnreadable, QStringLiteral("cannot read the push ledger: %1").arg(problem)};
   out << "ID\tMSGID\tCREATETIME\tAPPID\n";
   for (const PushLedgerRow& row : *rows)
-    out << row.id << '\t' << oneCell(row.msgId) << '\t' << oneCell(row.createTime) << '\t' << oneCell(row.appId)
+    out << row.id << '\t' << lineField(row.msgId) << '\t' << lineField(row.createTime) << '\t' << lineField(row.appId)
         << '\n';
   return Outcome::done();
 }

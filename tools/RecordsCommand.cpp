@@ -5,14 +5,15 @@
 #include <QHash>
 
 #include "Arguments.h"
+#include "NumberOption.h"
 #include "StoreErrorText.h"
 #include "Subcommands.h"
-#include "account/AccountKeys.h"
 #include "account/PhoneNumber.h"
 #include "platform/AddressBookDatabase.h"
 #include "records/NivoraCoerData.h"
 #include "records/PersistentStoreStack.h"
 #include "records/RecordList.h"
+#include "records/VisibleText.h"
 #include "records/toolObject.h"
 
 namespace tool {
@@ -37,27 +38,62 @@ QHash<QString, QString> namesByNumber() {
   return names;
 }
 
-// A spreadsheet runs a cell that starts with "=", "+", "-" or "@" as a formula; the caller
-// comes from the service, so such a cell is written as text, unless it is a plain number
-// such as "+86 139-1234-5678".
+// A spreadsheet runs a cell that starts with "=", "+", "-" or "@" as a formula, also after
+// blanks; such a cell is written as text, unless it is a plain number.
 QString spreadsheetSafe(const QString& cell) {
-  if (cell.isEmpty() || !QStringLiteral("=+-@\t\r").contains(cell.front())) return cell;
+  qsizetype first = 0;
+  while (first < cell.size() && cell.at(first).isSpace()) ++first;
+  if (first == cell.size() || !QStringLiteral("=+-@").contains(cell.at(first))) return cell;
   for (QChar c : cell)
     if (!c.isDigit() && !QStringLiteral("+-() ").contains(c)) return u'\'' + cell;
   return cell;
 }
 
-QString csvField(const QString& value) {
-  const QString safe = spreadsheetSafe(value);
-  if (!safe.contains(u',') && !safe.contains(u'"') && !safe.contains(u'\n') && !safe.contains(u'\r')) return safe;
-  return u'"' + QString(safe).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
+QString csvQuoted(const QString& cell) {
+  if (!cell.contains(u',') && !cell.contains(u'"') && !cell.contains(u'\n') && !cell.contains(u'\r')) return cell;
+  return u'"' + QString(cell).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
+}
+
+// A field as the records list shows its text.
+QString csvField(const QString& value) { return csvQuoted(spreadsheetSafe(visibleText(value))); }
+
+// The caller as a text cell (="..."), so that a spreadsheet shows it as the list does: a
+// leading 0 or + kept, a long number not turned into an exponent. The formula is a text
+// literal with its quotes doubled, so nothing in the caller is ever run.
+QString callerField(const QString& caller) {
+  const QString shown = visibleText(caller);
+  if (shown.isEmpty()) return shown;
+  return csvQuoted(QStringLiteral("=\"") + QString(shown).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"');
 }
 
 void writeCsv(const std::vector<Row>& rows, QTextStream& out) {
   out << "caller,name,callTime,timeText\n";
   for (const Row& row : rows)
-    out << csvField(row.caller) << ',' << csvField(row.name.value_or(QString())) << ',' << csvField(row.callTime) << ','
-        << csvField(row.timeText) << '\n';
+    out << callerField(row.caller) << ',' << csvField(row.name.value_or(QString())) << ',' << csvField(row.callTime)
+        << ',' << csvField(row.timeText) << '\n';
+}
+
+// JSON text with every invisible format character and line or paragraph separator escaped
+// as "\uXXXX", which JSON allows in a string: the values stay exactly as stored, and a
+// terminal or editor shows no reordered or broken text. They occur only inside strings.
+QString withInvisiblesEscaped(const QString& json) {
+  QString escaped;
+  escaped.reserve(json.size());
+  for (qsizetype i = 0; i < json.size(); ++i) {
+    const bool pair = json.at(i).isHighSurrogate() && i + 1 < json.size() && json.at(i + 1).isLowSurrogate();
+    const char32_t codePoint = pair ? QChar::surrogateToUcs4(json.at(i), json.at(i + 1)) : json.at(i).unicode();
+    const QChar::Category category = QChar::category(codePoint);
+    const qsizetype units = pair ? 2 : 1;
+    if (category == QChar::Other_Format || category == QChar::Separator_Line ||
+        category == QChar::Separator_Paragraph) {
+      for (qsizetype unit = i; unit < i + units; ++unit)
+        escaped += QStringLiteral("\\u%1").arg(json.at(unit).unicode(), 4, 16, QLatin1Char('0'));
+    } else {
+      escaped += QStringView(json).mid(i, units);
+    }
+    i += units - 1;
+  }
+  return escaped;
 }
 
 void writeJson(const std::vector<Row>& rows, QTextStream& out) {
@@ -68,7 +104,7 @@ void writeJson(const std::vector<Row>& rows, QTextStream& out) {
                     {"callTime", row.callTime.toStdString()},
                     {"timeText", row.timeText.toStdString()}});
   }
-  out << QString::fromStdString(list.dump(2)) << '\n';
+  out << withInvisiblesEscaped(QString::fromStdString(list.dump(2))) << '\n';
 }
 
 // The smallest call-time digits (the sort key) of the day the text names as yyyy-MM-dd;
@@ -97,11 +133,13 @@ std::optional<platform::FetchedObjects> deletedRecords(const QString& number) {
 // The live records of a number (the registered one unless --number), newest first, as
 // CSV or JSON: caller, name from the address book where known, call time, the row's text.
 // --since keeps the calls of that day and later (by the call time as stored: the service's
-// wall clock); --deleted lists the calls the user deleted instead, for support.
+// wall clock); --deleted lists the calls the user deleted instead, for support. The store
+// keeps no time of deletion, so both together give the deleted calls among those since
+// that day.
 Outcome run(const QStringList& arguments, QTextStream& out) {
-  const auto read = readArguments(
-      arguments, {homeOption, QStringLiteral("--number"), QStringLiteral("--format"), QStringLiteral("--since")},
-      Inputs::None, {QStringLiteral("--deleted")});
+  const auto read =
+      readArguments(arguments, {homeOption, numberOption, QStringLiteral("--format"), QStringLiteral("--since")},
+                    Inputs::None, {QStringLiteral("--deleted")});
   if (const QString* problem = std::get_if<QString>(&read)) return Outcome::badArguments(*problem);
   const Arguments& given = std::get<Arguments>(read);
   const QMap<QString, QString>& options = given.options;
@@ -116,8 +154,9 @@ Outcome run(const QStringList& arguments, QTextStream& out) {
     firstKey = *key;
   }
   if (const std::optional<QString> problem = useInstallationHome(given)) return Outcome::badArguments(*problem);
-  const QString number = options.value(QStringLiteral("--number"), AccountKeys::loginPhoneNumber.value());
-  if (number.isEmpty()) return Outcome::badArguments(QStringLiteral("no number is registered; give --number N"));
+  const auto chosen = numberToUse(given);
+  if (const Outcome* refusal = std::get_if<Outcome>(&chosen)) return *refusal;
+  const QString& number = std::get<QString>(chosen);
 
   // Read, never written: not even a store is created where none is, which holds no calls.
   platform::StoreOptions readOnly;
@@ -160,8 +199,11 @@ Outcome run(const QStringList& arguments, QTextStream& out) {
 
 }  // namespace
 
-const Subcommand recordsCommand{"records",
-                                "[--home DIR] [--number N] [--since yyyy-MM-dd] [--deleted] [--format csv|json]", &run,
-                                "exit status 1: the record store cannot be read"};
+const Subcommand recordsCommand{
+    "records", "[--home DIR] [--number N] [--since yyyy-MM-dd] [--deleted] [--format csv|json]", &run,
+    "lists the live calls of the number (the registered one unless --number), newest first\n"
+    "--since keeps the calls of that day and later, by call time; with --deleted, the deleted\n"
+    "calls among those since that day (the store keeps no time of deletion)\n"
+    "exit status: 1 the record store cannot be read, 2 bad arguments, 6 no number registered"};
 
 }  // namespace tool

@@ -6,9 +6,8 @@
 
 namespace tool {
 
-// A record store error on one line, with every detail the app's log has of it.
-inline QString storeErrorText(const platform::ObjectStoreError& error) {
-  return error.description() + u' ' + error.userInfoDescription();
-}
+// What is wrong with the record store, in a few words a user can act on. The detail
+// (domain, codes, SQLite's message) is in the log line the store writes of every failure.
+QString storeErrorText(const platform::ObjectStoreError& error);
 
 }  // namespace tool

@@ -1,9 +1,8 @@
 #include "Arguments.h"
 #include "MissedCallSync.h"
+#include "NumberOption.h"
 #include "StoreErrorText.h"
 #include "Subcommands.h"
-#include "account/AccountKeys.h"
-#include "account/PhoneNumber.h"
 #include "records/PersistentStoreStack.h"
 
 namespace tool {
@@ -12,7 +11,7 @@ namespace {
 constexpr int exitNetwork = 3;
 constexpr int exitRefused = 4;
 constexpr int exitStore = 5;
-constexpr int exitNotRegistered = 6;
+constexpr int exitStoreBusy = 7;
 
 int exitCodeOf(SyncResult::Failure failure) {
   switch (failure) {
@@ -22,6 +21,8 @@ int exitCodeOf(SyncResult::Failure failure) {
       return exitRefused;
     case SyncResult::Failure::Store:
       return exitStore;
+    case SyncResult::Failure::StoreBusy:
+      return exitStoreBusy;
     case SyncResult::Failure::None:
       break;
   }
@@ -32,19 +33,24 @@ QString newCallsText(int count) {
   return count == 1 ? QStringLiteral("1 new call") : QStringLiteral("%1 new calls").arg(count);
 }
 
-// Why the store cannot take calls, or nothing when it can.
-std::optional<QString> storeRefusal() {
+// Why the store cannot take calls, or nothing when it can. A store that another program
+// holds longer than the store waits is busy, not damaged.
+std::optional<Outcome> storeRefusal() {
   const StoreCondition& condition = PersistentStoreStack::shared().storeCondition();
   switch (condition.state) {
     case StoreCondition::State::Sound:
     case StoreCondition::State::SetAside:
       return std::nullopt;
     case StoreCondition::State::ReadOnly:
-      return QStringLiteral("the record store can only be read: %1").arg(storeErrorText(condition.error));
     case StoreCondition::State::Unavailable:
       break;
   }
-  return QStringLiteral("the record store cannot be used: %1").arg(storeErrorText(condition.error));
+  const QString reason = storeErrorText(condition.error);
+  if (condition.error.cause() == platform::ObjectStoreError::Cause::Busy)
+    return Outcome{exitStoreBusy, QStringLiteral("the record store is busy: %1").arg(reason)};
+  if (condition.state == StoreCondition::State::ReadOnly)
+    return Outcome{exitStore, QStringLiteral("the record store can only be read: %1").arg(reason)};
+  return Outcome{exitStore, QStringLiteral("the record store cannot be used: %1").arg(reason)};
 }
 
 // Downloads every page of the registered number's (or --number's) missed calls into the
@@ -52,27 +58,19 @@ std::optional<QString> storeRefusal() {
 // new. Takes no installation lock: the app may run on the same home, and each page's merge
 // is one write transaction of the store, which the app's merges wait for and see.
 Outcome run(const QStringList& arguments, QTextStream& out) {
-  const auto read = readArguments(arguments, {homeOption, QStringLiteral("--number")}, Inputs::None);
+  const auto read = readArguments(arguments, {homeOption, numberOption}, Inputs::None);
   if (const QString* problem = std::get_if<QString>(&read)) return Outcome::badArguments(*problem);
   const Arguments& given = std::get<Arguments>(read);
   if (const std::optional<QString> problem = useInstallationHome(given)) return Outcome::badArguments(*problem);
 
-  QString number;
-  if (given.options.contains(QStringLiteral("--number"))) {
-    const QString typed = given.options.value(QStringLiteral("--number"));
-    // Checked as the registration screen checks a typed number.
-    number = PhoneNumber::normalizedPhoneNumber(typed);
-    if (!PhoneNumber::isMobileNumber(number))
-      return Outcome::badArguments(QStringLiteral("--number needs a mobile number, not \"%1\"").arg(typed));
-  } else {
-    number = AccountKeys::loginPhoneNumber.value();
-    if (number.isEmpty()) return Outcome{exitNotRegistered, QStringLiteral("no number is registered; give --number N")};
-  }
+  const auto chosen = numberToUse(given);
+  if (const Outcome* refusal = std::get_if<Outcome>(&chosen)) return *refusal;
+  const QString& number = std::get<QString>(chosen);
 
   // With a hook, a store file that cannot be used is reported and left where it is: the app,
   // which may have it open, is the one to set it aside and tell its user.
   PersistentStoreStack::setTerminationHook([](const platform::ObjectStoreError&) {});
-  if (const std::optional<QString> problem = storeRefusal()) return Outcome{exitStore, *problem};
+  if (std::optional<Outcome> refusal = storeRefusal()) return *refusal;
 
   const SyncResult result = syncMissedCalls(number);
   if (result.failure != SyncResult::Failure::None) {
@@ -93,6 +91,7 @@ const Subcommand syncCommand{
     "sync", "[--home DIR] [--number N]", &run,
     "downloads every page of the number's missed calls into the store; prints \"N new calls\"\n"
     "exit status: 0 done, 2 bad arguments, 3 network failure (offline, time-out, HTTP error),\n"
-    "4 refused by the record service, 5 record store damaged or unusable, 6 no number registered"};
+    "4 refused by the record service, 5 record store damaged or unusable, 6 no number registered,\n"
+    "7 record store busy (another program holds it; try again)"};
 
 }  // namespace tool

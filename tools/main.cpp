@@ -124,10 +124,11 @@ int main(int argc, char** argv) {
   out.setEncoding(QStringConverter::Utf8);
   const tool::Outcome outcome = subcommand->run(rest.mid(words), out);
   out.flush();
+  for (const QString& note : outcome.notes) writeLine(stderr, QStringLiteral("nivora-tool: %1").arg(note));
   // The usage line helps with arguments only; any other failure is the problem alone.
   if (outcome.exitCode == tool::exitBadArguments)
     writeLine(stderr, QStringLiteral("nivora-tool: %1; %2").arg(outcome.problem, usageLine(*subcommand)));
-  else if (outcome.exitCode != tool::exitSuccess)
+  else if (!outcome.problem.isEmpty())
     writeLine(stderr, QStringLiteral("nivora-tool: %1").arg(outcome.problem));
   return outcome.exitCode;
 }

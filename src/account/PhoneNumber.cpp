@@ -1,8 +1,14 @@
 #include "PhoneNumber.h"
 
+#include <QLoggingCategory>
 #include <QRegularExpression>
 
 #include "platform/Log.h"
+
+// The carrier of each mobile number checked is a debug line: off unless asked for
+// (QT_LOGGING_RULES="nivora.phonenumber.debug=true"), so that programs which check many
+// numbers keep their standard error for what the user must read.
+Q_LOGGING_CATEGORY(phoneNumberLog, "nivora.phonenumber", QtInfoMsg)
 
 namespace PhoneNumber {
 namespace {
@@ -61,6 +67,7 @@ bool isMobileNumber(const QString& text) {
   const auto matches = [&text](const QRegularExpression& expression) { return expression.match(text).hasMatch(); };
   const bool mobile = matches(general) || matches(chinaMobile) || matches(chinaTelecom) || matches(chinaUnicom);
   if (!mobile) return false;
+  if (!phoneNumberLog().isDebugEnabled()) return true;
   if (matches(chinaMobile))
     platform::log(QStringLiteral("China Mobile"));
   else if (matches(chinaTelecom))

@@ -10,7 +10,8 @@ namespace PhoneNumber {
 QString normalizedPhoneNumber(const QString& text);
 // Drops "+86", "0086" or "86" in front of an 11-digit number starting with 1; else unchanged.
 QString delete86(const QString& text);
-// A mainland mobile number (the whole text; no normalisation). Logs the carrier when true.
+// A mainland mobile number (the whole text; no normalisation). When true, logs the carrier
+// if the debug lines of the logging category "nivora.phonenumber" are on.
 bool isMobileNumber(const QString& text);
 // The text with every decimal digit (any script's, Unicode category Nd) removed.
 QString filterNumber(const QString& text);

@@ -1,8 +1,29 @@
 #include "ObjectStoreError.h"
 
+#include <sqlite3.h>
+
 #include <QStringList>
 
 namespace platform {
+
+ObjectStoreError::Cause ObjectStoreError::cause() const {
+  switch (sqliteCode & 0xff) {
+    case SQLITE_FULL:
+      return Cause::DiskFull;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_CANTOPEN:
+      return Cause::WriteProtected;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+      return Cause::Damaged;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return Cause::Busy;
+    default:
+      return underlyingError ? underlyingError->cause() : Cause::Other;
+  }
+}
 
 QString ObjectStoreError::description() const {
   return QStringLiteral("Error Domain=%1 Code=%2 \"%3\"").arg(domain).arg(code).arg(localizedDescription);

@@ -17,6 +17,11 @@ struct ObjectStoreError {
   // disk (SQLITE_FULL) or a read-only file (SQLITE_READONLY) from damage (SQLITE_CORRUPT).
   int sqliteCode = 0;
 
+  // What stopped the store, as its user can act on it: read from the SQLite code of this
+  // error, else of the first error it wraps that has one.
+  enum class Cause { DiskFull, WriteProtected, Damaged, Busy, Other };
+  Cause cause() const;
+
   // "Error Domain=<domain> Code=<code> "<description>""
   QString description() const;
   // The details as one text: {localizedDescription=...; localizedFailureReason=...; underlyingError=...}

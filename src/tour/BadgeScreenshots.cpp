@@ -1,12 +1,14 @@
 #include "BadgeScreenshots.h"
 
 #include <QGuiApplication>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include "ScreenshotTour.h"
 #include "app/AppDelegate.h"
 #include "config/ServiceEndpoints.h"
+#include "platform/Environment.h"
 #include "platform/Http.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
@@ -18,16 +20,33 @@ namespace {
 
 constexpr int kRecordsTab = 0;
 constexpr int kSettingsTab = 1;
-const QString kDemoNumber = QStringLiteral("13912345678");
 
-// The reference services' admin call that adds a call as the network forwards one.
-bool addServiceCall(const QString& caller, int minutesAgo) {
+struct NewCall {
+  QString caller;
+  int minutesAgo;
+};
+
+// The next page 1 of missed calls brings the calls, through the reference services' admin
+// call that plans one answer in place of the normal one: the services' own calls stay as
+// they were, so a tour leaves no calls behind. Call times are the service's wall clock (UTC+8).
+bool answerNextPageWith(const QList<NewCall>& calls) {
+  QJsonArray items;
+  const QDateTime now = platform::Environment::current().now().toUTC();
+  for (const NewCall& call : calls) {
+    const QDateTime time = now.addSecs(-60 * call.minutesAgo).toOffsetFromUtc(8 * 3600);
+    items.append(QJsonObject{{QStringLiteral("MainCall"), call.caller},
+                             {QStringLiteral("CallTime"), time.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"))}});
+  }
+  const QByteArray page =
+      QJsonDocument(QJsonObject{{QStringLiteral("ReturnCode"), 10000}, {QStringLiteral("MissedcallsInfo"), items}})
+          .toJson(QJsonDocument::Compact);
   platform::HttpRequest request;
   request.method = QStringLiteral("POST");
-  request.url = ServiceEndpoints::recordServiceBase() + QStringLiteral("/admin/missed-calls");
-  request.body = QJsonDocument(QJsonObject{{QStringLiteral("user"), kDemoNumber},
-                                           {QStringLiteral("caller"), caller},
-                                           {QStringLiteral("minutesAgo"), minutesAgo}})
+  request.url = ServiceEndpoints::recordServiceBase() + QStringLiteral("/admin/misbehave");
+  request.body = QJsonDocument(QJsonObject{{QStringLiteral("path"), QStringLiteral("/missedcalls/1-20.html")},
+                                           {QStringLiteral("mode"), QStringLiteral("body")},
+                                           {QStringLiteral("contentType"), QStringLiteral("application/json")},
+                                           {QStringLiteral("body"), QString::fromUtf8(page)}})
                      .toJson(QJsonDocument::Compact);
   request.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json")));
   request.timeoutSeconds = 5;
@@ -51,9 +70,9 @@ bool reachRecordsBadge(ScreenshotTour& tour) {
   if (!item) return tour.fail(QStringLiteral("the records tab is not there"));
   tabs->setSelectedIndex(kSettingsTab);
   // 张伟 (a contact of the demo address book) the latest.
-  if (!addServiceCall(QStringLiteral("02368881234"), 3) || !addServiceCall(QStringLiteral("15011112222"), 2) ||
-      !addServiceCall(QStringLiteral("13800138000"), 1))
-    return tour.fail(QStringLiteral("the services did not take the new calls"));
+  if (!answerNextPageWith(
+          {{QStringLiteral("02368881234"), 3}, {QStringLiteral("15011112222"), 2}, {QStringLiteral("13800138000"), 1}}))
+    return tour.fail(QStringLiteral("the services did not take the new calls (admin API)"));
   // The user comes back to the application from another one.
   emit qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
   emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);

@@ -3,11 +3,14 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QThread>
 #include <cstdio>
 
 #include "app/AppDelegate.h"
 #include "kits/FeedbackKit.h"
+#include "platform/AddressBookDatabase.h"
+#include "platform/VCard.h"
 #include "platform/application/Application.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Control.h"
@@ -15,6 +18,31 @@
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
+
+// The demo scenario's address book, compiled into this static library, whose resource
+// registration the linker would drop unless called by hand. Outside any namespace, as
+// Q_INIT_RESOURCE requires.
+static void initialiseDemoContactsResource() { Q_INIT_RESOURCE(DemoContacts); }
+
+namespace {
+
+// The pictures show names from the demo scenario's address book (the records search looks
+// one up), so an installation without an address book is given that one first, as
+// `nivora-tool contacts import` would add it.
+bool provideDemoContacts() {
+  if (QFile::exists(platform::AddressBookDatabase::contactsFilePath())) return true;
+  initialiseDemoContactsResource();
+  QFile demo(QStringLiteral(":/tour/demo-contacts.vcf"));
+  if (!demo.open(QIODevice::ReadOnly)) return false;
+  std::vector<platform::AddressBookPerson> people = platform::vcard::read(demo.readAll());
+  platform::AddressBookDatabase::Contents after;
+  QString error;
+  if (platform::AddressBookDatabase::shared().commit({}, people, &after, &error)) return true;
+  std::fprintf(stderr, "nivora: cannot give the tour the demo address book: %s\n", qPrintable(error));
+  return false;
+}
+
+}  // namespace
 
 ScreenshotTour::ScreenshotTour(QString directory) : directory_(std::move(directory)) {}
 
@@ -25,6 +53,7 @@ int ScreenshotTour::run(const QList<ScreenshotStep>& steps) {
     std::fprintf(stderr, "nivora: cannot create %s\n", qPrintable(directory_));
     return 1;
   }
+  if (!provideDemoContacts()) return 1;
   ui::Animation::setEnabled(false);
   launch();
   for (const ScreenshotStep& step : steps) {
@@ -85,9 +114,7 @@ void ScreenshotTour::pause(double seconds) {
   waitUntil([&deadline] { return deadline.hasExpired(); }, seconds + 1);
 }
 
-void ScreenshotTour::tap(ui::Control* control) {
-  control->sendActions(ui::Control::Event::TouchUpInside);
-}
+void ScreenshotTour::tap(ui::Control* control) { control->sendActions(ui::Control::Event::TouchUpInside); }
 
 ui::ViewController* ScreenshotTour::topViewController() const {
   ui::ViewController* shown = app_->window()->rootViewController();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QLoggingCategory>
+
 #include "support/QtPrinters.h"
 
 namespace {
@@ -64,7 +66,8 @@ void PrintTo(const MobileCase& c, std::ostream* out) { *out << shown(c.input); }
 
 class IsMobileNumberTest : public ::testing::TestWithParam<MobileCase> {};
 
-TEST_P(IsMobileNumberTest, MatchesWholeTextAndLogsCarrier) {
+TEST_P(IsMobileNumberTest, MatchesWholeTextAndLogsCarrierWhenAsked) {
+  QLoggingCategory::setFilterRules(QStringLiteral("nivora.phonenumber.debug=true"));
   testing::internal::CaptureStderr();
   const bool mobile = PhoneNumber::isMobileNumber(QString::fromUtf8(GetParam().input));
   const QString log = QString::fromStdString(testing::internal::GetCapturedStderr());
@@ -89,6 +92,13 @@ INSTANTIATE_TEST_SUITE_P(
                       MobileCase{"+8613912345678", false, ""}, MobileCase{"", false, ""},
                       MobileCase{"13912345678\n", false, ""}, MobileCase{" 13912345678", false, ""},
                       MobileCase{"1391234567８", false, ""}));
+
+TEST_P(IsMobileNumberTest, LogsNothingUnlessAsked) {
+  testing::internal::CaptureStderr();
+  const bool mobile = PhoneNumber::isMobileNumber(QString::fromUtf8(GetParam().input));
+  EXPECT_EQ(mobile, GetParam().mobile);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string());
+}
 
 struct FilterCase {
   const char* input;

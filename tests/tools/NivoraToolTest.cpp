@@ -42,17 +42,25 @@ TEST_P(NivoraToolTest, WritesOneLinePerInput) {
 }
 
 // What --help and -h print: every command's usage, with the exit statuses of those that have them.
+#define EMPTY_RESULTS \
+  "  an input that gives nothing has an empty line and a note on stderr; exit status 1 when every input does\n"
 const char* const kUsage =
-    "usage: nivora-tool normalize TEXT...\nusage: nivora-tool is-mobile TEXT...\n"
-    "usage: nivora-tool scramble [--udid HEX40] TEXT...\nusage: nivora-tool unscramble TEXT...\n"
-    "usage: nivora-tool calltime [--now \"yyyy/MM/dd HH:mm:ss\"] TEXT...\n"
+    "usage: nivora-tool normalize TEXT...\n" EMPTY_RESULTS
+    "usage: nivora-tool is-mobile TEXT...\n"
+    "usage: nivora-tool scramble [--udid HEX40] TEXT...\nusage: nivora-tool unscramble TEXT...\n" EMPTY_RESULTS
+    "usage: nivora-tool calltime [--now \"yyyy/MM/dd HH:mm:ss\"] TEXT...\n" EMPTY_RESULTS
     "usage: nivora-tool duration SECONDS...\n"
-    "usage: nivora-tool records [--home DIR] [--number N] [--since yyyy-MM-dd] [--deleted] "
-    "[--format csv|json]\n  exit status 1: the record store cannot be read\n"
+    "  a negative number has the length of its positive; one beyond 2147483647 gives nothing\n" EMPTY_RESULTS
+    "usage: nivora-tool records [--home DIR] [--number N] [--since yyyy-MM-dd] [--deleted] [--format csv|json]\n"
+    "  lists the live calls of the number (the registered one unless --number), newest first\n"
+    "  --since keeps the calls of that day and later, by call time; with --deleted, the deleted\n"
+    "  calls among those since that day (the store keeps no time of deletion)\n"
+    "  exit status: 1 the record store cannot be read, 2 bad arguments, 6 no number registered\n"
     "usage: nivora-tool sync [--home DIR] [--number N]\n"
     "  downloads every page of the number's missed calls into the store; prints \"N new calls\"\n"
     "  exit status: 0 done, 2 bad arguments, 3 network failure (offline, time-out, HTTP error),\n"
-    "  4 refused by the record service, 5 record store damaged or unusable, 6 no number registered\n"
+    "  4 refused by the record service, 5 record store damaged or unusable, 6 no number registered,\n"
+    "  7 record store busy (another program holds it; try again)\n"
     "usage: nivora-tool contacts import FILE.vcf...\n"
     "usage: nivora-tool contacts list [--home DIR]\n"
     "usage: nivora-tool promotion pending [--home DIR]\n"
@@ -84,12 +92,78 @@ INSTANTIATE_TEST_SUITE_P(
                     "2014/10/20 00:10:00\t今天 00:10:00\n"},
         CommandCase{{"duration", "0.9", "59", "60", "3599", "3600", "-61", "59.9999", "1e3", "+5"},
                     "0秒\n59秒\n1分钟0秒\n59分钟59秒\n1小时0分钟0秒\n1分钟1秒\n59秒\n16分钟40秒\n5秒\n"},
-        CommandCase{{"duration", "-1e300"}, "596523小时14分钟7秒\n"}, CommandCase{{"--help"}, kUsage},
-        CommandCase{{"--version"}, "nivora-tool " NIVORA_PROJECT_VERSION "\n"}, CommandCase{{"-h"}, kUsage},
+        CommandCase{{"duration", "2147483647", "-2147483647.9"}, "596523小时14分钟7秒\n596523小时14分钟7秒\n"},
+        CommandCase{{"--help"}, kUsage}, CommandCase{{"--version"}, "nivora-tool " NIVORA_PROJECT_VERSION "\n"},
+        CommandCase{{"-h"}, kUsage},
         // An option's value may be joined to its name.
         CommandCase{{"scramble", QStringLiteral("--udid=%1").arg(deviceA), "13912345678"},
                     "TVRNN01U670wMVQ2N0l6TkRVMk56Zz0=\n"},
         CommandCase{{"duration", "--", "-5"}, "5秒\n"}));
+
+struct EmptyResultCase {
+  QStringList arguments;
+  const char* out;
+  const char* err;  // every line nivora-tool writes to stderr
+  int exitCode;
+};
+
+void PrintTo(const EmptyResultCase& c, std::ostream* out) { PrintTo(c.arguments, out); }
+
+class EmptyResultTest : public ::testing::TestWithParam<EmptyResultCase> {};
+
+TEST_P(EmptyResultTest, NamesEachInputThatGaveNothing) {
+  const ToolRun run = runTool(GetParam().arguments);
+  EXPECT_EQ(run.exitCode, GetParam().exitCode);
+  EXPECT_EQ(run.out, QByteArray(GetParam().out));
+  EXPECT_EQ(run.err, QByteArray(GetParam().err));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, EmptyResultTest,
+    ::testing::Values(
+        EmptyResultCase{{"calltime", "garbage"},
+                        "\t\n",
+                        "nivora-tool: \"garbage\" is not a call time (yyyy/MM/dd HH:mm:ss, a day that exists)\n",
+                        1},
+        EmptyResultCase{{"calltime", "2014/02/30 10:00:00", "2014/10/20 00:00:00"},
+                        "\t\n2014/10/20 00:00:00\t2014/10/20 00:00:00\n",
+                        "nivora-tool: \"2014/02/30 10:00:00\" is not a call time (yyyy/MM/dd HH:mm:ss, a day that "
+                        "exists)\n",
+                        0},
+        EmptyResultCase{{"normalize", "abc", "a\nb"},
+                        "\n\n",
+                        "nivora-tool: \"abc\" holds no digit or + of a number\n"
+                        "nivora-tool: \"a\\nb\" holds no digit or + of a number\n",
+                        1},
+        EmptyResultCase{{"unscramble", "not scrambled", "short"},
+                        "\nshort\n",
+                        "nivora-tool: \"not scrambled\" is not a scrambled value\n",
+                        0},
+        EmptyResultCase{
+            {"unscramble", "not scrambled"}, "\n", "nivora-tool: \"not scrambled\" is not a scrambled value\n", 1},
+        EmptyResultCase{{"duration", "12345678901234567890", "-1e300"},
+                        "\n\n",
+                        "nivora-tool: 12345678901234567890 seconds is longer than the longest length shown (2147483647 "
+                        "seconds)\n"
+                        "nivora-tool: -1e300 seconds is longer than the longest length shown (2147483647 seconds)\n",
+                        1},
+        EmptyResultCase{
+            {"duration", "2147483648", "61"},
+            "\n1分钟1秒\n",
+            "nivora-tool: 2147483648 seconds is longer than the longest length shown (2147483647 seconds)\n",
+            0}));
+
+// The carrier of a mobile number is a debug line, off unless asked for.
+TEST(IsMobileCommand, WritesNothingButTheAnswers) {
+  const ToolRun run = runTool({"is-mobile", "13912345678", "18612345678", "18912345678", "13012345678"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out, QByteArray("true\ntrue\ntrue\ntrue\n"));
+  EXPECT_EQ(run.err, QByteArray());
+  const ToolRun asked =
+      tools_test::runTool({"is-mobile", "13912345678"}, testing_support::testHome(),
+                          {{QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("nivora.phonenumber.debug=true")}});
+  EXPECT_TRUE(asked.err.endsWith(" China Mobile\n")) << asked.err.toStdString();
+}
 
 class BadArgumentsTest : public ::testing::TestWithParam<QStringList> {};
 

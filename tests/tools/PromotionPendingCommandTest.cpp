@@ -30,6 +30,15 @@ TEST(PromotionPendingCommand, ListsThePendingIdsInRetryOrder) {
   EXPECT_EQ(run.out, QByteArray("307\n301\n中\n"));
 }
 
+// An id comes from a link of the maker's: whatever it holds, it stays one line.
+TEST(PromotionPendingCommand, WritesEachIdOnOneLine) {
+  storeSettings(testing_support::testHome(),
+                {{"unpasslist", QStringList{"30\n7", "a\tb\\c", QString::fromUtf16(u"\u202e12\x1b[2J")}}});
+  const ToolRun run = runTool({"promotion", "pending"});
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_EQ(run.out, QByteArray("30\\n7\na\\tb\\\\c\n12\\u001b[2J\n"));
+}
+
 TEST(PromotionPendingCommand, ReadsAnotherInstallationsHomeAndTheOlderArchivedForm) {
   const QString other = testing_support::testHome() + QStringLiteral("/other");
   QDir().mkpath(other);

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "records/PersistentStoreStack.h"
 #include "support/TestHome.h"
@@ -52,7 +54,8 @@ void storeCalls() {
       "('023,6543', '2014/10/18 08:00:00', '20141018080000', '13912345678', 'YES'),"
       "('13800000009', '2014/10/21 08:00:00', '20141021080000', '13912345678', 'NO'),"
       "('13800000001', '2014/10/22 08:00:00', '20141022080000', '18612345678', 'YES')");
-  const QString contacts = writeFile("contacts.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:李娜\r\nTEL:13800000001\r\nEND:VCARD\r\n");
+  const QString contacts =
+      writeFile("contacts.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:李娜\r\nTEL:13800000001\r\nEND:VCARD\r\n");
   ASSERT_EQ(runTool({"contacts", "import", contacts}).exitCode, 0);
 }
 
@@ -64,9 +67,9 @@ TEST(RecordsCommand, ExportsTheLiveRecordsNewestFirstAsCsvWithNamesAndTexts) {
   EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
   EXPECT_EQ(QString::fromUtf8(run.out).toStdString(),
             "caller,name,callTime,timeText\n"
-            "\"'=HYPERLINK(\"\"http://x\"\")\",,2014/10/20 13:05:09,2014/10/20 13:05:09\n"
-            "+86 138-0000-0001,李娜,2014/10/19 23:59:59,2014/10/19 23:59:59\n"
-            "\"023,6543\",,2014/10/18 08:00:00,2014/10/18 08:00:00\n");
+            "\"=\"\"=HYPERLINK(\"\"\"\"http://x\"\"\"\")\"\"\",,2014/10/20 13:05:09,2014/10/20 13:05:09\n"
+            "\"=\"\"+86 138-0000-0001\"\"\",李娜,2014/10/19 23:59:59,2014/10/19 23:59:59\n"
+            "\"=\"\"023,6543\"\"\",,2014/10/18 08:00:00,2014/10/18 08:00:00\n");
 }
 
 TEST(RecordsCommand, ExportsJson) {
@@ -76,17 +79,17 @@ TEST(RecordsCommand, ExportsJson) {
   EXPECT_EQ(QString::fromUtf8(run.out).toStdString(),
             "[\n  {\n    \"callTime\": \"2014/10/22 08:00:00\",\n    \"caller\": \"13800000001\",\n"
             "    \"name\": \"李娜\",\n    \"timeText\": \"2014/10/22 08:00:00\"\n  }\n]\n");
-  EXPECT_EQ(runTool({"records", "--format", "json", "--number", "10000"}).out, QByteArray("[]\n"));
+  EXPECT_EQ(runTool({"records", "--format", "json", "--number", "13700000000"}).out, QByteArray("[]\n"));
 }
 
 namespace {
 
 // The calls of storeCalls() a listing shows, as CSV rows.
 const QString kHyperlinkRow =
-    QStringLiteral("\"'=HYPERLINK(\"\"http://x\"\")\",,2014/10/20 13:05:09,2014/10/20 13:05:09");
-const QString kPlusRow = QStringLiteral("+86 138-0000-0001,李娜,2014/10/19 23:59:59,2014/10/19 23:59:59");
-const QString kCommaRow = QStringLiteral("\"023,6543\",,2014/10/18 08:00:00,2014/10/18 08:00:00");
-const QString kDeletedRow = QStringLiteral("13800000009,,2014/10/21 08:00:00,2014/10/21 08:00:00");
+    QStringLiteral("\"=\"\"=HYPERLINK(\"\"\"\"http://x\"\"\"\")\"\"\",,2014/10/20 13:05:09,2014/10/20 13:05:09");
+const QString kPlusRow = QStringLiteral("\"=\"\"+86 138-0000-0001\"\"\",李娜,2014/10/19 23:59:59,2014/10/19 23:59:59");
+const QString kCommaRow = QStringLiteral("\"=\"\"023,6543\"\"\",,2014/10/18 08:00:00,2014/10/18 08:00:00");
+const QString kDeletedRow = QStringLiteral("\"=\"\"13800000009\"\"\",,2014/10/21 08:00:00,2014/10/21 08:00:00");
 
 struct ListingCase {
   const char* name;
@@ -121,9 +124,68 @@ INSTANTIATE_TEST_SUITE_P(
                       ListingCase{"DeletedSinceTheDayAfter", {"--since", "2014-10-22", "--deleted"}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+namespace {
+
+// Callers a peer may send, each as the CSV writes it (a text cell showing what the list
+// shows) and as the JSON writes it (exactly as stored).
+struct CallerCase {
+  const char* name;
+  std::u16string_view stored;
+  const char* csv;
+  const char* json;
+};
+
+const CallerCase kCallers[] = {
+    {"Landline", u"02312345678", "\"=\"\"02312345678\"\"\"", "\"02312345678\""},
+    {"International", u"+85291234567", "\"=\"\"+85291234567\"\"\"", "\"+85291234567\""},
+    {"RightToLeftOverride", u"\u202e13800000002", "\"=\"\"13800000002\"\"\"", "\"\\u202e13800000002\""},
+    {"RightToLeftIsolate", u"1380\u2067000\u20690002", "\"=\"\"13800000002\"\"\"", "\"1380\\u2067000\\u20690002\""},
+    {"FormulaAfterABlank", u" =1+1", "\"=\"\" =1+1\"\"\"", "\" =1+1\""},
+    {"Tag", u"139\U000E0041", "\"=\"\"139\"\"\"", "\"139\\udb40\\udc41\""},
+    {"Empty", u"", "", "\"\""},
+};
+
+class RecordsCallerTest : public ::testing::TestWithParam<CallerCase> {};
+
+}  // namespace
+
+TEST_P(RecordsCallerTest, ShowsTheCallerInASpreadsheetAsTheListDoesAndKeepsItExactInJson) {
+  storeCalls();
+  const QString caller = QString::fromUtf16(GetParam().stored.data(), static_cast<qsizetype>(GetParam().stored.size()));
+  runSql(QStringLiteral("INSERT INTO RecordList (mainCallKey, callTimeKey, inserNum, userPhoneNum, deleteAgo) VALUES "
+                        "('%1', '2014/10/23 08:00:00', '20141023080000', '13700000000', 'YES')")
+             .arg(caller));
+  const ToolRun csv = runTool({"records", "--number", "13700000000"});
+  EXPECT_EQ(csv.exitCode, 0) << csv.err.toStdString();
+  EXPECT_EQ(csv.out.toStdString(), std::string("caller,name,callTime,timeText\n") + GetParam().csv +
+                                       ",,2014/10/23 08:00:00,2014/10/23 08:00:00\n");
+  const ToolRun json = runTool({"records", "--number", "13700000000", "--format", "json"});
+  EXPECT_EQ(json.exitCode, 0) << json.err.toStdString();
+  EXPECT_TRUE(json.out.contains("\"caller\": " + QByteArray(GetParam().json) + ",\n")) << json.out.toStdString();
+  // The escapes are JSON's own: the value parses back exactly as stored.
+  const nlohmann::json parsed = nlohmann::json::parse(json.out.toStdString());
+  EXPECT_EQ(QString::fromStdString(parsed.at(0).at("caller").get<std::string>()), caller);
+}
+
+INSTANTIATE_TEST_SUITE_P(Callers, RecordsCallerTest, ::testing::ValuesIn(kCallers),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RecordsCommand, ANameThatLooksLikeAFormulaAfterBlanksIsWrittenAsText) {
+  storeCalls();
+  const QString contacts =
+      writeFile("formula.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nFN: =1+1\r\nTEL:023 1234 5678\r\nEND:VCARD\r\n");
+  ASSERT_EQ(runTool({"contacts", "import", contacts}).exitCode, 0);
+  runSql(
+      "INSERT INTO RecordList (mainCallKey, callTimeKey, inserNum, userPhoneNum, deleteAgo) VALUES "
+      "('02312345678', '2014/10/23 08:00:00', '20141023080000', '13700000000', 'YES')");
+  const ToolRun run = runTool({"records", "--number", "13700000000"});
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_TRUE(run.out.endsWith("\"=\"\"02312345678\"\"\",' =1+1,2014/10/23 08:00:00,2014/10/23 08:00:00\n"))
+      << run.out.toStdString();
+}
+
 TEST(RecordsCommand, RefusesArgumentsItDoesNotKnowBeforeTouchingTheStore) {
-  const QStringList cases[] = {{"records"},  // no number registered in a fresh installation
-                               {"records", "--number", "139", "--format", "xml"},
+  const QStringList cases[] = {{"records", "--number", "139", "--format", "xml"},
                                {"records", "--number"},
                                {"records", "--limit", "5"},
                                {"records", "13912345678"},
@@ -149,11 +211,14 @@ TEST(RecordsCommand, AStoreOfAnotherKindIsReportedNotOpened) {
   const ToolRun run = runTool({"records", "--number", "13912345678"});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.out, QByteArray());
-  EXPECT_TRUE(run.err.contains("cannot read the record store")) << run.err.toStdString();
+  EXPECT_TRUE(run.err.endsWith("\nnivora-tool: cannot read the record store: the file holds another program's data\n"))
+      << run.err.toStdString();
+  EXPECT_EQ(run.err.count('\n'), 2) << run.err.toStdString();
 }
 
 TEST(ContactsImportCommand, AddsEveryContactOfTheExportsWithNewIds) {
-  const ToolRun first = runTool({"contacts", "import", platformFixture("apple-3.0.vcf"), platformFixture("gbk-2.1.vcf")});
+  const ToolRun first =
+      runTool({"contacts", "import", platformFixture("apple-3.0.vcf"), platformFixture("gbk-2.1.vcf")});
   EXPECT_EQ(first.exitCode, 0) << first.err.toStdString();
   EXPECT_EQ(QString::fromUtf8(first.out).toStdString(), "1\t张伟\n2\tDr. John Q. Appleseed Jr.\n3\t王芳\n");
   const ToolRun again = runTool({"contacts", "import", platformFixture("gbk-2.1.vcf")});
@@ -182,7 +247,8 @@ TEST(ContactsImportCommand, ChangesNothingWhenAnyFileCannotBeUsed) {
 namespace {
 
 const QByteArray kTwoContacts =
-    "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:李雷\r\nTEL;TYPE=CELL:138-0013-8000\r\nTEL;TYPE=HOME:010 1234 5678\r\nEND:VCARD\r\n"
+    "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:李雷\r\nTEL;TYPE=CELL:138-0013-8000\r\nTEL;TYPE=HOME:010 1234 "
+    "5678\r\nEND:VCARD\r\n"
     "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Smith;Anna;;;\r\nFN:Anna Smith\r\nEND:VCARD\r\n";
 
 // Writes an address book file into the installation at `home`, as a phone export would land.
@@ -201,6 +267,15 @@ TEST(ContactsListCommand, WritesEachContactsNameThenItsNumbersOneALine) {
   const ToolRun run = runTool({"contacts", "list"});
   EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
   EXPECT_EQ(QString::fromUtf8(run.out).toStdString(), "李雷\t138-0013-8000\t010 1234 5678\nAnna Smith\n");
+}
+
+TEST(ContactsListCommand, KeepsEachContactOnOneLineWithNothingHidden) {
+  writeAddressBook(testing_support::testHome(),
+                   "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:李\\n雷\r\nTEL:\u202e138-0013-8000\r\nEND:VCARD\r\n"
+                   "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Anna\u2067Smith\u2069\r\nEND:VCARD\r\n");
+  const ToolRun run = runTool({"contacts", "list"});
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_EQ(QString::fromUtf8(run.out).toStdString(), "李\\n雷\t138-0013-8000\nAnnaSmith\n");
 }
 
 TEST(ContactsListCommand, ReadsTheInstallationGivenByHome) {

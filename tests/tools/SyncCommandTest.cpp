@@ -11,12 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/SqliteDatabase.h"
 #include "platform/UserDefaults.h"
 #include "services/Misbehaviours.h"
 #include "services/ReferenceServicesFixture.h"
 #include "services/ServiceTime.h"
-#include "support/SqlElsewhere.h"
 #include "support/QtPrinters.h"
+#include "support/SqlElsewhere.h"
 #include "support/TestHome.h"
 #include "tools/ToolRun.h"
 
@@ -111,8 +112,8 @@ TEST_F(SyncCommandTest, DownloadsEveryPageAndFindsNothingNewTheSecondTime) {
   const QStringList rows = listed();
   EXPECT_EQ(rows.size(), 45);
   EXPECT_EQ(QSet<QString>(rows.begin(), rows.end()).size(), 45);
-  EXPECT_EQ(rows.first(), QStringLiteral("13800000000,,2014/10/20 11:59:00,2014/10/20 11:59:00"));
-  EXPECT_EQ(rows.last(), QStringLiteral("13800000044,,2014/10/20 11:15:00,2014/10/20 11:15:00"));
+  EXPECT_EQ(rows.first(), QStringLiteral("\"=\"\"13800000000\"\"\",,2014/10/20 11:59:00,2014/10/20 11:59:00"));
+  EXPECT_EQ(rows.last(), QStringLiteral("\"=\"\"13800000044\"\"\",,2014/10/20 11:15:00,2014/10/20 11:15:00"));
 
   const ToolRun second = runTool({"sync"});
   EXPECT_EQ(second.exitCode, 0) << second.err.toStdString();
@@ -135,10 +136,10 @@ TEST_F(SyncCommandTest, ACallTheUserDeletedDoesNotComeBackAndIsNotCounted) {
   const ToolRun run = runTool({"sync"});
   EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
   EXPECT_EQ(run.out, QByteArray("1 new call\n"));
-  EXPECT_EQ(listed(), (QStringList{"13600000000,,2014/10/20 12:30:00,2014/10/20 12:30:00",
-                                   "13800000000,,2014/10/20 11:59:00,2014/10/20 11:59:00",
-                                   "13800000002,,2014/10/20 11:57:00,2014/10/20 11:57:00"}));
-  EXPECT_EQ(listed({"--deleted"}), QStringList{"13800000001,,2014/10/20 11:58:00,2014/10/20 11:58:00"});
+  EXPECT_EQ(listed(), (QStringList{"\"=\"\"13600000000\"\"\",,2014/10/20 12:30:00,2014/10/20 12:30:00",
+                                   "\"=\"\"13800000000\"\"\",,2014/10/20 11:59:00,2014/10/20 11:59:00",
+                                   "\"=\"\"13800000002\"\"\",,2014/10/20 11:57:00,2014/10/20 11:57:00"}));
+  EXPECT_EQ(listed({"--deleted"}), QStringList{"\"=\"\"13800000001\"\"\",,2014/10/20 11:58:00,2014/10/20 11:58:00"});
 }
 
 TEST_F(SyncCommandTest, AGivenNumberIsNormalisedAndNeedsNoRegistration) {
@@ -148,7 +149,29 @@ TEST_F(SyncCommandTest, AGivenNumberIsNormalisedAndNeedsNoRegistration) {
   EXPECT_EQ(run.out, QByteArray("2 new calls\n"));
   EXPECT_EQ(listed().size(), 2);
   // Still no one registered.
-  EXPECT_EQ(runTool({"records"}).exitCode, 2);
+  EXPECT_EQ(runTool({"records"}).exitCode, 6);
+}
+
+TEST_F(SyncCommandTest, RecordsReadsTheGivenNumberAsSyncDoes) {
+  addCalls(45);
+  ASSERT_EQ(runTool({"sync", "--number", "+86 139-1234-5678"}).out, QByteArray("45 new calls\n"));
+  const ToolRun listing = runTool({"records", "--number", "+86 139-1234-5678"});
+  EXPECT_EQ(listing.exitCode, 0) << listing.err.toStdString();
+  EXPECT_EQ(listing.out.count('\n'), 46);
+
+  for (const char* notMobile : {"12345", "154 1234 5678", ""}) {
+    const ToolRun run = runTool({"records", "--number", notMobile});
+    EXPECT_EQ(run.exitCode, 2) << notMobile;
+    EXPECT_EQ(run.out, QByteArray());
+    EXPECT_TRUE(problemLine(run).startsWith(QStringLiteral("nivora-tool: --number needs a mobile number")))
+        << run.err.toStdString();
+  }
+  // Without a registered number both say so alike.
+  for (const char* command : {"records", "sync"}) {
+    const ToolRun run = runTool({command});
+    EXPECT_EQ(run.exitCode, 6) << command;
+    EXPECT_EQ(problemLine(run), QStringLiteral("nivora-tool: no number is registered; give --number N"));
+  }
 }
 
 TEST_F(SyncCommandTest, WithoutARegisteredNumberSendsNothingAndSaysSo) {
@@ -183,6 +206,14 @@ TEST_F(SyncCommandTest, ANumberWithoutCallsHasNothingNew) {
   EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
   EXPECT_EQ(run.out, QByteArray("0 new calls\n"));
   EXPECT_EQ(requestedPages(), std::vector<int>{1});
+}
+
+TEST_F(SyncCommandTest, TheNoCallsCodeAsANumeralTextHasNothingNewEither) {
+  registerNumber();
+  misbehave({{"path", "/missedcalls/"}, {"mode", "body"}, {"body", R"("-10000")"}});
+  const ToolRun run = runTool({"sync"});
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_EQ(run.out, QByteArray("0 new calls\n"));
 }
 
 TEST_F(SyncCommandTest, AServiceThatRepeatsItsPageEndsThePages) {
@@ -220,6 +251,7 @@ TEST_F(SyncCommandTest, AFailureOnALaterPageKeepsThePagesBeforeIt) {
 struct UnusableStoreCase {
   const char* name;
   void (*make)(const QString& path);
+  const char* problem;  // the whole problem line: words, the detail is in the log
 };
 
 const UnusableStoreCase kUnusableStores[] = {
@@ -228,8 +260,10 @@ const UnusableStoreCase kUnusableStores[] = {
        QFile file(path);
        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
        file.write(QByteArray(4096, 'x'));
-     }},
-    {"AnotherProgramsDatabase", [](const QString& path) { runElsewhere(path, "CREATE TABLE Other (x TEXT)"); }},
+     },
+     "nivora-tool: the record store cannot be used: the file is damaged or is not a database"},
+    {"AnotherProgramsDatabase", [](const QString& path) { runElsewhere(path, "CREATE TABLE Other (x TEXT)"); },
+     "nivora-tool: the record store cannot be used: the file holds another program's data"},
 };
 
 class UnusableStoreTest : public SyncCommandTest, public ::testing::WithParamInterface<UnusableStoreCase> {};
@@ -247,8 +281,9 @@ TEST_P(UnusableStoreTest, IsReportedBeforeAnyRequestAndLeftAsItIs) {
   const ToolRun run = runTool({"sync"});
   EXPECT_EQ(run.exitCode, 5);
   EXPECT_EQ(run.out, QByteArray());
-  EXPECT_TRUE(problemLine(run).startsWith(QStringLiteral("nivora-tool: the record store cannot be used: ")))
-      << run.err.toStdString();
+  EXPECT_EQ(problemLine(run), QString::fromUtf8(GetParam().problem));
+  // Said once in words; the one log line before it keeps the store's own error.
+  EXPECT_EQ(run.err.count('\n'), 2) << run.err.toStdString();
   EXPECT_TRUE(requestedPages().empty());
   // Not set aside: the app, which may have it open, does that and tells its user.
   ASSERT_TRUE(store.open(QIODevice::ReadOnly));
@@ -258,6 +293,42 @@ TEST_P(UnusableStoreTest, IsReportedBeforeAnyRequestAndLeftAsItIs) {
 
 INSTANTIATE_TEST_SUITE_P(Stores, UnusableStoreTest, ::testing::ValuesIn(kUnusableStores),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Another program's write transaction, held until the object goes.
+class HeldWriteLock {
+ public:
+  explicit HeldWriteLock(const QString& path) {
+    platform::SqliteError error;
+    database_ = platform::SqliteDatabase::open(path, {}, &error);
+    EXPECT_TRUE(database_ && database_->execute(QStringLiteral("BEGIN IMMEDIATE"), &error))
+        << error.message.toStdString();
+  }
+  ~HeldWriteLock() {
+    platform::SqliteError error;
+    if (database_) database_->execute(QStringLiteral("ROLLBACK"), &error);
+  }
+
+ private:
+  std::unique_ptr<platform::SqliteDatabase> database_;
+};
+
+TEST_F(SyncCommandTest, AStoreAnotherProgramHoldsIsBusyNotDamaged) {
+  addCalls(2);
+  registerNumber();
+  ASSERT_EQ(runTool({"sync"}).out, QByteArray("2 new calls\n"));
+  addNewerCall(QStringLiteral("13600000000"));
+  {
+    const HeldWriteLock held(storePath());
+    const ToolRun run = runTool({"sync"});
+    EXPECT_EQ(run.exitCode, 7);
+    EXPECT_EQ(run.out, QByteArray());
+    EXPECT_EQ(problemLine(run), QStringLiteral("nivora-tool: the record store is busy: another program holds the "
+                                               "store; try again when it is done"));
+  }
+  const ToolRun after = runTool({"sync"});
+  EXPECT_EQ(after.exitCode, 0) << after.err.toStdString();
+  EXPECT_EQ(after.out, QByteArray("1 new call\n"));
+}
 
 TEST_F(SyncCommandTest, SyncsAndListsTheInstallationGivenByHome) {
   addCalls(2);
@@ -286,6 +357,15 @@ const FailureCase kFailures[] = {
     {"EmptyAnswer", R"({"mode": "empty"})", nullptr, 3, "page 1: the record service answered nothing"},
     {"Refused", R"({"mode": "body", "body": "{\"ReturnCode\": -10002}"})", nullptr, 4,
      "page 1: the record service refused it with ReturnCode -10002"},
+    // A bare code other than -10000 is a refusal too, not a number without calls.
+    {"BareNotAMobileNumber", R"({"mode": "body", "body": "-10001"})", nullptr, 4,
+     "page 1: the record service refused it with code -10001"},
+    {"BareBadRequest", R"({"mode": "body", "body": "-10002"})", nullptr, 4,
+     "page 1: the record service refused it with code -10002"},
+    {"AnArray", R"({"mode": "body", "body": "[]"})", nullptr, 4,
+     "page 1: the record service's answer is neither a page nor a code (a JSON array)"},
+    {"Null", R"({"mode": "body", "body": "null"})", nullptr, 4, "neither a page nor a code (a JSON null)"},
+    {"AText", R"({"mode": "body", "body": "\"no calls\""})", nullptr, 4, "neither a page nor a code (a JSON string)"},
     {"NoReturnCode", R"({"mode": "body", "body": "{\"MissedcallsInfo\": []}"})", nullptr, 4,
      "page 1: the record service's answer carries no ReturnCode"},
     {"NotJson", R"({"mode": "body", "body": "<html>busy</html>", "contentType": "text/html"})", nullptr, 4,

@@ -8,17 +8,9 @@
 // The first line of a records row: "主叫号码未显示" for a missing, empty or "(null)"
 // caller; else the name of the address-book entry for the number as stored, else for the
 // normalised number (the table is keyed by normalised numbers, so "+86 138-0013-8000"
-// finds "13800138000"); else the number as shown by visibleCallerText, or "主叫号码未显示"
+// finds "13800138000"); else the number as shown by visibleText, or "主叫号码未显示"
 // when nothing of it is visible.
 QString recordCallerTitle(const std::optional<QString>& mainCallKey, const AddressBookPeration::PhoneTable& allPeopleForPhone);
-
-// The caller text as a row may show it: without control characters, invisible format
-// characters (Unicode category Cf: the bidirectional overrides, isolates and marks, zero
-// widths, tags) and line or paragraph separators. A peer chooses the caller text, and with
-// these it could show another number than the one a call-back dials ("\u202e12345" drawn
-// as "54321") or cut the text short. Only for display: the stored value stays as it came,
-// so look-ups, deletion and the call-back use it unchanged.
-QString visibleCallerText(const QString& mainCallKey);
 
 // The second line: the call time's row text, "" when the stored time is not a call time.
 QString recordCallTimeTitle(const std::optional<QString>& callTimeKey);

@@ -1,30 +1,12 @@
 #include "StoreAlertText.h"
 
-#include <sqlite3.h>
-
 #include <QFileInfo>
 
 #include "records/PersistentStoreStack.h"
 
 namespace {
 
-enum class Cause { DiskFull, WriteProtected, Damaged, Other };
-
-Cause causeOf(const platform::ObjectStoreError& error) {
-  switch (error.sqliteCode & 0xff) {
-    case SQLITE_FULL:
-      return Cause::DiskFull;
-    case SQLITE_READONLY:
-    case SQLITE_PERM:
-    case SQLITE_CANTOPEN:
-      return Cause::WriteProtected;
-    case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
-      return Cause::Damaged;
-    default:
-      return error.underlyingError ? causeOf(*error.underlyingError) : Cause::Other;
-  }
-}
+using Cause = platform::ObjectStoreError::Cause;
 
 const QString kKeptReadable = QStringLiteral("已保存的记录仍可查看。");
 
@@ -51,7 +33,7 @@ StoreAlertText notWritable(Cause cause) {
 }  // namespace
 
 std::optional<StoreAlertText> storeConditionAlert(const StoreCondition& condition) {
-  const Cause cause = causeOf(condition.error);
+  const Cause cause = condition.error.cause();
   switch (condition.state) {
     case StoreCondition::State::Sound:
       return std::nullopt;
@@ -80,7 +62,7 @@ std::optional<StoreAlertText> storeConditionAlert(const StoreCondition& conditio
 }
 
 StoreAlertText storeFailureAlert(StoreOperation operation, const platform::ObjectStoreError& failure) {
-  const Cause cause = causeOf(failure);
+  const Cause cause = failure.cause();
   if (operation == StoreOperation::Reading || cause == Cause::Damaged) {
     return {QStringLiteral("来电记录读取失败"),
             QStringLiteral("保存来电记录的文件已损坏，列表暂时无法完整显示，新的来电提醒也不会被保存。"

@@ -7,6 +7,8 @@
 
 #include "app/e2e/ProgramTest.h"
 #include "platform/AddressBookDatabase.h"
+#include "platform/Http.h"
+#include "platform/Json.h"
 
 namespace {
 
@@ -43,6 +45,34 @@ TEST_F(ScreenshotModeTest, WritesAPictureOfEveryStateAndExits) {
     const QSize screen = file.endsWith(QLatin1String("-480.png")) ? QSize(640, 960) : QSize(640, 1136);
     EXPECT_EQ(QImage(QDir(pictures.path()).filePath(file)).size(), screen) << file.toStdString();
   }
+}
+
+// The services' state in scenario form (the calls, the switch, ads, messages, products).
+nlohmann::json servicesScenario(const QString& base) {
+  platform::HttpRequest request;
+  request.url = base + QStringLiteral("/admin/state");
+  request.timeoutSeconds = 5;
+  const platform::HttpResponse response = platform::Http::sendSynchronous(request);
+  const std::optional<nlohmann::json> state = platform::json::parse(response.body);
+  return state && state->is_object() ? state->value("scenario", nlohmann::json()) : nlohmann::json();
+}
+
+// A newcomer's first try: no home of his own, no address book imported.
+TEST_F(ScreenshotModeTest, NeedsNoPreparedHomeAndLeavesTheServicesCallsAsTheyWere) {
+  const QString base = startServices();
+  ASSERT_FALSE(base.isEmpty()) << servicesErrors().toStdString();
+  const nlohmann::json before = servicesScenario(base);
+  ASSERT_TRUE(before.is_object());
+  QTemporaryDir pictures;
+
+  QProcess nivora;
+  startNivora(nivora, base, {QStringLiteral("--screenshots"), pictures.path()});
+  ASSERT_TRUE(nivora.waitForFinished(90000));
+  EXPECT_EQ(nivora.exitCode(), 0) << nivora.readAllStandardError().toStdString();
+  const QStringList files = QDir(pictures.path()).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
+  EXPECT_TRUE(files.contains(QStringLiteral("26-records-search.png"))) << files.join(u' ').toStdString();
+  EXPECT_TRUE(files.contains(QStringLiteral("27-records-grouped.png"))) << files.join(u' ').toStdString();
+  EXPECT_EQ(servicesScenario(base), before);
 }
 
 }  // namespace
