@@ -36,8 +36,9 @@ std::string numberText(const std::string& lexeme) {
     const bool negativeExponent = lexeme[i] == '-';
     if (lexeme[i] == '-' || lexeme[i] == '+') ++i;
     long long written = 0;
-    // Past a few thousand the value is zero or not finite either way; the clamp keeps the sum exact.
-    for (; i < lexeme.size(); ++i) written = std::min(written * 10 + (lexeme[i] - '0'), 1'000'000LL);
+    // Clamped far past the length of any body, so every decision below stays the same and
+    // nothing overflows.
+    for (; i < lexeme.size(); ++i) written = std::min(written * 10 + (lexeme[i] - '0'), 1'000'000'000'000'000LL);
     exponent += negativeExponent ? -written : written;
   }
   digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
