@@ -62,7 +62,7 @@ Outcome run(const QStringList& arguments, QTextStream& out) {
     if (held.insert(identityOf(card)).second)
       additions.push_back(std::move(card));
     else
-      warnings << QStringLiteral("%1 is already in the address book; not added again").arg(card.compositeName());
+      warnings << QStringLiteral("\"%1\" is already in the address book; not added again").arg(card.compositeName());
   }
 
   QTextStream err(stderr, QIODevice::WriteOnly);

@@ -160,7 +160,7 @@ TEST(ContactsImportCommand, AddsEveryContactOfTheExportsWithNewIdsAndNoSecondCop
   EXPECT_EQ(again.exitCode, 0) << again.err.toStdString();
   EXPECT_EQ(again.out, QByteArray());
   EXPECT_EQ(QString::fromUtf8(again.err).toStdString(),
-            "nivora-tool: 王芳 is already in the address book; not added again\n");
+            "nivora-tool: \"王芳\" is already in the address book; not added again\n");
 
   QFile book(testing_support::testHome() + QStringLiteral("/Library/AddressBook/Contacts.vcf"));
   ASSERT_TRUE(book.open(QIODevice::ReadOnly));
