@@ -18,7 +18,7 @@ inline constexpr int kDeepestNesting = 64;
 // Returns nothing for text that is not JSON, and for a body nested past kDeepestNesting
 // (never throws). The number values of members named in `numbersAsText` are read as texts,
 // so an id or a phone number sent as a number keeps every digit: a whole number in plain
-// decimal digits, exactly and of any size ("1.38e10" is "13800000000"), any other number
+// decimal digits, exactly, past 64 bits too ("1.38e10" is "13800000000"), any other number
 // as it was written ("138.5"; also a whole one whose plain digits would run past 64, so a
 // short exponent cannot grow into a long text).
 std::optional<nlohmann::json> parse(const QByteArray& body, std::initializer_list<std::string_view> numbersAsText = {});
