@@ -1,6 +1,7 @@
 // The address book at 10,000 contacts (two numbers each, mostly Chinese names): opening
 // a handle (reading the vCard file), and a whole load of the three look-up tables by the
-// address-book component, with a handle given (as the change callback does) and without.
+// address-book component, with a handle given (as the change callback does) and without;
+// and the read of one card with a long quoted-printable value.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -10,6 +11,7 @@
 #include "platform/AddressBook.h"
 #include "platform/Environment.h"
 #include "platform/NotificationCenter.h"
+#include "platform/VCard.h"
 #include "support/SampleContacts.h"
 
 namespace {
@@ -31,8 +33,8 @@ AddressBookPeration& loadedComponent() {
     platform::AddressBook::setAccessPromptHandler([] { return true; });
     bool loaded = false;
     int observer = 0;
-    platform::NotificationCenter::defaultCenter().addObserver(
-        &observer, "LoadOverContactAddressBookPeration", [&](const platform::Notification&) { loaded = true; });
+    platform::NotificationCenter::defaultCenter().addObserver(&observer, "LoadOverContactAddressBookPeration",
+                                                              [&](const platform::Notification&) { loaded = true; });
     AddressBookPeration* created = &AddressBookPeration::sharedInspector();
     while (!loaded) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     platform::NotificationCenter::defaultCenter().removeObserver(&observer);
@@ -66,6 +68,20 @@ BENCHMARK(BM_LoadContacts10kWithHandle)->Unit(benchmark::kMillisecond);
 
 void BM_LoadContacts10kOpeningItsOwnHandle(benchmark::State& state) { loadContacts(state, true); }
 BENCHMARK(BM_LoadContacts10kOpeningItsOwnHandle)->Unit(benchmark::kMillisecond);
+
+// A card whose note is a 5 MB quoted-printable value in 76-octet physical lines, as phones
+// export long notes: the time to read it grows with the value, not with its square.
+void BM_ReadQuotedPrintableValue5MB(benchmark::State& state) {
+  QByteArray card = "BEGIN:VCARD\r\nVERSION:2.1\r\nN:;Note;;;\r\nNOTE;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:";
+  const QByteArray line = QByteArray("=E9=87=8D=E5=BA=86").repeated(4) + "=\r\n";
+  while (card.size() < 5 * 1024 * 1024) card += line;
+  card += "=E9=87=8D\r\nTEL:13912345678\r\nEND:VCARD\r\n";
+  std::size_t people = 0;
+  for (auto _ : state) people = platform::vcard::read(card).size();
+  state.counters["contacts"] = static_cast<double>(people);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * card.size());
+}
+BENCHMARK(BM_ReadQuotedPrintableValue5MB)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

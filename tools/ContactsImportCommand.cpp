@@ -1,8 +1,13 @@
 #include <QFile>
+#include <QTextStream>
+#include <set>
+#include <utility>
 
 #include "Arguments.h"
 #include "Subcommands.h"
+#include "account/PhoneNumber.h"
 #include "platform/AddressBookDatabase.h"
+#include "platform/Log.h"
 #include "platform/VCard.h"
 
 namespace tool {
@@ -10,30 +15,72 @@ namespace {
 
 constexpr int exitBookUnwritable = 1;
 
-// Adds the contacts of vCard exports (2.1, 3.0 or 4.0) to the installation's address
-// book, as new contacts; one line per contact: its record id and name.
+// What makes two cards the same contact: the name shown and the set of numbers, each
+// normalised as the records screen matches callers (an empty number is no number).
+using Identity = std::pair<QString, QStringList>;
+
+Identity identityOf(const platform::AddressBookPerson& person) {
+  std::set<QString> numbers;
+  for (const platform::AddressBookPhone& phone : person.phones) {
+    const QString number = PhoneNumber::normalizedPhoneNumber(phone.value);
+    if (!number.isEmpty()) numbers.insert(number);
+  }
+  return {person.compositeName(), QStringList(numbers.begin(), numbers.end())};
+}
+
+void warn(QTextStream& err, const QString& text) { err << "nivora-tool: " << platform::printable(text) << '\n'; }
+
+// Adds the contacts of vCard exports (2.1, 3.0 or 4.0) to the address book of the
+// installation (--home, else NIVORA_HOME, else the user's), as new contacts; one line per
+// contact added: its record id and name. A card the book already holds (or an earlier card
+// of the same import) is not added again, and standard error says so; it also names every
+// line of a file that had to be left out or guessed at. Names and problems are written
+// printable, so a line break in a name cannot split its line.
 Outcome run(const QStringList& arguments, QTextStream& out) {
-  const auto read = readArguments(arguments);
+  const auto read = readArguments(arguments, {homeOption});
   if (const QString* problem = std::get_if<QString>(&read)) return Outcome::badArguments(*problem);
-  std::vector<platform::AddressBookPerson> additions;
-  for (const QString& path : std::get<Arguments>(read).inputs) {
+  const Arguments& given = std::get<Arguments>(read);
+  if (const std::optional<QString> problem = useInstallationHome(given)) return Outcome::badArguments(*problem);
+  std::vector<platform::AddressBookPerson> cards;
+  QStringList warnings;
+  for (const QString& path : given.inputs) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
       return Outcome::badArguments(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
-    const std::vector<platform::AddressBookPerson> people = platform::vcard::read(file.readAll());
+    QStringList problems;
+    const std::vector<platform::AddressBookPerson> people = platform::vcard::read(file.readAll(), &problems);
     if (people.empty()) return Outcome::badArguments(QStringLiteral("%1 holds no vCard").arg(path));
-    additions.insert(additions.end(), people.begin(), people.end());
+    for (const QString& problem : problems) warnings << QStringLiteral("%1: %2").arg(path, problem);
+    cards.insert(cards.end(), people.begin(), people.end());
   }
+
+  platform::AddressBookDatabase& book = platform::AddressBookDatabase::shared();
+  std::set<Identity> held;
+  for (const platform::AddressBookPerson& person : book.read().people) held.insert(identityOf(person));
+  std::vector<platform::AddressBookPerson> additions;
+  for (platform::AddressBookPerson& card : cards) {
+    if (held.insert(identityOf(card)).second)
+      additions.push_back(std::move(card));
+    else
+      warnings << QStringLiteral("\"%1\" is already in the address book; not added again").arg(card.compositeName());
+  }
+
+  QTextStream err(stderr, QIODevice::WriteOnly);
+  err.setEncoding(QStringConverter::Utf8);
+  for (const QString& warning : warnings) warn(err, warning);
+  err.flush();
+  if (additions.empty()) return Outcome::done();
   platform::AddressBookDatabase::Contents after;
   QString error;
-  if (!platform::AddressBookDatabase::shared().commit({}, additions, &after, &error))
+  if (!book.commit({}, additions, &after, &error))
     return Outcome{exitBookUnwritable, QStringLiteral("the address book was not changed: %1").arg(error)};
-  for (const platform::AddressBookPerson& person : additions) out << person.recordID << '\t' << person.compositeName() << '\n';
+  for (const platform::AddressBookPerson& person : additions)
+    out << person.recordID << '\t' << platform::printable(person.compositeName()) << '\n';
   return Outcome::done();
 }
 
 }  // namespace
 
-const Subcommand contactsImportCommand{"contacts import", "FILE.vcf...", &run};
+const Subcommand contactsImportCommand{"contacts import", "[--home DIR] FILE.vcf...", &run};
 
 }  // namespace tool

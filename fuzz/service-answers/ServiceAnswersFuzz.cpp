@@ -2,7 +2,7 @@
 // picks the exchange, the rest is the body. One target rather than one per exchange because
 // every answer is JSON read by the same value rules, so an input that finds its way into one
 // reader is a good seed for the others, and the store and settings are set up once.
-//   0  the value rules every answer is read with (platform::json)
+//   0  the value rules every answer is read with (platform::json), and its nesting bound
 //   1  a page of missed calls, merged into the record store
 //   2  the remote switch's answer
 // The registration answer and the banner ad's have targets of their own
@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -59,6 +60,26 @@ AnswerEnvironment& environment() {
   return *answering;
 }
 
+// Levels of arrays and objects; bounded by the parser, so the recursion is too.
+int depthOf(const nlohmann::json& value) {
+  if (!value.is_structured()) return 0;
+  int depth = 1;
+  for (const nlohmann::json& element : value) depth = std::max(depth, 1 + depthOf(element));
+  return depth;
+}
+
+// A value nests at most kDeepestNesting levels; wrapped in arrays up to that depth it is
+// still read, one level more and the whole body is refused.
+void nestingBound(const QByteArray& body, const nlohmann::json& value) {
+  const int depth = depthOf(value);
+  if (depth > platform::json::kDeepestNesting) std::abort();
+  // A byte-order mark is skipped only at the start of a body.
+  if (body.startsWith("\xEF\xBB\xBF")) return;
+  const int room = platform::json::kDeepestNesting - depth;
+  if (!platform::json::parse(QByteArray(room, '[') + body + QByteArray(room, ']'))) std::abort();
+  if (platform::json::parse(QByteArray(room + 1, '[') + body + QByteArray(room + 1, ']'))) std::abort();
+}
+
 // Texts are read "as an integer" the same way inside JSON and out, and the integer read
 // from a text is a fixed point.
 void valueRules(const QByteArray& body) {
@@ -69,6 +90,7 @@ void valueRules(const QByteArray& body) {
 
   const std::optional<nlohmann::json> value = platform::json::parse(body);
   if (!value) return;
+  nestingBound(body, *value);
   (void)platform::json::integerValue(*value);
   (void)platform::json::boolValue(*value);
   const std::optional<QString> string = platform::json::stringValue(*value);
@@ -98,7 +120,7 @@ std::vector<platform::ObjectRef> liveRecords() {
 // A page is merged as the records screen merges it (MissedCallPage). Every stored time is
 // canonical or empty, with its digits as the sort key, and merging the page again adds nothing.
 void recordsPage(const QByteArray& body) {
-  const std::optional<nlohmann::json> page = platform::json::parse(body);
+  const std::optional<nlohmann::json> page = MissedCallPage::read(body);
   if (!page || !page->is_object()) return;
   if (!MissedCallPage::isSuccess(*page)) return;
   const nlohmann::json items = MissedCallPage::items(*page);

@@ -1,7 +1,11 @@
 #include "Json.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <type_traits>
+#include <utility>
 
 namespace platform::json {
 namespace {
@@ -11,13 +15,128 @@ qsizetype skipSpaces(const QString& text, qsizetype i) {
   return i;
 }
 
+using Json = nlohmann::json;
+
+// Plain digits of a whole number longer than this are not written out: the text as sent
+// is kept instead.
+constexpr std::size_t kLongestPlainNumber = 64;
+
+// The text of a number as the lexer read it (a valid JSON number): see parse().
+std::string numberText(const std::string& lexeme) {
+  std::size_t i = 0;
+  const bool negative = lexeme[i] == '-';
+  if (negative) ++i;
+  std::string digits;
+  long long exponent = 0;
+  for (; i < lexeme.size() && lexeme[i] >= '0' && lexeme[i] <= '9'; ++i) digits += lexeme[i];
+  if (i < lexeme.size() && lexeme[i] == '.')
+    for (++i; i < lexeme.size() && lexeme[i] >= '0' && lexeme[i] <= '9'; ++i, --exponent) digits += lexeme[i];
+  if (i < lexeme.size() && (lexeme[i] == 'e' || lexeme[i] == 'E')) {
+    ++i;
+    const bool negativeExponent = lexeme[i] == '-';
+    if (lexeme[i] == '-' || lexeme[i] == '+') ++i;
+    long long written = 0;
+    // Clamped far past the length of any body, so every decision below stays the same and
+    // nothing overflows.
+    for (; i < lexeme.size(); ++i) written = std::min(written * 10 + (lexeme[i] - '0'), 1'000'000'000'000'000LL);
+    exponent += negativeExponent ? -written : written;
+  }
+  digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
+  if (digits.empty()) return "0";
+  if (exponent < 0) {
+    const std::size_t zeros = digits.size() - digits.find_last_not_of('0') - 1;
+    if (static_cast<unsigned long long>(-exponent) > zeros) return lexeme;  // not a whole number
+    digits.resize(digits.size() + static_cast<std::size_t>(exponent));
+  } else {
+    if (digits.size() + static_cast<unsigned long long>(exponent) > kLongestPlainNumber) return lexeme;
+    digits.append(static_cast<std::size_t>(exponent), '0');
+  }
+  return negative ? '-' + digits : digits;
+}
+
+// Builds the value as nlohmann's own parser does, but stops at the first array or object
+// past kDeepestNesting, before anything deeper is built, and reads the numbers of the
+// named members as texts.
+class BoundedBuilder {
+ public:
+  BoundedBuilder(Json& root, std::initializer_list<std::string_view> numbersAsText)
+      : dom_(root, false), numbersAsText_(numbersAsText) {}
+
+  bool is_errored() const { return dom_.is_errored(); }
+
+  bool null() { return other() && dom_.null(); }
+  bool boolean(bool v) { return other() && dom_.boolean(v); }
+  bool number_integer(Json::number_integer_t v) {
+    return number(v, [&] { return std::to_string(v); });
+  }
+  bool number_unsigned(Json::number_unsigned_t v) {
+    return number(v, [&] { return std::to_string(v); });
+  }
+  bool number_float(Json::number_float_t v, const std::string& lexeme) {
+    return number(v, [&] { return numberText(lexeme); });
+  }
+  bool string(std::string& v) { return other() && dom_.string(v); }
+  bool binary(Json::binary_t& v) { return other() && dom_.binary(v); }
+  bool start_object(std::size_t elements) {
+    return other() && ++depth_ <= kDeepestNesting && dom_.start_object(elements);
+  }
+  bool end_object() {
+    --depth_;
+    return dom_.end_object();
+  }
+  bool start_array(std::size_t elements) {
+    return other() && ++depth_ <= kDeepestNesting && dom_.start_array(elements);
+  }
+  bool end_array() {
+    --depth_;
+    return dom_.end_array();
+  }
+  bool key(std::string& name) {
+    memberAsText_ = std::find(numbersAsText_.begin(), numbersAsText_.end(), name) != numbersAsText_.end();
+    return dom_.key(name);
+  }
+  bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& error) {
+    return dom_.parse_error(position, token, error);
+  }
+
+ private:
+  // Whether the value about to be built is a named member's; the next one is not.
+  bool namedMember() { return std::exchange(memberAsText_, false); }
+  // For a value that is not a number: always true.
+  bool other() {
+    memberAsText_ = false;
+    return true;
+  }
+
+  template <typename Number, typename Text>
+  bool number(Number v, const Text& text) {
+    if (!namedMember()) {
+      if constexpr (std::is_same_v<Number, Json::number_float_t>)
+        return dom_.number_float(v, {});
+      else if constexpr (std::is_same_v<Number, Json::number_unsigned_t>)
+        return dom_.number_unsigned(v);
+      else
+        return dom_.number_integer(v);
+    }
+    std::string written = text();
+    return dom_.string(written);
+  }
+
+  nlohmann::detail::json_sax_dom_parser<Json> dom_;
+  const std::initializer_list<std::string_view> numbersAsText_;
+  bool memberAsText_ = false;  // the last key names a member whose number is read as text
+  int depth_ = 0;
+};
+
 }  // namespace
 
-std::optional<nlohmann::json> parse(const QByteArray& body) {
+std::optional<nlohmann::json> parse(const QByteArray& body, std::initializer_list<std::string_view> numbersAsText) {
   // nlohmann's lexer takes a NUL byte for the end of input; JSON text never holds one.
   if (body.contains('\0')) return std::nullopt;
-  nlohmann::json value = nlohmann::json::parse(body.constData(), body.constData() + body.size(), nullptr, false);
-  if (value.is_discarded()) return std::nullopt;
+  Json value;
+  BoundedBuilder builder(value, numbersAsText);
+  if (!Json::sax_parse(body.constData(), body.constData() + body.size(), &builder) || builder.is_errored())
+    return std::nullopt;
   return value;
 }
 
@@ -47,7 +166,7 @@ qint64 integerValue(const nlohmann::json& value) {
     if (value.is_number_unsigned()) {
       const auto u = value.get<std::uint64_t>();
       return u > static_cast<std::uint64_t>(std::numeric_limits<qint64>::max()) ? std::numeric_limits<qint64>::max()
-                                                                                 : static_cast<qint64>(u);
+                                                                                : static_cast<qint64>(u);
     }
     return value.get<std::int64_t>();
   }
@@ -73,7 +192,8 @@ bool boolValue(const QString& text) {
 
 bool boolValue(const nlohmann::json& value) {
   if (value.is_boolean()) return value.get<bool>();
-  if (value.is_number_integer()) return value.is_number_unsigned() ? value.get<std::uint64_t>() != 0 : value.get<std::int64_t>() != 0;
+  if (value.is_number_integer())
+    return value.is_number_unsigned() ? value.get<std::uint64_t>() != 0 : value.get<std::int64_t>() != 0;
   if (value.is_number_float()) return value.get<double>() != 0.0;
   if (value.is_string()) return boolValue(QString::fromStdString(value.get<std::string>()));
   return false;

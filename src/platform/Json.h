@@ -2,14 +2,26 @@
 
 #include <QByteArray>
 #include <QString>
+#include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <string_view>
 
 namespace platform::json {
 
+// The deepest nesting of arrays and objects a body may have. No answer of the maker's
+// services nests more than four levels; a peer's body nested deeper is refused before it is
+// built, since building, copying and printing a value go level by level.
+inline constexpr int kDeepestNesting = 64;
+
 // Parses a whole body; a bare number, string or literal at the top level is accepted.
-// Returns nothing for text that is not JSON (never throws).
-std::optional<nlohmann::json> parse(const QByteArray& body);
+// Returns nothing for text that is not JSON, and for a body nested past kDeepestNesting
+// (never throws). The number values of members named in `numbersAsText` are read as texts,
+// so an id or a phone number sent as a number keeps every digit: a whole number in plain
+// decimal digits, exactly, past 64 bits too ("1.38e10" is "13800000000"), any other number
+// as it was written ("138.5"; also a whole one whose plain digits would run past 64, so a
+// short exponent cannot grow into a long text).
+std::optional<nlohmann::json> parse(const QByteArray& body, std::initializer_list<std::string_view> numbersAsText = {});
 
 // The handset platform's value rules, used wherever a value is read "as an integer" or
 // "as a boolean" whatever its JSON kind:

@@ -4,8 +4,17 @@
 
 namespace platform {
 
-// The platform's debug log: one unlevelled stream on stderr, one line per call.
-// Safe from any thread; lines from different threads never interleave.
+// The platform's debug log: one unlevelled stream on stderr, one line per call, the text
+// written printable(): a peer's text inside it can neither forge a line nor drive the
+// terminal. Safe from any thread; lines from different threads never interleave.
 void log(const QString& text);
+
+// The text with every character that could break its line or reach a terminal as a command
+// written as an escape: C0 and C1 controls ("\t", "\n", "\r", "\x1B" for ESC, "\x7F", ...),
+// Unicode format characters ("\u202E" and the other bidirectional controls, zero-width ones),
+// line and paragraph separators, unpaired surrogates, and the backslash itself ("\\"), so an
+// escape in the text cannot pass for one of ours. Everything else, Chinese included, stays
+// as it is.
+QString printable(const QString& text);
 
 }  // namespace platform

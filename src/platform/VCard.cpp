@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSet>
 #include <optional>
+#include <utility>
 
 #include "VCardLabels.h"
 #include "VCardLines.h"
@@ -15,7 +16,9 @@ using lines::Line;
 using lines::LogicalLine;
 
 // Line breaks inside a text value are one kind: a lone CR would be lost at the next write.
-QString withNewlines(QString text) { return text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n'); }
+QString withNewlines(QString text) {
+  return text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+}
 
 // Splits a structured value at unescaped ";" and resolves the escapes of each component
 // (2.1 escapes only ";").
@@ -80,8 +83,10 @@ class CardReader {
     if (line.name == "VERSION") {
       const QByteArray version = line.value.trimmed();
       version_ = version == "2.1" ? 21 : version == "4.0" ? 40 : 30;
-    } else if (line.name == "FN") {
+    } else if (line.name == "FN" && !formattedNameRead_) {
+      // Later FN lines (4.0's alternatives in other languages) are kept as they are.
       person_.formattedName = text(lines::decodedValue(line, problems_), version_ == 21);
+      formattedNameRead_ = true;
     } else if (line.name == "N") {
       const QStringList parts = components(lines::decodedValue(line, problems_), version_ == 21);
       person_.lastName = parts.value(0);
@@ -100,7 +105,8 @@ class CardReader {
       if (ok && id > 0) person_.recordID = id;
     } else if (line.name == "BEGIN" || line.name == "END") {
       // Card structure, not a detail: written back it could open or close a card.
-      problems_->append(atLine(line.number, QStringLiteral("%1 inside a card left out").arg(QString::fromUtf8(line.name))));
+      problems_->append(
+          atLine(line.number, QStringLiteral("%1 inside a card left out").arg(QString::fromUtf8(line.name))));
     } else {
       keep(line);
     }
@@ -123,7 +129,8 @@ class CardReader {
     for (PendingPhone& phone : phones_) {
       AddressBookPhone entry;
       entry.value = phone.value;
-      const QString grouped = phone.group.isEmpty() ? QString() : labels::labelOfAppleText(groupLabels_.value(phone.group));
+      const QString grouped =
+          phone.group.isEmpty() ? QString() : labels::labelOfAppleText(groupLabels_.value(phone.group));
       if (!grouped.isEmpty()) {
         entry.label = grouped;
         phoneGroups.insert(phone.group);
@@ -169,14 +176,15 @@ class CardReader {
   QStringList* const problems_;
   AddressBookPerson person_;
   int version_ = 30;
+  bool formattedNameRead_ = false;
   bool expectsNestedCard_ = false;
   std::vector<PendingPhone> phones_;
   QHash<QString, QString> groupLabels_;
   std::vector<Line> labelLines_;
 };
 
-// A card inside the open one, collected line by line until its END:VCARD.
-struct NestedCard {
+// The agent's card inside the open one, collected line by line until its END:VCARD.
+struct AgentCard {
   QList<QByteArray> lines;
   int depth = 1;
   bool agentLast = false;  // the last line was an AGENT without value: another card may follow
@@ -189,63 +197,95 @@ class Reader {
   void add(const LogicalLine& logical) {
     QString problem;
     const std::optional<Line> line = lines::parseLine(logical, &problem, problems_);
-    if (nested_ && (!line || !line->isCardBoundary("BEGIN") || nested_->agentLast)) {
-      addNested(logical, line);
+    if (agent_ && (!line || !line->isCardBoundary("BEGIN") || agent_->agentLast)) {
+      addToAgentCard(logical, line);
       return;
     }
+    const bool begins = line && line->isCardBoundary("BEGIN");
+    // A card that begins right where a card inside another ended: the outer card is the
+    // one that lacked its END:VCARD.
+    if (std::exchange(innerCardEnded_, false) && begins) {
+      problems_->append(
+          atLine(logical.number, QStringLiteral("a card begins before the card of line %1 ends; that card ends here")
+                                     .arg(open_.back().reader.firstLine())));
+      finishCard();
+    }
     if (!line) {
-      if (card_) problems_->append(atLine(logical.number, problem + QStringLiteral(", left out")));
-      else strayText(logical.number);
-    } else if (line->isCardBoundary("BEGIN")) {
-      if (card_ && card_->expectsNestedCard() && !nested_) {
-        nested_.emplace();
-        nested_->lines << logical.text;
+      if (!open_.empty())
+        problems_->append(atLine(logical.number, problem + QStringLiteral(", left out")));
+      else
+        strayText(logical.number);
+    } else if (begins) {
+      if (!open_.empty() && open_.back().reader.expectsNestedCard() && !agent_) {
+        agent_.emplace();
+        agent_->lines << logical.text;
         return;
       }
-      if (card_) {
-        problems_->append(atLine(logical.number, QStringLiteral("a card begins before the card of line %1 ends; that card ends here").arg(card_->firstLine())));
-        finishCard();
+      if (!open_.empty()) {
+        // Read as a card of its own; what follows its END:VCARD is the outer card's again.
+        problems_->append(atLine(
+            logical.number,
+            QStringLiteral("a card begins inside the card of line %1 without an AGENT line; read as a card of its own")
+                .arg(open_.back().reader.firstLine())));
+        endAgentCard();
       }
-      card_.emplace(logical.number, problems_);
+      open_.push_back({CardReader(logical.number, problems_), people_.size()});
+      people_.emplace_back();
       strayReported_ = false;
     } else if (line->isCardBoundary("END")) {
-      if (card_) finishCard();
-      else problems_->append(atLine(logical.number, QStringLiteral("END:VCARD outside a card, ignored")));
-    } else if (card_) {
-      card_->add(*line);
+      if (!open_.empty()) {
+        innerCardEnded_ = open_.size() > 1;
+        finishCard();
+      } else {
+        problems_->append(atLine(logical.number, QStringLiteral("END:VCARD outside a card, ignored")));
+      }
+    } else if (!open_.empty()) {
+      open_.back().reader.add(*line);
     } else {
       strayText(logical.number);
     }
   }
 
   std::vector<AddressBookPerson> finish(int lastLine) {
-    if (card_) {
-      problems_->append(atLine(lastLine, QStringLiteral("the card of line %1 has no END:VCARD; read up to here").arg(card_->firstLine())));
+    while (!open_.empty()) {
+      problems_->append(atLine(lastLine, QStringLiteral("the card of line %1 has no END:VCARD; read up to here")
+                                             .arg(open_.back().reader.firstLine())));
       finishCard();
     }
     return std::move(people_);
   }
 
  private:
-  void addNested(const LogicalLine& logical, const std::optional<Line>& line) {
-    nested_->lines << logical.text;
-    if (line && line->isCardBoundary("BEGIN")) ++nested_->depth;
-    if (line && line->isCardBoundary("END") && --nested_->depth == 0) {
-      card_->attachNestedCard(nested_->lines);
-      nested_.reset();
+  // A card being read, and its place among the people: the order in which cards begin.
+  struct OpenCard {
+    CardReader reader;
+    std::size_t place;
+  };
+
+  void addToAgentCard(const LogicalLine& logical, const std::optional<Line>& line) {
+    agent_->lines << logical.text;
+    if (line && line->isCardBoundary("BEGIN")) ++agent_->depth;
+    if (line && line->isCardBoundary("END") && --agent_->depth == 0) {
+      open_.back().reader.attachNestedCard(agent_->lines);
+      agent_.reset();
       return;
     }
-    nested_->agentLast = line && line->name == "AGENT" && line->value.trimmed().isEmpty();
+    agent_->agentLast = line && line->name == "AGENT" && line->value.trimmed().isEmpty();
+  }
+
+  // An agent's card still open is kept as far as it goes.
+  void endAgentCard() {
+    if (!agent_) return;
+    problems_->append(
+        atLine(open_.back().reader.firstLine(), QStringLiteral("the card inside this card has no END:VCARD")));
+    open_.back().reader.attachNestedCard(agent_->lines);
+    agent_.reset();
   }
 
   void finishCard() {
-    if (nested_) {
-      problems_->append(atLine(card_->firstLine(), QStringLiteral("the card inside this card has no END:VCARD")));
-      card_->attachNestedCard(nested_->lines);
-      nested_.reset();
-    }
-    people_.push_back(card_->finish());
-    card_.reset();
+    endAgentCard();
+    people_[open_.back().place] = open_.back().reader.finish();
+    open_.pop_back();
   }
 
   // One report per run of lines outside any card.
@@ -256,8 +296,9 @@ class Reader {
 
   QStringList* const problems_;
   std::vector<AddressBookPerson> people_;
-  std::optional<CardReader> card_;
-  std::optional<NestedCard> nested_;
+  std::vector<OpenCard> open_;  // the innermost last
+  std::optional<AgentCard> agent_;
+  bool innerCardEnded_ = false;  // the last line ended a card inside another
   bool strayReported_ = false;
 };
 

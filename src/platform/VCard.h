@@ -15,9 +15,12 @@ inline constexpr char kRecordIdProperty[] = "X-NIVORA-RECORDID";
 // them: folded lines, quoted-printable values with soft line breaks, CHARSET parameters
 // (UTF-8 when none), several TEL per card, labels as TYPE values or grouped X-ABLabel,
 // numbers with their pause and wait characters, a card inside a card (2.1 AGENT) kept as
-// the AGENT value. A card without a record id reads with kABRecordInvalidID.
-// Never fails; it recovers as damaged exports need: a BEGIN:VCARD inside an open card ends
-// that card, a last card without END:VCARD is still read. Everything it had to guess at or
+// the AGENT value, the first of several FN lines as the display name (the others kept). A
+// card without a record id reads with kABRecordInvalidID.
+// Never fails; it recovers as damaged exports need: a card inside an open card without an
+// AGENT line is read as a card of its own and the open card goes on after its END:VCARD,
+// unless another card begins right there (then the open card is the one that lacked its
+// END:VCARD and ends there); a last card without END:VCARD is still read. Everything it had to guess at or
 // leave out is added to *problems, one text per fault naming the line; a text read without
 // problems is read completely.
 std::vector<AddressBookPerson> read(const QByteArray& text, QStringList* problems = nullptr);

@@ -1,6 +1,7 @@
 #include "VCardLines.h"
 
 #include <QStringDecoder>
+#include <algorithm>
 
 namespace platform::vcard::lines {
 namespace {
@@ -19,11 +20,56 @@ QList<LogicalLine> physicalLines(const QByteArray& text) {
   return lines;
 }
 
-bool opensSoftLineBreak(const QByteArray& logical) {
-  if (!logical.endsWith('=')) return false;
-  const std::optional<Line> line = parseLine({logical, 0}, nullptr, nullptr);
-  return line && line->isQuotedPrintable();
-}
+// The position of the ":" that ends a line's head (its group, name and parameters): the
+// first outside double quotes, else, while a quote is left open, the first of all.
+// Found as the line grows, by reading only what was added, so that joining a value of
+// many physical lines stays linear.
+class LineHead {
+ public:
+  // REQUIRES: `line` ends with "=" and is the line of the last call with bytes added (in
+  // place of its last "=" when that was a soft line break). The "=" at its end, which is
+  // neither a quote nor a colon, is left for the next call to read.
+  qsizetype colonIn(const QByteArray& line) {
+    for (; scanned_ < line.size() - 1 && unquotedColon_ < 0; ++scanned_) {
+      const char c = line[scanned_];
+      if (c == '"')
+        quoted_ = !quoted_;
+      else if (c == ':' && !quoted_)
+        unquotedColon_ = scanned_;
+      else if (c == ':' && firstColon_ < 0)
+        firstColon_ = scanned_;
+    }
+    return unquotedColon_ >= 0 ? unquotedColon_ : firstColon_;
+  }
+
+ private:
+  qsizetype scanned_ = 0;
+  bool quoted_ = false;
+  qsizetype unquotedColon_ = -1;
+  qsizetype firstColon_ = -1;
+};
+
+// Whether a logical line still being joined is quoted-printable. Only its head decides,
+// which changes at most twice as the line grows, so the head is parsed at most twice.
+class QuotedPrintableHead {
+ public:
+  bool opensSoftLineBreak(const QByteArray& logical) {
+    if (!logical.endsWith('=')) return false;
+    const qsizetype colon = head_.colonIn(logical);
+    if (colon < 0) return false;
+    if (colon != decidedAt_) {
+      decidedAt_ = colon;
+      const std::optional<Line> line = parseLine({logical.left(colon + 1), 0}, nullptr, nullptr);
+      quotedPrintable_ = line && line->isQuotedPrintable();
+    }
+    return quotedPrintable_;
+  }
+
+ private:
+  LineHead head_;
+  qsizetype decidedAt_ = -1;
+  bool quotedPrintable_ = false;
+};
 
 // A card boundary is never taken as the continuation of a quoted-printable value: some
 // phones end a card's last value with a stray "=".
@@ -64,14 +110,22 @@ bool isUtf8(const QByteArray& bytes) {
   return !decoder.hasError();
 }
 
-bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+// The value of a hexadecimal digit, or -1.
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
 
 QByteArray decodeQuotedPrintable(const QByteArray& encoded) {
   QByteArray decoded;
   decoded.reserve(encoded.size());
   for (qsizetype i = 0; i < encoded.size(); ++i) {
-    if (encoded[i] == '=' && i + 2 < encoded.size() && isHexDigit(encoded[i + 1]) && isHexDigit(encoded[i + 2])) {
-      decoded += static_cast<char>(encoded.mid(i + 1, 2).toInt(nullptr, 16));
+    const int high = i + 2 < encoded.size() ? hexValue(encoded[i + 1]) : -1;
+    const int low = high >= 0 ? hexValue(encoded[i + 2]) : -1;
+    if (encoded[i] == '=' && low >= 0) {
+      decoded += static_cast<char>(high * 16 + low);
       i += 2;
     } else {
       decoded += encoded[i];
@@ -105,7 +159,8 @@ bool Line::isCardBoundary(const char* which) const {
 
 QList<LogicalLine> logicalLines(const QByteArray& text) {
   QList<LogicalLine> lines;
-  bool softBreak = false;  // the last line is quoted-printable and ends with "="
+  QuotedPrintableHead head;  // of the last line
+  bool softBreak = false;    // the last line is quoted-printable and ends with "="
   for (const LogicalLine& physical : physicalLines(text)) {
     const QByteArray& bytes = physical.text;
     if (softBreak && !isBoundaryText(bytes)) {
@@ -115,8 +170,9 @@ QList<LogicalLine> logicalLines(const QByteArray& text) {
       lines.back().text += bytes.mid(1);
     } else if (!bytes.trimmed().isEmpty()) {
       lines << physical;
+      head = QuotedPrintableHead();
     }
-    softBreak = !lines.isEmpty() && opensSoftLineBreak(lines.back().text);
+    softBreak = !lines.isEmpty() && head.opensSoftLineBreak(lines.back().text);
   }
   return lines;
 }
@@ -137,8 +193,10 @@ std::optional<Line> parseLine(const LogicalLine& logical, QString* problem, QStr
   qsizetype colon = -1;
   bool quoted = false;
   for (qsizetype i = 0; i < text.size() && colon < 0; ++i) {
-    if (text[i] == '"') quoted = !quoted;
-    else if (text[i] == ':' && !quoted) colon = i;
+    if (text[i] == '"')
+      quoted = !quoted;
+    else if (text[i] == ':' && !quoted)
+      colon = i;
   }
   // A quote that never closes is a stray character, not the start of a quoted value.
   if (colon < 0) colon = text.indexOf(':');
@@ -166,14 +224,16 @@ std::optional<Line> parseLine(const LogicalLine& logical, QString* problem, QStr
       const QByteArray bare = parameterValue(parameter);
       const QByteArray upper = bare.toUpper();
       const bool encoding = upper == "QUOTED-PRINTABLE" || upper == "BASE64" || upper == "8BIT" || upper == "7BIT";
-      if (!bare.isEmpty()) line.parameters.append({encoding ? QByteArray("ENCODING") : QByteArray("TYPE"), encoding ? upper : bare});
+      if (!bare.isEmpty())
+        line.parameters.append({encoding ? QByteArray("ENCODING") : QByteArray("TYPE"), encoding ? upper : bare});
       continue;
     }
     const QByteArray name = parameter.left(equals).trimmed().toUpper();
     const QByteArray value = parameterValue(parameter.mid(equals + 1));
     if (!isName(name) || !isUtf8(value)) {
       if (problems)
-        *problems << atLine(logical.number, QStringLiteral("parameter \"%1\" left out").arg(QString::fromUtf8(parameter.left(40))));
+        *problems << atLine(logical.number,
+                            QStringLiteral("parameter \"%1\" left out").arg(QString::fromUtf8(parameter.left(40))));
       continue;
     }
     line.parameters.append({name, value});
@@ -187,12 +247,18 @@ QString decodedValue(const Line& line, QStringList* problems) {
   QStringDecoder decoder(QStringDecoder::Utf8);
   if (!charset.isEmpty()) {
     QStringDecoder named(charset.constData());
-    if (named.isValid()) decoder = std::move(named);
-    else if (problems) *problems << atLine(line.number, QStringLiteral("unknown charset %1, read as UTF-8").arg(QString::fromUtf8(charset)));
+    if (named.isValid())
+      decoder = std::move(named);
+    else if (problems)
+      *problems << atLine(line.number,
+                          QStringLiteral("unknown charset %1, read as UTF-8").arg(QString::fromUtf8(charset)));
   }
   const QString text = decoder.decode(bytes);
   if (decoder.hasError() && problems)
-    *problems << atLine(line.number, QStringLiteral("%1 value is not valid %2").arg(QString::fromUtf8(line.name), charset.isEmpty() ? QStringLiteral("UTF-8") : QString::fromUtf8(charset)));
+    *problems << atLine(line.number,
+                        QStringLiteral("%1 value is not valid %2")
+                            .arg(QString::fromUtf8(line.name),
+                                 charset.isEmpty() ? QStringLiteral("UTF-8") : QString::fromUtf8(charset)));
   return text;
 }
 

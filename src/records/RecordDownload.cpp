@@ -7,7 +7,6 @@
 #include "NivoraCoerData.h"
 #include "platform/Dispatch.h"
 #include "platform/Http.h"
-#include "platform/Json.h"
 #include "platform/OperationQueue.h"
 
 std::shared_ptr<RecordDownload> RecordDownload::create(Events events) {
@@ -48,12 +47,13 @@ void RecordDownload::loadPage(int page, const QString& number, Completion comple
   requestsInFlight_.fetch_add(1);
   platform::Http::sendAsynchronous(
       request,
-      [self = shared_from_this(), page, number, completion = std::move(completion), queue](const platform::HttpResponse& response) {
+      [self = shared_from_this(), page, number, completion = std::move(completion),
+       queue](const platform::HttpResponse& response) {
         self->canLoadData_.store(false);
         bool success = false;
         std::optional<QString> message;
         if (response.ok() && !response.body.isEmpty()) {
-          const std::optional<nlohmann::json> parsed = platform::json::parse(response.body);
+          const std::optional<nlohmann::json> parsed = MissedCallPage::read(response.body);
           if (parsed && parsed->is_object()) {
             if (MissedCallPage::isSuccess(*parsed)) {
               const nlohmann::json items = MissedCallPage::items(*parsed);

@@ -37,21 +37,103 @@ TEST_P(JsonParseTest, AcceptsWholeBodiesIncludingTopLevelScalars) {
   EXPECT_EQ(platform::json::parse(QByteArray(GetParam().body)), GetParam().value);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bodies, JsonParseTest,
-    ::testing::Values(ParseCase{"-10000", json(-10000)}, ParseCase{" 10000\n", json(10000)},
-                      ParseCase{"\"-10000\"", json("-10000")}, ParseCase{"true", json(true)},
-                      ParseCase{"null", json(nullptr)}, ParseCase{"1.5", json(1.5)},
-                      ParseCase{"{\"isOpen\":1}", json{{"isOpen", 1}}}, ParseCase{"[]", json::array()},
-                      ParseCase{"\"\xE4\xB8\xAD\"", json("\xE4\xB8\xAD")},
-                      // Not JSON: nothing, never an exception.
-                      ParseCase{"", std::nullopt}, ParseCase{"   ", std::nullopt}, ParseCase{"{", std::nullopt},
-                      ParseCase{"10000 10000", std::nullopt}, ParseCase{"<html></html>", std::nullopt},
-                      ParseCase{"{\"a\":1,}", std::nullopt}, ParseCase{"\"\xFF\"", std::nullopt},
-                      ParseCase{"-", std::nullopt}, ParseCase{"NaN", std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(Bodies, JsonParseTest,
+                         ::testing::Values(ParseCase{"-10000", json(-10000)}, ParseCase{" 10000\n", json(10000)},
+                                           ParseCase{"\"-10000\"", json("-10000")}, ParseCase{"true", json(true)},
+                                           ParseCase{"null", json(nullptr)}, ParseCase{"1.5", json(1.5)},
+                                           ParseCase{"{\"isOpen\":1}", json{{"isOpen", 1}}},
+                                           ParseCase{"[]", json::array()},
+                                           ParseCase{"\"\xE4\xB8\xAD\"", json("\xE4\xB8\xAD")},
+                                           // Not JSON: nothing, never an exception.
+                                           ParseCase{"", std::nullopt}, ParseCase{"   ", std::nullopt},
+                                           ParseCase{"{", std::nullopt}, ParseCase{"10000 10000", std::nullopt},
+                                           ParseCase{"<html></html>", std::nullopt},
+                                           ParseCase{"{\"a\":1,}", std::nullopt}, ParseCase{"\"\xFF\"", std::nullopt},
+                                           ParseCase{"-", std::nullopt}, ParseCase{"NaN", std::nullopt}));
 
 TEST(JsonParseTest, BodyWithEmbeddedNulIsNotJson) {
   EXPECT_EQ(platform::json::parse(QByteArray("1\0 2", 4)), std::nullopt);
+}
+
+// Nested arrays and objects, `depth` levels deep.
+QByteArray nested(int depth, char open = '[', char close = ']') {
+  return QByteArray(depth, open) + QByteArray(depth, close);
+}
+
+TEST(JsonParseTest, NestingUpToTheLimitIsRead) {
+  EXPECT_TRUE(platform::json::parse(nested(platform::json::kDeepestNesting)).has_value());
+  QByteArray objects;
+  for (int i = 0; i < platform::json::kDeepestNesting; ++i) objects += "{\"a\":";
+  objects += "1" + QByteArray(platform::json::kDeepestNesting, '}');
+  EXPECT_TRUE(platform::json::parse(objects).has_value());
+}
+
+struct DeepCase {
+  const char* name;
+  QByteArray body;
+};
+
+void PrintTo(const DeepCase& c, std::ostream* out) { *out << c.name; }
+
+class JsonDepthTest : public ::testing::TestWithParam<DeepCase> {};
+
+// A peer's answer a million levels deep is refused before it is built: building or copying
+// it level by level would run out of stack.
+TEST_P(JsonDepthTest, NestingPastTheLimitIsNotJson) {
+  EXPECT_FALSE(platform::json::parse(GetParam().body).has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies, JsonDepthTest,
+                         ::testing::Values(DeepCase{"OneLevelPast", nested(platform::json::kDeepestNesting + 1)},
+                                           DeepCase{"AMillionArrays", nested(1'000'000)},
+                                           DeepCase{"AMillionObjectsCutShort",
+                                                    QByteArray("{\"a\":").repeated(1'000'000)},
+                                           DeepCase{"DeepInsideAnObject", "{\"ReturnCode\":10000,\"MissedcallsInfo\":" +
+                                                                              nested(1'000'000) + "}"}),
+                         [](const ::testing::TestParamInfo<DeepCase>& info) { return std::string(info.param.name); });
+
+TEST(JsonParseTest, BracketsInsideTextsAreNotNesting) {
+  const QByteArray text = "\"" + nested(1000) + "\"";
+  EXPECT_EQ(platform::json::parse("[" + text + "]"), json::array({nested(1000).toStdString()}));
+}
+
+struct NumberTextCase {
+  const char* number;  // as written in the body
+  json read;           // what a member named to be read as text holds
+};
+
+void PrintTo(const NumberTextCase& c, std::ostream* out) { *out << c.number; }
+
+class NumberAsTextTest : public ::testing::TestWithParam<NumberTextCase> {};
+
+TEST_P(NumberAsTextTest, NamedMembersHoldTheirNumbersAsTexts) {
+  const QByteArray body = QByteArray("{\"ReturnCode\":10000,\"MainCall\":") + GetParam().number + "}";
+  EXPECT_EQ(platform::json::parse(body, {"MainCall"}), (json{{"ReturnCode", 10000}, {"MainCall", GetParam().read}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, NumberAsTextTest,
+    ::testing::Values(NumberTextCase{"13800000003", "13800000003"}, NumberTextCase{"-5", "-5"},
+                      NumberTextCase{"0", "0"}, NumberTextCase{"18446744073709551615", "18446744073709551615"},
+                      // Past 64 bits: the digits as written, not a float's rounding.
+                      NumberTextCase{"13800000003138000000031380000000313800000003",
+                                     "13800000003138000000031380000000313800000003"},
+                      // Whole numbers in other notations: their plain digits.
+                      NumberTextCase{"1.38e10", "13800000000"}, NumberTextCase{"1.38E+10", "13800000000"},
+                      NumberTextCase{"13800000003.000", "13800000003"}, NumberTextCase{"1500e-2", "15"},
+                      NumberTextCase{"-0.0", "0"}, NumberTextCase{"0e99", "0"},
+                      NumberTextCase{"1e63", "1000000000000000000000000000000000000000000000000000000000000000"},
+                      // Not whole, or too long written out: as written.
+                      NumberTextCase{"138.5", "138.5"}, NumberTextCase{"1e-2", "1e-2"}, NumberTextCase{"1e64", "1e64"},
+                      NumberTextCase{"1e-99999999999999999999", "1e-99999999999999999999"},
+                      // Not numbers: as they are.
+                      NumberTextCase{"\"13800000003\"", "13800000003"}, NumberTextCase{"null", nullptr},
+                      NumberTextCase{"[13800000003]", json::array({13800000003LL})}));
+
+TEST(NumberAsTextTest, OnlyNamedMembersAreRead) {
+  EXPECT_EQ(platform::json::parse("{\"MainCall\":5,\"Other\":[6]}"), (json{{"MainCall", 5}, {"Other", {6}}}));
+  EXPECT_EQ(platform::json::parse("[{\"MainCall\":5,\"Other\":6}]", {"MainCall"}),
+            json::array({{{"MainCall", "5"}, {"Other", 6}}}));
 }
 
 struct IntegerCase {
@@ -96,7 +178,9 @@ void PrintTo(const BoolCase& c, std::ostream* out) { *out << c.value.dump(); }
 
 class BoolValueTest : public ::testing::TestWithParam<BoolCase> {};
 
-TEST_P(BoolValueTest, ReadsNumbersAndTexts) { EXPECT_EQ(platform::json::boolValue(GetParam().value), GetParam().truth); }
+TEST_P(BoolValueTest, ReadsNumbersAndTexts) {
+  EXPECT_EQ(platform::json::boolValue(GetParam().value), GetParam().truth);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Values, BoolValueTest,

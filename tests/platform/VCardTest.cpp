@@ -12,9 +12,7 @@ namespace {
 
 using platform::AddressBookPerson;
 
-QString fixturePath(const char* name) {
-  return QStringLiteral(NIVORA_PLATFORM_FIXTURES "/") + QString::fromUtf8(name);
-}
+QString fixturePath(const char* name) { return QStringLiteral(NIVORA_PLATFORM_FIXTURES "/") + QString::fromUtf8(name); }
 
 QByteArray fixture(const char* name) {
   QFile file(fixturePath(name));
@@ -95,11 +93,33 @@ INSTANTIATE_TEST_SUITE_P(Exports, VCardRead, ::testing::ValuesIn(kReadCases),
 TEST(VCard, KeepsWhatItDoesNotInterpretDecoded) {
   EXPECT_EQ(keptProperties(platform::vcard::read(fixture("apple-3.0.vcf"))),
             QStringList({"PRODID:-//Apple Inc.//iPhone OS 8.0//EN", "ORG:重庆邮电有限公司;客服部;",
-                         "item3.EMAIL:zhang.wei@example.com", "NOTE:First line\\nsecond line\\, with a comma and a long "
-                                                             "tail that goes on and on past the fold",
+                         "item3.EMAIL:zhang.wei@example.com",
+                         "NOTE:First line\\nsecond line\\, with a comma and a long "
+                         "tail that goes on and on past the fold",
                          "item3.X-ABLABEL:_$!<Work>!$_"}));
   EXPECT_EQ(keptProperties(platform::vcard::read(fixture("android-2.1.vcf"))),
             QStringList({"NOTE:地址：重庆市渝中区", "EMAIL:li@example.com"}));
+}
+
+// A value of thousands of physical lines joins to exactly the text that was encoded, colons,
+// quotes and encoded "=" at the line ends included.
+TEST(VCard, JoinsAQuotedPrintableValueOfManyLinesExactly) {
+  QString note;
+  for (int i = 0; i < 3000; ++i) note += QStringLiteral("第%1行: \"地址\"=重庆 ").arg(i);
+  QByteArray encoded;
+  for (char c : note.toUtf8()) {
+    const auto byte = static_cast<unsigned char>(c);
+    encoded +=
+        byte >= 0x21 && byte <= 0x7e && byte != '=' ? QByteArray(1, c) : "=" + QByteArray::number(byte, 16).toUpper();
+  }
+  QByteArray card = "BEGIN:VCARD\r\nVERSION:2.1\r\nN:;Long;;;\r\nNOTE;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:";
+  for (qsizetype at = 0; at < encoded.size(); at += 72) card += encoded.mid(at, 72) + "=\r\n";
+  card += "\r\nTEL:1\r\nEND:VCARD\r\n";
+  QStringList problems;
+  const std::vector<AddressBookPerson> people = platform::vcard::read(card, &problems);
+  EXPECT_EQ(problems, QStringList());
+  EXPECT_EQ(summary(people), QStringList({QStringLiteral("Long | : 1")}));
+  EXPECT_EQ(keptProperties(people), QStringList({QStringLiteral("NOTE:") + note}));
 }
 
 TEST(VCard, WritesTheGoldenThreeZeroForm) {
@@ -116,10 +136,15 @@ TEST(VCard, WritesTheGoldenThreeZeroForm) {
                    {platform::AddressBookLabel::homeFax, QStringLiteral("023-6543-2100"), {}},
                    {QString(), QStringLiteral("10086"), {}}};
   person.otherProperties = {
-      {QStringLiteral("item1"), QStringLiteral("EMAIL"), {{QStringLiteral("TYPE"), QStringLiteral("INTERNET")}},
+      {QStringLiteral("item1"),
+       QStringLiteral("EMAIL"),
+       {{QStringLiteral("TYPE"), QStringLiteral("INTERNET")}},
        QStringLiteral("nana@example.com")},
-      {QString(), QStringLiteral("NOTE"), {},
-       QStringLiteral("备注：这是一段很长的中文备注，用来检查折行不会把一个汉字的字节拆开。\nSecond line; semicolons kept")}};
+      {QString(),
+       QStringLiteral("NOTE"),
+       {},
+       QStringLiteral(
+           "备注：这是一段很长的中文备注，用来检查折行不会把一个汉字的字节拆开。\nSecond line; semicolons kept")}};
   const QByteArray written = platform::vcard::write({service, person});
   EXPECT_EQ(QString::fromUtf8(written), QString::fromUtf8(fixture("written-3.0.vcf")));
 }
@@ -130,7 +155,8 @@ namespace {
 // NAME.vcf.problems (one a line; no file when the read is complete). A new case is a new
 // file.
 QStringList goldenCases() {
-  return QDir(QStringLiteral(NIVORA_PLATFORM_FIXTURES "/vcard-golden")).entryList({QStringLiteral("*.vcf")}, QDir::Files);
+  return QDir(QStringLiteral(NIVORA_PLATFORM_FIXTURES "/vcard-golden"))
+      .entryList({QStringLiteral("*.vcf")}, QDir::Files);
 }
 
 QByteArray goldenFile(const QString& name, bool required = true) {
@@ -153,7 +179,8 @@ TEST_P(VCardGolden, ReadsToTheCardsOfItsReferenceAndTheReferenceReadsBackTheSame
   const QByteArray reference = goldenFile(name + QStringLiteral(".ref"));
   EXPECT_EQ(QString::fromUtf8(platform::vcard::write(read)), QString::fromUtf8(reference));
   const QByteArray expectedProblems = goldenFile(name + QStringLiteral(".problems"), false);
-  EXPECT_EQ(problems, expectedProblems.isEmpty() ? QStringList() : QString::fromUtf8(expectedProblems.trimmed()).split(u'\n'));
+  EXPECT_EQ(problems,
+            expectedProblems.isEmpty() ? QStringList() : QString::fromUtf8(expectedProblems.trimmed()).split(u'\n'));
 
   QStringList problemsAgain;
   const std::vector<AddressBookPerson> again = platform::vcard::read(reference, &problemsAgain);

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 
-#include "platform/Json.h"
 #include "records/NivoraCoerData.h"
 #include "records/RecordList.h"
 #include "support/QtPrinters.h"
@@ -41,7 +40,7 @@ QStringList listed() {
 
 // Reads the body as the records download does.
 QStringList outcome(const QByteArray& body) {
-  const std::optional<nlohmann::json> answer = platform::json::parse(body);
+  const std::optional<nlohmann::json> answer = MissedCallPage::read(body);
   if (!answer || !answer->is_object()) return {QStringLiteral("unreadable")};
   if (!MissedCallPage::isSuccess(*answer)) return {QStringLiteral("refused")};
   EXPECT_TRUE(NivoraCoerData::sharedCoerData().InsertMyRecord(MissedCallPage::items(*answer), kOwner));

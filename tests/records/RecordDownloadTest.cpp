@@ -92,7 +92,9 @@ class RecordDownloadTest : public ::testing::Test {
   RecordDownload::Completion noting() {
     return [this](bool success) { completed_.append(success); };
   }
-  bool waitForCompletions(int count) { return runUntil([&] { return completed_.size() >= count; }) && completed_.size() == count; }
+  bool waitForCompletions(int count) {
+    return runUntil([&] { return completed_.size() >= count; }) && completed_.size() == count;
+  }
 
   std::vector<int> requestedPages() {
     static const QRegularExpression page(QStringLiteral("^/missedcalls/(\\d+)-20\\.html$"));
@@ -108,7 +110,8 @@ class RecordDownloadTest : public ::testing::Test {
     const auto stored = NivoraCoerData::sharedCoerData().searchAllCollectionWithEntity(RecordList::entityName, owner,
                                                                                        RecordList::inserNum, false);
     if (stored) {
-      for (const platform::ObjectRef& record : *stored) callers.append(record->valueForKey(RecordList::mainCallKey).value_or(QString()));
+      for (const platform::ObjectRef& record : *stored)
+        callers.append(record->valueForKey(RecordList::mainCallKey).value_or(QString()));
     }
     return callers;
   }
@@ -132,24 +135,82 @@ struct AnswerCase {
   bool stored;          // the service's call is in the store afterwards
 };
 
+// A page a million levels deep: 2 MB, under the body limit.
+std::string nestedMillionLevels() {
+  return R"({"ReturnCode":10000,"MissedcallsInfo":)" + std::string(1'000'000, '[') + std::string(1'000'000, ']') + "}";
+}
+
 const AnswerCase kAnswers[] = {
     {"APage", false, nullptr, 1, true, "", true},
-    {"CodeAsText", false,
-     {{"path", "/missedcalls/"}, {"mode", "body"},
-      {"body", R"({"ReturnCode":"10000","MissedcallsInfo":[{"MainCall":"13600000000","CallTime":"2014/10/20 11:00:00"}]})"}},
-     1, true, "", true},
+    {"CodeAsText",
+     false,
+     {{"path", "/missedcalls/"},
+      {"mode", "body"},
+      {"body",
+       R"({"ReturnCode":"10000","MissedcallsInfo":[{"MainCall":"13600000000","CallTime":"2014/10/20 11:00:00"}]})"}},
+     1,
+     true,
+     "",
+     true},
+    {"CallerAsNumber",
+     false,
+     {{"path", "/missedcalls/"},
+      {"mode", "body"},
+      {"body",
+       R"({"ReturnCode":10000,"MissedcallsInfo":[{"MainCall":13600000000,"CallTime":"2014/10/20 11:00:00"}]})"}},
+     1,
+     true,
+     "",
+     true},
+    {"NestedPastTheLimitOnPageOne",
+     false,
+     {{"path", "/missedcalls/"}, {"mode", "body"}, {"body", nestedMillionLevels()}},
+     1,
+     false,
+     "暂无数据",
+     false},
     {"OfflineOnPageOne", true, nullptr, 1, false, "请检查网络", false},
     {"OfflineOnALaterPage", true, nullptr, 2, false, "请检查网络", false},
     {"ConnectionDropped", false, {{"path", "/missedcalls/"}, {"mode", "drop"}}, 1, false, "", false},
     {"EmptyBody", false, {{"path", "/missedcalls/"}, {"mode", "empty"}}, 2, false, "网络错误", false},
-    {"NotJsonOnPageOne", false, {{"path", "/missedcalls/"}, {"mode", "body"}, {"body", "<html>busy</html>"}}, 1, false, "暂无数据", false},
-    {"ServerErrorOnPageOne", false, {{"path", "/missedcalls/"}, {"mode", "status"}, {"status", 503}}, 1, false, "暂无数据", false},
-    {"NotJsonOnALaterPage", false, {{"path", "/missedcalls/"}, {"mode", "body"}, {"body", "oops"}}, 2, false, "", false},
-    {"Refused", false, {{"path", "/missedcalls/"}, {"mode", "body"}, {"body", R"({"ReturnCode":-10002})"}}, 1, false, "", false},
-    {"RefusedAsTextWithCalls", false,
-     {{"path", "/missedcalls/"}, {"mode", "body"},
-      {"body", R"({"ReturnCode":"-10001","MissedcallsInfo":[{"MainCall":"13600000000","CallTime":"2014/10/20 11:00:00"}]})"}},
-     1, false, "", false},
+    {"NotJsonOnPageOne",
+     false,
+     {{"path", "/missedcalls/"}, {"mode", "body"}, {"body", "<html>busy</html>"}},
+     1,
+     false,
+     "暂无数据",
+     false},
+    {"ServerErrorOnPageOne",
+     false,
+     {{"path", "/missedcalls/"}, {"mode", "status"}, {"status", 503}},
+     1,
+     false,
+     "暂无数据",
+     false},
+    {"NotJsonOnALaterPage",
+     false,
+     {{"path", "/missedcalls/"}, {"mode", "body"}, {"body", "oops"}},
+     2,
+     false,
+     "",
+     false},
+    {"Refused",
+     false,
+     {{"path", "/missedcalls/"}, {"mode", "body"}, {"body", R"({"ReturnCode":-10002})"}},
+     1,
+     false,
+     "",
+     false},
+    {"RefusedAsTextWithCalls",
+     false,
+     {{"path", "/missedcalls/"},
+      {"mode", "body"},
+      {"body",
+       R"({"ReturnCode":"-10001","MissedcallsInfo":[{"MainCall":"13600000000","CallTime":"2014/10/20 11:00:00"}]})"}},
+     1,
+     false,
+     "",
+     false},
 };
 
 void PrintTo(const AnswerCase& answer, std::ostream* out) { *out << answer.name; }

@@ -61,7 +61,7 @@ const char* const kUsage =
     "  exit status: 0 done, 2 bad arguments, 3 network failure (offline, time-out, HTTP error),\n"
     "  4 refused by the record service, 5 record store damaged or unusable, 6 no number registered,\n"
     "  7 record store busy (another program holds it; try again)\n"
-    "usage: nivora-tool contacts import FILE.vcf...\n"
+    "usage: nivora-tool contacts import [--home DIR] FILE.vcf...\n"
     "usage: nivora-tool contacts list [--home DIR]\n"
     "usage: nivora-tool promotion pending [--home DIR]\n"
     "usage: nivora-tool push ledger [--home DIR]\n";

@@ -216,26 +216,107 @@ TEST(RecordsCommand, AStoreOfAnotherKindIsReportedNotOpened) {
   EXPECT_EQ(run.err.count('\n'), 2) << run.err.toStdString();
 }
 
-TEST(ContactsImportCommand, AddsEveryContactOfTheExportsWithNewIds) {
+TEST(ContactsImportCommand, AddsEveryContactOfTheExportsWithNewIdsAndNoSecondCopy) {
   const ToolRun first =
       runTool({"contacts", "import", platformFixture("apple-3.0.vcf"), platformFixture("gbk-2.1.vcf")});
   EXPECT_EQ(first.exitCode, 0) << first.err.toStdString();
   EXPECT_EQ(QString::fromUtf8(first.out).toStdString(), "1\t张伟\n2\tDr. John Q. Appleseed Jr.\n3\t王芳\n");
+  EXPECT_EQ(first.err, QByteArray());
   const ToolRun again = runTool({"contacts", "import", platformFixture("gbk-2.1.vcf")});
-  EXPECT_EQ(QString::fromUtf8(again.out).toStdString(), "4\t王芳\n");
+  EXPECT_EQ(again.exitCode, 0) << again.err.toStdString();
+  EXPECT_EQ(again.out, QByteArray());
+  EXPECT_EQ(QString::fromUtf8(again.err).toStdString(),
+            "nivora-tool: \"王芳\" is already in the address book; not added again\n");
 
   QFile book(testing_support::testHome() + QStringLiteral("/Library/AddressBook/Contacts.vcf"));
   ASSERT_TRUE(book.open(QIODevice::ReadOnly));
   const QByteArray content = book.readAll();
-  EXPECT_EQ(content.count("BEGIN:VCARD"), 4);
+  EXPECT_EQ(content.count("BEGIN:VCARD"), 3);
   EXPECT_TRUE(content.contains("item1.X-ABLabel:激活提醒功能"));
+}
+
+struct ImportCase {
+  const char* name;
+  QByteArray book;     // the cards imported first
+  QByteArray export_;  // then this file
+  const char* added;   // what the second import prints
+};
+
+void PrintTo(const ImportCase& c, std::ostream* out) { *out << c.name; }
+
+class ContactsImportSameContact : public ::testing::TestWithParam<ImportCase> {};
+
+// The same contact is the same name with the same numbers, however they are written.
+TEST_P(ContactsImportSameContact, IsAddedOnlyWhenNameOrNumbersDiffer) {
+  ASSERT_EQ(runTool({"contacts", "import", writeFile("book.vcf", GetParam().book)}).exitCode, 0);
+  const ToolRun run = runTool({"contacts", "import", writeFile("export.vcf", GetParam().export_)});
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_EQ(QString::fromUtf8(run.out).toStdString(), GetParam().added);
+}
+
+const QByteArray kLiLei =
+    "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:李雷\r\nTEL:13800138000\r\nTEL:010 1234 5678\r\nEND:VCARD\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cards, ContactsImportSameContact,
+    ::testing::Values(
+        ImportCase{"NumbersWrittenOtherwise", kLiLei,
+                   "BEGIN:VCARD\r\nVERSION:2.1\r\nN:;李雷;;;\r\nTEL;HOME:01012345678\r\nTEL;CELL:+86 138-0013-8000\r\n"
+                   "TEL;VOICE:\r\nEND:VCARD\r\n",
+                   ""},
+        ImportCase{"AnotherNumber", kLiLei, "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:李雷\r\nTEL:13800138000\r\nEND:VCARD\r\n",
+                   "2\t李雷\n"},
+        ImportCase{"AnotherName", kLiLei,
+                   "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:韩梅梅\r\nTEL:13800138000\r\nTEL:010 1234 5678\r\nEND:VCARD\r\n",
+                   "2\t韩梅梅\n"},
+        ImportCase{"TwiceInOneFile", "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Anna\r\nEND:VCARD\r\n", kLiLei + kLiLei,
+                   "2\t李雷\n"}),
+    [](const ::testing::TestParamInfo<ImportCase>& info) { return std::string(info.param.name); });
+
+TEST(ContactsImportCommand, NamesTheLinesItLeftOutAndImportsTheRest) {
+  const QString path = writeFile("damaged.vcf",
+                                 "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Boss;Big;;;\r\nTEL;WORK:1\r\nno colon here\r\n"
+                                 "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Helper;Little;;;\r\nTEL;CELL:2\r\nEND:VCARD\r\n"
+                                 "TEL:3\r\nEND:VCARD\r\n");
+  const ToolRun run = runTool({"contacts", "import", path});
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_EQ(QString::fromUtf8(run.out).toStdString(), "1\tBig Boss\n2\tLittle Helper\n");
+  EXPECT_EQ(QString::fromUtf8(run.err),
+            QStringLiteral("nivora-tool: %1: line 5: not a property (no \":\"), left out\n"
+                           "nivora-tool: %1: line 6: a card begins inside the card of line 1 without an AGENT line; "
+                           "read as a card of its own\n")
+                .arg(path));
+  EXPECT_EQ(QString::fromUtf8(runTool({"contacts", "list"}).out).toStdString(), "Big Boss\t1\t3\nLittle Helper\t2\n");
+}
+
+TEST(ContactsImportCommand, WritesNamesWithControlCharactersEscaped) {
+  const QString path = writeFile("names.vcf",
+                                 "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Two\\nLines\r\nEND:VCARD\r\n"
+                                 "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:\x1b[31mRed\xe2\x80\xae\r\nEND:VCARD\r\n");
+  const ToolRun run = runTool({"contacts", "import", path});
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_EQ(QString::fromUtf8(run.out).toStdString(), "1\tTwo\\nLines\n2\t\\x1B[31mRed\\u202E\n");
+}
+
+TEST(ContactsImportCommand, WritesIntoTheInstallationGivenByHome) {
+  const QString other = testing_support::testHome() + QStringLiteral("/other-installation");
+  ASSERT_TRUE(QDir().mkpath(other));
+  const ToolRun run = runTool({"contacts", "import", "--home", other, platformFixture("gbk-2.1.vcf")});
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_EQ(QString::fromUtf8(run.out).toStdString(), "1\t王芳\n");
+  EXPECT_TRUE(QFile::exists(other + QStringLiteral("/Library/AddressBook/Contacts.vcf")));
+  EXPECT_FALSE(QFile::exists(testing_support::testHome() + QStringLiteral("/Library/AddressBook/Contacts.vcf")));
+  EXPECT_EQ(QString::fromUtf8(runTool({"contacts", "list", "--home", other}).out).toStdString(), "王芳\t15812345678\n");
 }
 
 TEST(ContactsImportCommand, ChangesNothingWhenAnyFileCannotBeUsed) {
   const QString notVCard = writeFile("notes.txt", "just some notes\n");
-  const QStringList cases[] = {{"contacts", "import"},
-                               {"contacts", "import", platformFixture("apple-3.0.vcf"), "/no/such/file.vcf"},
-                               {"contacts", "import", platformFixture("apple-3.0.vcf"), notVCard}};
+  const QStringList cases[] = {
+      {"contacts", "import"},
+      {"contacts", "import", platformFixture("apple-3.0.vcf"), "/no/such/file.vcf"},
+      {"contacts", "import", platformFixture("apple-3.0.vcf"), notVCard},
+      {"contacts", "import", "--home", "/no/such/installation", platformFixture("apple-3.0.vcf")},
+      {"contacts", "import", "--home"}};
   for (const QStringList& arguments : cases) {
     const ToolRun run = runTool(arguments);
     EXPECT_EQ(run.exitCode, 2) << arguments.join(u' ').toStdString();
