@@ -40,10 +40,24 @@ QString baseFor(const httplib::Request& request, const QString& fallback) {
   return hostForm.match(host).hasMatch() ? QStringLiteral("http://") + host : fallback;
 }
 
-// Keys sent by the app are not written to the console.
+// Keys sent by the app are not written to the console. A parameter is recognised by its
+// name as the handlers read it, percent-decoded, so no spelling of the name shows the key.
 QString maskedTarget(const std::string& target) {
-  static const QRegularExpression key(QStringLiteral("([?&]appkey=)[^&]*"));
-  return QString::fromStdString(target).replace(key, QStringLiteral("\\1***"));
+  QByteArray text = QByteArray::fromStdString(target);
+  const qsizetype queryAt = text.indexOf('?');
+  if (queryAt < 0) return QString::fromUtf8(text);
+  qsizetype nameAt = queryAt + 1;
+  while (nameAt <= text.size()) {
+    qsizetype end = nameAt;
+    while (end < text.size() && text[end] != '&' && text[end] != '?') ++end;
+    const qsizetype equals = text.indexOf('=', nameAt);
+    if (equals >= 0 && equals < end && QByteArray::fromPercentEncoding(text.mid(nameAt, equals - nameAt)) == "appkey") {
+      text.replace(equals + 1, end - equals - 1, "***");
+      end = equals + 4;
+    }
+    nameAt = end + 1;
+  }
+  return QString::fromUtf8(text);
 }
 
 Answer errorPage(int status) {
