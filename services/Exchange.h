@@ -15,7 +15,7 @@ struct Exchange {
   std::string rawQuery;  // exactly as sent: the app inserts its values unescaped
   std::string body;
   std::multimap<std::string, std::string> query;  // percent-decoded, for the services' own endpoints
-  QString base;  // "http://host:port" as the client addressed the services; replaces "{base}"
+  QString base;                       // "http://host:port" as the client addressed the services; replaces "{base}"
   std::vector<std::string> captures;  // groups of the route's path pattern
 
   // For the request log: parameters as received, and the unscrambled identifying ones
@@ -26,9 +26,16 @@ struct Exchange {
 };
 
 struct Answer {
+  // How the body goes out: all at once; in pieces of `pieceBytes` spread over `seconds`;
+  // or its full length promised and the connection closed after the first half.
+  enum class Delivery { Whole, Drip, CutOff };
+
   int status = 200;
   std::string contentType = "text/plain; charset=utf-8";
   std::string body;
+  Delivery delivery = Delivery::Whole;
+  size_t pieceBytes = 0;  // Drip only
+  double seconds = 0;     // Drip only
 };
 
 // JSON text of a value; text that is not UTF-8 is replaced, never thrown about.

@@ -10,6 +10,7 @@
 
 #include "AdminApi.h"
 #include "GeneratedImages.h"
+#include "HostileAnswers.h"
 #include "LenientHttpServer.h"
 #include "MakerServices.h"
 #include "OutsidePeers.h"
@@ -21,6 +22,8 @@ namespace {
 
 constexpr size_t workerThreads = 16;
 constexpr size_t largestBody = 1 << 20;
+// A body cut off before any of it was sent still promises this much.
+constexpr size_t shortestPromise = 64;
 
 bool isLoopback(const std::string& address) {
   return address.starts_with("127.") || address == "::1" || address.starts_with("::ffff:127.");
@@ -40,10 +43,24 @@ QString baseFor(const httplib::Request& request, const QString& fallback) {
   return hostForm.match(host).hasMatch() ? QStringLiteral("http://") + host : fallback;
 }
 
-// Keys sent by the app are not written to the console.
+// Keys sent by the app are not written to the console. A parameter is recognised by its
+// name as the handlers read it, percent-decoded, so no spelling of the name shows the key.
 QString maskedTarget(const std::string& target) {
-  static const QRegularExpression key(QStringLiteral("([?&]appkey=)[^&]*"));
-  return QString::fromStdString(target).replace(key, QStringLiteral("\\1***"));
+  QByteArray text = QByteArray::fromStdString(target);
+  const qsizetype queryAt = text.indexOf('?');
+  if (queryAt < 0) return QString::fromUtf8(text);
+  qsizetype nameAt = queryAt + 1;
+  while (nameAt <= text.size()) {
+    qsizetype end = nameAt;
+    while (end < text.size() && text[end] != '&' && text[end] != '?') ++end;
+    const qsizetype equals = text.indexOf('=', nameAt);
+    if (equals >= 0 && equals < end && QByteArray::fromPercentEncoding(text.mid(nameAt, equals - nameAt)) == "appkey") {
+      text.replace(equals + 1, end - equals - 1, "***");
+      end = equals + 4;
+    }
+    nameAt = end + 1;
+  }
+  return QString::fromUtf8(text);
 }
 
 Answer errorPage(int status) {
@@ -64,6 +81,8 @@ struct ReferenceServices::Impl {
   Answer misbehave(const Misbehaviour& misbehaviour, Exchange& exchange);
   // Returns after `seconds`, or as soon as stop() begins.
   void waitUnlessStopping(double seconds);
+  // Sends a body that does not go out whole: dripped or cut off.
+  void deliverPaced(const Answer& answer, httplib::Response& response);
 
   ServiceState state;
   Misbehaviours misbehaviours;
@@ -106,8 +125,34 @@ Answer ReferenceServices::Impl::misbehave(const Misbehaviour& misbehaviour, Exch
       return textAnswer(std::string());
     case Misbehaviour::Mode::Body:
       return {200, misbehaviour.contentType, misbehaviour.body};
+    case Misbehaviour::Mode::Hostile: {
+      const Answer normal = hostile::buildsOnNormalAnswer(misbehaviour.form) ? router.route(exchange) : Answer{};
+      return hostile::answer(misbehaviour, normal, images);
+    }
   }
   return router.route(exchange);
+}
+
+void ReferenceServices::Impl::deliverPaced(const Answer& answer, httplib::Response& response) {
+  auto body = std::make_shared<const std::string>(answer.body);
+  if (answer.delivery == Answer::Delivery::CutOff) {
+    // Returning false after the first half makes the library close the connection.
+    response.set_content_provider(std::max(body->size(), shortestPromise), answer.contentType,
+                                  [body](size_t, size_t, httplib::DataSink& sink) {
+                                    sink.write(body->data(), body->size() / 2);
+                                    return false;
+                                  });
+    return;
+  }
+  const size_t piece = std::max<size_t>(answer.pieceBytes, 1);
+  const size_t pieces = std::max<size_t>((body->size() + piece - 1) / piece, 1);
+  const double pause = answer.seconds / static_cast<double>(pieces);
+  response.set_content_provider(body->size(), answer.contentType,
+                                [this, body, piece, pause](size_t offset, size_t, httplib::DataSink& sink) {
+                                  waitUnlessStopping(pause);
+                                  const size_t n = std::min(piece, body->size() - offset);
+                                  return sink.write(body->data() + offset, n);
+                                });
 }
 
 void ReferenceServices::Impl::serve(const httplib::Request& request, httplib::Response& response) {
@@ -129,7 +174,10 @@ void ReferenceServices::Impl::serve(const httplib::Request& request, httplib::Re
       : isLoopback(request.remote_addr)     ? adminRouter.route(exchange)
                                             : jsonAnswer({{"error", "the admin API answers loopback clients only"}}, 403);
   response.status = answer.status;
-  response.set_content(answer.body, answer.contentType);
+  if (answer.delivery == Answer::Delivery::Whole)
+    response.set_content(answer.body, answer.contentType);
+  else
+    deliverPaced(answer, response);
   if (logger) {
     QString line = QStringLiteral("%1 %2 %3 -> %4")
                        .arg(QString::fromStdString(request.remote_addr), QString::fromStdString(request.method),
@@ -140,7 +188,8 @@ void ReferenceServices::Impl::serve(const httplib::Request& request, httplib::Re
   }
 }
 
-Answer ReferenceServices::Impl::serveRecorded(const httplib::Request& request, Exchange& exchange, std::string& applied) {
+Answer ReferenceServices::Impl::serveRecorded(const httplib::Request& request, Exchange& exchange,
+                                              std::string& applied) {
   RecordedRequest arrival;
   arrival.time = platform::Environment::current().now();
   arrival.remoteAddress = request.remote_addr;
@@ -152,7 +201,7 @@ Answer ReferenceServices::Impl::serveRecorded(const httplib::Request& request, E
 
   const std::optional<Misbehaviour> misbehaviour = misbehaviours.take(exchange.path);
   const bool drop = misbehaviour && misbehaviour->mode == Misbehaviour::Mode::Drop;
-  if (misbehaviour) applied = Misbehaviour::modeName(misbehaviour->mode);
+  if (misbehaviour) applied = misbehaviour->appliedName();
   const Answer answer = misbehaviour ? misbehave(*misbehaviour, exchange) : router.route(exchange);
 
   RecordedRequest outcome;
@@ -208,8 +257,8 @@ bool ReferenceServices::start(const QString& host, int port) {
     return false;
   }
   const std::string hostText = host.toStdString();
-  const int bound = port == 0 ? impl_->server.bind_to_any_port(hostText)
-                              : (impl_->server.bind_to_port(hostText, port) ? port : -1);
+  const int bound =
+      port == 0 ? impl_->server.bind_to_any_port(hostText) : (impl_->server.bind_to_port(hostText, port) ? port : -1);
   if (bound <= 0) {
     impl_->errorText = QStringLiteral("cannot listen on %1:%2").arg(host).arg(port);
     return false;
@@ -221,7 +270,8 @@ bool ReferenceServices::start(const QString& host, int port) {
     impl->listenerEnded = true;
   });
   // stop() is only heard once the accept loop runs.
-  while (!impl_->server.is_running() && !impl_->listenerEnded) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  while (!impl_->server.is_running() && !impl_->listenerEnded)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return true;
 }
 

@@ -123,7 +123,11 @@ INSTANTIATE_TEST_SUITE_P(Plans, InvalidPlanTest,
                                            InvalidPlanCase{"delay_without_seconds", R"({"path": "/", "mode": "delay"})"},
                                            InvalidPlanCase{"status_out_of_range", R"({"path": "/", "mode": "status", "status": 99})"},
                                            InvalidPlanCase{"zero_count", R"({"path": "/", "mode": "drop", "count": 0})"},
-                                           InvalidPlanCase{"body_without_body", R"({"path": "/", "mode": "body"})"}),
+                                           InvalidPlanCase{"body_without_body", R"({"path": "/", "mode": "body"})"},
+                                           InvalidPlanCase{"hostile_without_form", R"({"path": "/", "mode": "hostile"})"},
+                                           InvalidPlanCase{"unknown_hostile_form", R"({"path": "/", "mode": "hostile", "form": "flood"})"},
+                                           InvalidPlanCase{"hostile_size_out_of_range", R"({"path": "/", "mode": "hostile", "form": "picture-bomb", "size": 20001})"},
+                                           InvalidPlanCase{"drip_longer_than_ten_minutes", R"({"path": "/", "mode": "hostile", "form": "drip", "seconds": 601})"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
