@@ -44,6 +44,10 @@ class FieldEditor : public QLineEdit {
   }
 
  protected:
+  // Tab keeps the keyboard here: each screen has one text field, and the window's focus
+  // chain would hand the keyboard to a field out of sight (under a presented screen).
+  bool focusNextPrevChild(bool) override { return true; }
+
   bool event(QEvent* event) override {
     const bool handled = QLineEdit::event(event);
     if (isKeyEvent(event)) declined_ = event->isAccepted() ? nullptr : event;

@@ -16,8 +16,8 @@ class FieldEditor;
 // placeholder in placeholderRectForBounds(). Subclasses override those four to change the
 // insets and the placeholder's look. Key presses sent to the field reach its editor, each
 // once. Sends EditingChanged whenever the text changes and EditingDidEndOnExit when Return
-// (or Enter) is pressed in it, its return action; Escape takes the keyboard away; Tab moves
-// it to the window's next text field, if there is one. There is no on-screen keyboard.
+// (or Enter) is pressed in it, its return action; Escape takes the keyboard away; Tab
+// leaves it where it is. There is no on-screen keyboard.
 class TextField : public Control {
   Q_OBJECT
 
