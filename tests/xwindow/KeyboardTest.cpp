@@ -62,6 +62,15 @@ bool samePicture(const QImage& a, const QImage& b, const QRect& rect) {
   return differingFraction(a.copy(rect), b.copy(rect), 8) == 0;
 }
 
+// Whether the records list shows rows: their dark numbers on the white list.
+bool showsRows(const QImage& screen) {
+  int dark = 0;
+  for (int y = kListRows.top(); y <= kListRows.bottom(); ++y) {
+    for (int x = kListRows.left(); x <= kListRows.right(); ++x) dark += qGray(screen.pixel(x, y)) < 100;
+  }
+  return dark > 500;
+}
+
 class KeyboardTest : public ProgramTest, public ::testing::WithParamInterface<KeyCase> {
  protected:
   void SetUp() override {
@@ -113,23 +122,28 @@ class KeyboardTest : public ProgramTest, public ::testing::WithParamInterface<Ke
       case FieldId::Registration:
         return;
       case FieldId::Search:
-        x_.drag(QPoint(160, 150), QPoint(160, 220));
-        still();
+        // The list comes from the services after the start.
+        ASSERT_TRUE(waitUntil([this] { return showsRows(x_.grab()); })) << output();
+        act([this] { x_.drag(QPoint(160, 150), QPoint(160, 220)); });
         break;
       case FieldId::Feedback:
-        x_.click(kAboutTab);
-        still();
-        x_.click(kFeedbackRow);
-        still();
+        act([this] { x_.click(kAboutTab); });
+        act([this] { x_.click(kFeedbackRow); });
         break;
       case FieldId::MessageBody:
-        x_.click(kFirstRowMessageButton);
-        still();
+        act([this] { x_.click(kFirstRowMessageButton); });
         break;
     }
     x_.click(field.rect.center());
   }
 
+  // Does what a person does to go on and waits for the screen to show it and come to rest.
+  void act(const std::function<void()>& step) {
+    const QImage before = still();
+    step();
+    ASSERT_TRUE(waitUntil([&] { return !samePicture(x_.grab(), before, kContent); })) << output();
+    still();
+  }
   bool waitUntil(const std::function<bool()>& condition, int ms = 30000) {
     const QDeadlineTimer deadline(ms);
     while (!condition()) {
@@ -192,9 +206,13 @@ TEST_P(KeyboardTest, TypedTextShowsAndTheKeyDoesWhatAPersonExpects) {
   reach(field);
   const QImage before = still();
   x_.type(QString::fromLatin1(field.typed));
+  // More than a blinking cursor: the typed text.
+  const auto textChanged = [&](const QImage& from) {
+    return waitUntil([&] { return differingFraction(x_.grab().copy(field.rect), from.copy(field.rect), 8) > 0.015; });
+  };
+  EXPECT_TRUE(textChanged(before)) << "the typed text does not show";
   const QImage typed = still();
   save(typed, QString::fromStdString(label) + QStringLiteral("-typed"));
-  EXPECT_FALSE(samePicture(typed, before, field.rect)) << "the typed text does not show";
 
   if (GetParam().key) {
     x_.pressKey(GetParam().key);
@@ -228,11 +246,8 @@ TEST_P(KeyboardTest, TypedTextShowsAndTheKeyDoesWhatAPersonExpects) {
     case Outcome::KeyboardKept: {
       const QImage after = still();
       x_.type(QStringLiteral("0000"));
-      const QImage then = still();
-      save(then, QString::fromStdString(label));
-      // Four digits, far more than a blinking cursor.
-      EXPECT_GT(differingFraction(then.copy(field.rect), after.copy(field.rect), 8), 0.015)
-          << "typing no longer reaches the field";
+      EXPECT_TRUE(textChanged(after)) << "typing no longer reaches the field";
+      save(still(), QString::fromStdString(label));
       break;
     }
   }
