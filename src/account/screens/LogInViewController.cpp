@@ -1,5 +1,6 @@
 #include "LogInViewController.h"
 
+#include "ShowImageViewController.h"
 #include "account/AccountKeys.h"
 #include "account/AddressBookPeration.h"
 #include "account/PhoneNumber.h"
@@ -10,7 +11,6 @@
 #include "platform/Http.h"
 #include "platform/Json.h"
 #include "platform/UserDefaults.h"
-#include "ShowImageViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -19,9 +19,7 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/SystemVersion.h"
-#include "platform/UserDefaults.h"
 #include "promotion/MyLib_Secret.h"
-#include "ShowImageViewController.h"
 #include "toolClass/CustomUITextField.h"
 
 namespace {
@@ -99,6 +97,9 @@ LogInViewController::LogInViewController(QObject* parent) : ui::ViewController(p
 void LogInViewController::loadView() {
   setView(makeLogInView(&loginButton_));
   loginButton_->addAction(ui::Control::Event::TouchUpInside, [this](ui::Control* sender) { LogInButton(sender); });
+  // Return in the number field does what the button does.
+  static_cast<ui::Control*>(view()->viewWithTag(kPhoneNumberTag))
+      ->addAction(ui::Control::Event::EditingDidEndOnExit, [this](ui::Control*) { LogInButton(loginButton_); });
 }
 
 void LogInViewController::viewDidLoad() {

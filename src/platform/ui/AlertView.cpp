@@ -10,6 +10,7 @@
 #include "Font.h"
 #include "Label.h"
 #include "Screen.h"
+#include "ScrollView.h"
 #include "Window.h"
 
 namespace ui {
@@ -19,6 +20,8 @@ constexpr double kPadding = 16;
 constexpr double kSpacing = 6;
 constexpr double kButtonHeight = 44;
 constexpr double kFadeDuration = 0.2;
+// Kept free above and below the alert; the top one also clears the status bar.
+constexpr double kScreenMargin = 24;
 const QColor kButtonTint(0, 122, 255);
 const QColor kRule(0, 0, 0, 50);
 
@@ -80,11 +83,22 @@ void AlertView::addSubview(View* view) {
 
 QList<View*> AlertView::contentViews() const {
   QList<View*> views;
+  for (const QPointer<View>& view : scrolledViews_) {
+    if (view && view->superview() == textScroll_) views.append(view);
+  }
   for (View* view : subviews()) {
     const bool button = std::any_of(buttons_.begin(), buttons_.end(), [view](Button* b) { return b == view; });
-    if (view != titleLabel_ && view != messageLabel_ && !button) views.append(view);
+    if (view != titleLabel_ && view != messageLabel_ && view != textScroll_ && !button) views.append(view);
   }
   return views;
+}
+
+void AlertView::scrollAddedViews() {
+  for (View* view : contentViews()) {
+    if (view->superview() == textScroll_) continue;
+    textScroll_->addSubview(view);
+    scrolledViews_.append(view);
+  }
 }
 
 QList<QRectF> AlertView::buttonRects(double top) const {
@@ -125,16 +139,32 @@ void AlertView::layoutAlert() {
     view->setFrame(QRectF((kWidth - size.width()) / 2, y, size.width(), size.height()));
     y += size.height() + kSpacing;
   }
-  y += kPadding - kSpacing;
-  buttonsTop_ = y;
-  const QList<QRectF> rects = buttonRects(y);
-  double bottom = y;
+  const double textHeight = y + kPadding - kSpacing;
+  const QRectF screen = Screen::bounds();
+  double buttonsHeight = 0;
+  for (const QRectF& rect : buttonRects(0)) buttonsHeight = std::max(buttonsHeight, rect.bottom());
+  const double textRoom = std::max(kButtonHeight, screen.height() - 2 * kScreenMargin - buttonsHeight);
+  // Until shown, callers may still adjust the labels as the alert's first two subviews.
+  if (shown_ && textHeight > textRoom && !textScroll_) {
+    textScroll_ = new ScrollView;
+    View::addSubview(textScroll_);
+    for (Label* label : {titleLabel_, messageLabel_}) textScroll_->addSubview(label);
+  }
+  double buttonsTop = textHeight;
+  if (textScroll_) {
+    scrollAddedViews();
+    buttonsTop = std::min(textHeight, textRoom);
+    textScroll_->setFrame(QRectF(0, 0, kWidth, buttonsTop));
+    textScroll_->setContentSize(QSizeF(kWidth, textHeight));
+  }
+  buttonsTop_ = buttonsTop;
+  const QList<QRectF> rects = buttonRects(buttonsTop);
+  double bottom = buttonsTop;
   for (int i = 0; i < buttons_.size(); ++i) {
     buttons_[i]->setFrame(rects[i]);
     buttons_[i]->setTitleFont(i == cancelIndex_ && buttons_.size() > 1 ? Font::boldSystem(17) : Font::system(17));
     bottom = std::max(bottom, rects[i].bottom());
   }
-  const QRectF screen = Screen::bounds();
   setFrame(QRectF((screen.width() - kWidth) / 2, (screen.height() - bottom) / 2, kWidth, bottom));
   update();
   inLayout_ = false;
@@ -174,7 +204,8 @@ void AlertView::dismissWithClickedButtonIndex(int index, bool animated) {
   if (!self) return;
   QPointer<View> backdrop = window();
   Animation::animate(
-      animated && backdrop ? kFadeDuration : 0, [&] {
+      animated && backdrop ? kFadeDuration : 0,
+      [&] {
         if (backdrop) backdrop->setAlpha(0);
       },
       [self, backdrop, index](bool) {

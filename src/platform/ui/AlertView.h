@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPointer>
 #include <QStringList>
 
 #include "View.h"
@@ -10,12 +11,17 @@ namespace ui {
 class AlertViewDelegate;
 class Button;
 class Label;
+class ScrollView;
 
 // A modal alert over the screen: title, message, the views added to it, and buttons by
 // index. The cancel button (if any) is index 0, the others follow in the order added; two
 // buttons sit side by side (cancel on the left), more are stacked with cancel last. Its
 // first two subviews are the title and message labels. A tap on a button tells the delegate
 // (clicked, will dismiss, did dismiss) and closes the alert.
+//
+// The alert stays within the screen whatever its text: once shown, a title, message and
+// added views taller than the screen leaves room for go into a scroll view above the
+// buttons, and are scrolled there, so the buttons can always be reached.
 //
 // Ownership: the caller owns an alert until show(); from then on the screen does, and the
 // alert is deleted after it has been dismissed. REQUIRES: main thread.
@@ -25,8 +31,8 @@ class AlertView : public View {
  public:
   static constexpr double kWidth = 270;
 
-  AlertView(const QString& title, const QString& message, AlertViewDelegate* delegate,
-            const QString& cancelButtonTitle, const QStringList& otherButtonTitles = {});
+  AlertView(const QString& title, const QString& message, AlertViewDelegate* delegate, const QString& cancelButtonTitle,
+            const QStringList& otherButtonTitles = {});
 
   AlertViewDelegate* delegate() const { return delegate_; }
   void setDelegate(AlertViewDelegate* delegate) { delegate_ = delegate; }  // not owned
@@ -50,6 +56,8 @@ class AlertView : public View {
 
  private:
   void layoutAlert();
+  // REQUIRES: textScroll_.
+  void scrollAddedViews();
   QList<View*> contentViews() const;
   QList<QRectF> buttonRects(double top) const;
 
@@ -57,6 +65,8 @@ class AlertView : public View {
   Label* titleLabel_ = nullptr;
   Label* messageLabel_ = nullptr;
   QList<Button*> buttons_;
+  ScrollView* textScroll_ = nullptr;     // made once the text outgrows the screen
+  QList<QPointer<View>> scrolledViews_;  // the added views moved into textScroll_
   int cancelIndex_ = -1;
   bool shown_ = false;
   bool dismissed_ = false;

@@ -1,15 +1,65 @@
 #include "TextField.h"
 
-#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 
 #include "Font.h"
 
 namespace ui {
+namespace {
+
+bool isKeyEvent(const QEvent* event) {
+  switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::InputMethod:
+    case QEvent::ShortcutOverride:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+// The Qt editor inside a field. Qt passes a key event that the editor leaves unaccepted
+// (Return, Escape, keys it has no use for) on to the editor's parent, the field; the editor
+// notes that event so the field takes it as its own instead of handing it back, which
+// would send it round between the two until the stack is gone.
+class FieldEditor : public QLineEdit {
+ public:
+  using QLineEdit::QLineEdit;
+
+  // Whether `event` reaches the field from the editor, which declined it just now.
+  bool declined(const QEvent* event) const { return event == declined_; }
+  void forgetDeclined() { declined_ = nullptr; }
+
+  // An event sent to the field itself: the editor has it first, outside Qt's propagation
+  // (the field goes on with it if the editor leaves it). True when the editor accepted it.
+  bool take(QEvent* event) {
+    const bool handled = QLineEdit::event(event);
+    declined_ = nullptr;
+    return handled && event->isAccepted();
+  }
+
+ protected:
+  // Tab keeps the keyboard here: each screen has one text field, and the window's focus
+  // chain would hand the keyboard to a field out of sight (under a presented screen).
+  bool focusNextPrevChild(bool) override { return true; }
+
+  bool event(QEvent* event) override {
+    const bool handled = QLineEdit::event(event);
+    if (isKeyEvent(event)) declined_ = event->isAccepted() ? nullptr : event;
+    return handled;
+  }
+
+ private:
+  const QEvent* declined_ = nullptr;  // never dereferenced: it may be gone
+};
 
 TextField::TextField(const QRectF& frame) : Control(frame), font_(Font::system(17)) {
-  editor_ = new QLineEdit(this);
+  editor_ = new FieldEditor(this);
   editor_->setFrame(false);
   editor_->setAttribute(Qt::WA_MacShowFocusRect, false);
   QPalette palette = editor_->palette();
@@ -25,6 +75,8 @@ TextField::TextField(const QRectF& frame) : Control(frame), font_(Font::system(1
   });
   placeEditor();
 }
+
+QLineEdit* TextField::editor() const { return editor_; }
 
 QString TextField::text() const { return editor_->text(); }
 
@@ -89,14 +141,27 @@ void TextField::draw(QPainter& painter, const QRectF& rect) {
 }
 
 bool TextField::event(QEvent* event) {
-  switch (event->type()) {
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::InputMethod:
-    case QEvent::ShortcutOverride:
-      return QCoreApplication::sendEvent(editor_, event);
+  if (!isKeyEvent(event)) return Control::event(event);
+  if (editor_->declined(event)) {
+    editor_->forgetDeclined();
+    return Control::event(event);
+  }
+  return editor_->take(event) || Control::event(event);
+}
+
+void TextField::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      event->accept();
+      sendActions(Event::EditingDidEndOnExit);
+      return;
+    case Qt::Key_Escape:
+      event->accept();
+      resignFirstResponder();
+      return;
     default:
-      return Control::event(event);
+      Control::keyPressEvent(event);
   }
 }
 

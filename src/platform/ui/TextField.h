@@ -9,11 +9,15 @@ class QLineEdit;
 
 namespace ui {
 
+class FieldEditor;
+
 // A one-line text field: the text is edited in editingRectForBounds() and shown in
 // textRectForBounds() otherwise; while the text is empty drawPlaceholderInRect() draws the
 // placeholder in placeholderRectForBounds(). Subclasses override those four to change the
-// insets and the placeholder's look. Key presses sent to the field reach its editor.
-// Sends EditingChanged whenever the text changes. There is no on-screen keyboard.
+// insets and the placeholder's look. Key presses sent to the field reach its editor, each
+// once. Sends EditingChanged whenever the text changes and EditingDidEndOnExit when Return
+// (or Enter) is pressed in it, its return action; Escape takes the keyboard away; Tab
+// leaves it where it is. There is no on-screen keyboard.
 class TextField : public Control {
   Q_OBJECT
 
@@ -34,7 +38,7 @@ class TextField : public Control {
   bool resignFirstResponder();
   bool isFirstResponder() const;
   // The Qt editor inside.
-  QLineEdit* editor() const { return editor_; }
+  QLineEdit* editor() const;
 
   virtual QRectF textRectForBounds(const QRectF& bounds) const { return bounds; }
   virtual QRectF editingRectForBounds(const QRectF& bounds) const { return textRectForBounds(bounds); }
@@ -46,6 +50,7 @@ class TextField : public Control {
   void layoutSubviews() override;
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   // Places the editor by the (possibly overridden) rectangles once the field is on screen.
   void showEvent(QShowEvent* event) override;
@@ -53,7 +58,7 @@ class TextField : public Control {
  private:
   void placeEditor();
 
-  QLineEdit* editor_ = nullptr;
+  FieldEditor* editor_ = nullptr;
   QString placeholder_;
   QFont font_;
   QColor textColor_ = Qt::black;

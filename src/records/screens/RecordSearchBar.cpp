@@ -76,6 +76,8 @@ RecordSearchBar::RecordSearchBar(double width) : ui::View(QRectF(0, 0, width, kH
   clearButton_->addAction(ui::Control::Event::TouchUpInside, [this](ui::Control*) { field_->setText(QString()); });
   field_->addSubview(clearButton_);
 
+  // Return ends the search's typing and keeps its filter, as the handset's search key does.
+  field_->addAction(ui::Control::Event::EditingDidEndOnExit, [this](ui::Control*) { field_->resignFirstResponder(); });
   field_->addAction(ui::Control::Event::EditingChanged, [this](ui::Control*) {
     clearButton_->setHidden(field_->text().isEmpty());
     emit textChanged(field_->text());
