@@ -2,19 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <QThreadPool>
 #include <QTimer>
 #include <stdexcept>
 
 #include "EventLoop.h"
-#include "support/QtPrinters.h"
 #include "config/ServiceEndpoints.h"
 #include "platform/DelayedPerform.h"
 #include "platform/Device.h"
 #include "platform/Http.h"
-#include "services/ReferenceServicesFixture.h"
-#include "support/ServicesProgram.h"
 #include "platform/ManualClock.h"
+#include "services/ReferenceServicesFixture.h"
+#include "support/QtPrinters.h"
+#include "support/ServicesProgram.h"
 #include "support/TestHome.h"
 
 // The tracker kit posting measurement-protocol hits to the reference collection endpoint.
@@ -53,7 +52,7 @@ class AnalyticsTrackerTest : public ::testing::Test {
   // Lets scheduled work reach the main loop and the posts on the background queue end.
   static void settle() {
     QCoreApplication::processEvents();
-    QThreadPool::globalInstance()->waitForDone();
+    kits::AnalyticsTracker::waitForPosts();
   }
 
   // The decoded fields of every hit the endpoint received, in order.
@@ -62,7 +61,6 @@ class AnalyticsTrackerTest : public ::testing::Test {
     for (const auto& request : fixture.services().requests().list("/collect")) fields.push_back(request.parameters);
     return fields;
   }
-
 
   services::ReferenceServicesFixture fixture;
   AnalyticsTracker& kit = AnalyticsTracker::sharedInstance();
@@ -86,15 +84,17 @@ TEST_F(AnalyticsTrackerTest, HitsWaitForTheDispatchIntervalThenReachTheEndpoint)
 
   testing_support::manualClock().advance(1);
   settle();
-  const std::vector<json> expected{with({{"t", "screenview"}, {"cd", "开屏广告SDK启动"}}),
-                                   with({{"t", "event"}, {"ec", "请求广告出错"}, {"ea", "a&b=c d"}, {"cd", "开屏广告SDK启动"}})};
+  const std::vector<json> expected{
+      with({{"t", "screenview"}, {"cd", "开屏广告SDK启动"}}),
+      with({{"t", "event"}, {"ec", "请求广告出错"}, {"ea", "a&b=c d"}, {"cd", "开屏广告SDK启动"}})};
   EXPECT_EQ(hits(), expected);
 }
 
 TEST_F(AnalyticsTrackerTest, WithoutAnIntervalEachHitGoesOutAtOnce) {
   kit.setDispatchInterval(0);
-  kit.trackerWithTrackingId(kTrackingId)->send(
-      TrackerHitBuilder::createEventWithCategory(QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("l"), 7));
+  kit.trackerWithTrackingId(kTrackingId)
+      ->send(
+          TrackerHitBuilder::createEventWithCategory(QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("l"), 7));
   settle();
   EXPECT_EQ(hits(), std::vector<json>{with({{"t", "event"}, {"ec", "c"}, {"ea", "a"}, {"el", "l"}, {"ev", "7"}})});
 }
@@ -129,7 +129,8 @@ class UncaughtExceptionTest : public ::testing::Test {
 
   // The decoded fields of every hit the program's collection endpoint received, in order.
   static std::vector<json> collected(const QString& base) {
-    const platform::HttpResponse answer = platform::Http::get(base + QStringLiteral("/admin/requests?path=/collect"), 10);
+    const platform::HttpResponse answer =
+        platform::Http::get(base + QStringLiteral("/admin/requests?path=/collect"), 10);
     std::vector<json> fields;
     const json requests = json::parse(answer.body.toStdString(), nullptr, false);
     if (!requests.is_object() || !requests.contains("requests")) return fields;
