@@ -140,6 +140,11 @@ void ZOVGetMAC::openInSystem(const QString& url) {
 }
 
 void ZOVGetMAC::openAppStore(const QString& appId, const QString& url, bool isDelay) {
+  // The sheet builds its look-up address from the id.
+  if (!PromotionLinks::isStoreId(appId)) {
+    openInSystem(url);
+    return;
+  }
   const QStringList pair{appId, url};
   if (!isDelay) {
     platform::Dispatch::mainAsync([this, pair] { goDownload(pair); });
