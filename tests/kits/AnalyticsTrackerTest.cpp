@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QThreadPool>
 #include <QTimer>
+#include <atomic>
 #include <stdexcept>
 
 #include "EventLoop.h"
 #include "config/ServiceEndpoints.h"
 #include "platform/DelayedPerform.h"
 #include "platform/Device.h"
+#include "platform/Dispatch.h"
 #include "platform/Http.h"
 #include "platform/ManualClock.h"
 #include "services/ReferenceServicesFixture.h"
@@ -97,6 +100,27 @@ TEST_F(AnalyticsTrackerTest, WithoutAnIntervalEachHitGoesOutAtOnce) {
           TrackerHitBuilder::createEventWithCategory(QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("l"), 7));
   settle();
   EXPECT_EQ(hits(), std::vector<json>{with({{"t", "event"}, {"ec", "c"}, {"ea", "a"}, {"el", "l"}, {"ev", "7"}})});
+}
+
+// A batch to an endpoint that does not answer: the shared background queue, which the
+// user's own requests run on, still runs its work while every hit of the batch hangs.
+TEST_F(AnalyticsTrackerTest, HungHitsLeaveTheSharedBackgroundQueueFree) {
+  QThreadPool::globalInstance()->setMaxThreadCount(2);  // as on a two-core machine
+  services::Misbehaviour silent;
+  silent.pathPrefix = "/collect";
+  silent.mode = services::Misbehaviour::Mode::Delay;
+  silent.seconds = 600;
+  silent.count = 1000;
+  fixture.services().misbehaviours().add(silent);
+  kit.setLogLevel(AnalyticsTracker::LogLevelNone);
+  kit.setDispatchInterval(0);
+  kits::Tracker* tracker = kit.trackerWithTrackingId(kTrackingId);
+  for (int i = 0; i < 6; ++i) tracker->send(TrackerHitBuilder::createAppView());
+  std::atomic<bool> ran{false};
+  platform::Dispatch::globalAsync([&] { ran = true; });
+  EXPECT_TRUE(runEventsUntil([&] { return ran.load(); }));
+  for (const auto& request : fixture.services().requests().list("/collect")) EXPECT_FALSE(request.answered);
+  fixture.services().stop();  // the hung hits end now
 }
 
 TEST_F(AnalyticsTrackerTest, HeldHitsArePostedWhenTheApplicationQuits) {
