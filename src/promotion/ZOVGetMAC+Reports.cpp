@@ -68,6 +68,10 @@ QStringList withinPendingBound(QStringList ids) {
   return ids;
 }
 
+void removePending(const QString& appId) {
+  changePendingList([&appId](QStringList& pending) { return pending.removeAll(appId) > 0; });
+}
+
 void addPending(const QString& appId) {
   changePendingList([&appId](QStringList& pending) {
     if (pending.contains(appId)) return false;
@@ -143,7 +147,7 @@ void ZOVGetMAC::AssainDownLoad(const QString& appId, bool isDel) {
   if (!PromotionLinks::isStoreId(appId)) {
     if (!appId.isEmpty())
       platform::log(QStringLiteral("ZOVGetMAC: \"%1\" is no store id; no hit report is sent").arg(appId));
-    if (isDel) changePendingList([&appId](QStringList& pending) { return pending.removeAll(appId) > 0; });
+    if (isDel) removePending(appId);
     return;
   }
   const QString url = ServiceEndpoints::hitAndDownLoad(
@@ -156,7 +160,7 @@ void ZOVGetMAC::AssainDownLoad(const QString& appId, bool isDel) {
       [url, appId, isDel] {
         const platform::HttpResponse response = platform::Http::get(url, platform::BackgroundReports::kTimeoutSeconds);
         if (response.ok() && response.body == kAccepted) {
-          changePendingList([&appId](QStringList& pending) { return pending.removeAll(appId) > 0; });
+          removePending(appId);
         } else if (isDel) {
           // To the back, so that ids the service keeps refusing do not hold up the ids behind them.
           changePendingList([&appId](QStringList& pending) {
