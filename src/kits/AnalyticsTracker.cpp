@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "config/ServiceEndpoints.h"
+#include "platform/BackgroundReports.h"
 #include "platform/DelayedPerform.h"
 #include "platform/Device.h"
 #include "platform/Dispatch.h"
@@ -18,6 +19,11 @@ constexpr double kPostTimeoutSeconds = 10;
 // A process that is ending cannot wait long for its last hits.
 constexpr double kFinalPostTimeoutSeconds = 2;
 const QString kDefaultApplicationName = QStringLiteral("Nivora");
+
+platform::BackgroundReports& posts() {
+  static auto* const shared = new platform::BackgroundReports;  // posts may end while statics go
+  return *shared;
+}
 
 // Written under the kit's mutex_; read only by the terminating thread.
 std::terminate_handler previousTerminateHandler = nullptr;
@@ -187,28 +193,33 @@ void AnalyticsTracker::reportUncaughtException(const QString& description) {
 }
 
 void AnalyticsTracker::post(const QList<QByteArray>& bodies, bool wait) {
-  if (bodies.isEmpty()) return;
-  // One after the other, so the endpoint receives a batch in the order it was sent.
-  auto send = [this, bodies, wait] {
-    const QString url = ServiceEndpoints::analyticsCollectUrl();
-    for (const QByteArray& body : bodies) {
-      platform::HttpRequest request;
-      request.method = QStringLiteral("POST");
-      request.url = url;
-      request.body = body;
-      request.timeoutSeconds = wait ? kFinalPostTimeoutSeconds : kPostTimeoutSeconds;
-      const platform::HttpResponse response = platform::Http::sendSynchronous(request);
-      if (!response.ok())
-        logAt(LogLevelError, QStringLiteral("AnalyticsTracker: hit not delivered to %1: %2").arg(url, response.errorText));
-      else if (response.status / 100 != 2)
-        logAt(LogLevelWarning, QStringLiteral("AnalyticsTracker: %1 answered %2").arg(url).arg(response.status));
+  const QString url = ServiceEndpoints::analyticsCollectUrl();
+  const double timeout = wait ? kFinalPostTimeoutSeconds : kPostTimeoutSeconds;
+  for (const QByteArray& body : bodies) {
+    if (wait) {
+      postNow(url, body, timeout);
+      continue;
     }
-  };
-  if (wait)
-    send();
-  else
-    platform::Dispatch::globalAsync(std::move(send));
+    // Each hit is a report of its own: the reports go out in the order sent, and a long
+    // batch to a silent endpoint holds the reports' thread no longer than one hit at a time.
+    posts().run([this, url, body, timeout] { postNow(url, body, timeout); });
+  }
 }
+
+void AnalyticsTracker::postNow(const QString& url, const QByteArray& body, double timeoutSeconds) const {
+  platform::HttpRequest request;
+  request.method = QStringLiteral("POST");
+  request.url = url;
+  request.body = body;
+  request.timeoutSeconds = timeoutSeconds;
+  const platform::HttpResponse response = platform::Http::sendSynchronous(request);
+  if (!response.ok())
+    logAt(LogLevelError, QStringLiteral("AnalyticsTracker: hit not delivered to %1: %2").arg(url, response.errorText));
+  else if (response.status / 100 != 2)
+    logAt(LogLevelWarning, QStringLiteral("AnalyticsTracker: %1 answered %2").arg(url).arg(response.status));
+}
+
+void AnalyticsTracker::waitForPosts() { posts().waitUntilAllEnded(); }
 
 void AnalyticsTracker::logAt(int level, const QString& text) const {
   {

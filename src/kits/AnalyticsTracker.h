@@ -37,14 +37,20 @@ class Tracker {
 };
 
 // The analytics tracker kit (Google Analytics). Hits are held for the dispatch interval
-// and then posted, in order and off the calling thread, to the measurement-protocol
-// collection endpoint (ServiceEndpoints::analyticsCollectUrl); with an interval of 0 or
-// less each goes out at once. Hits still held when the application quits are posted
-// before it ends.
+// and then posted, in order and off the calling thread (among the background reports,
+// platform::BackgroundReports), to the measurement-protocol collection endpoint
+// (ServiceEndpoints::analyticsCollectUrl); with an interval of 0 or less each goes out at
+// once. Hits still held when the application quits are posted before it ends.
 // Safe from any thread; the timed dispatch runs on the main thread's event loop.
 class AnalyticsTracker {
  public:
-  enum LogLevel : int { LogLevelNone = 0, LogLevelError = 1, LogLevelWarning = 2, LogLevelInfo = 3, LogLevelVerbose = 4 };
+  enum LogLevel : int {
+    LogLevelNone = 0,
+    LogLevelError = 1,
+    LogLevelWarning = 2,
+    LogLevelInfo = 3,
+    LogLevelVerbose = 4
+  };
 
   static AnalyticsTracker& sharedInstance();
 
@@ -67,23 +73,28 @@ class AnalyticsTracker {
   // for them (bounded): the process is about to end.
   void reportUncaughtException(const QString& description);
 
+  // Waits until every hit posted off the calling thread so far has ended or was dropped.
+  // For tests and tools.
+  static void waitForPosts();
+
  private:
   friend class Tracker;
   AnalyticsTracker() = default;
   void enqueue(const QByteArray& body);
   void scheduleDispatch(double seconds);  // REQUIRES: main thread
   void post(const QList<QByteArray>& bodies, bool wait);
+  void postNow(const QString& url, const QByteArray& body, double timeoutSeconds) const;
   void logAt(int level, const QString& text) const;
 
   mutable std::mutex mutex_;
-  int logLevel_ = LogLevelWarning;                         // guarded by mutex_
-  double dispatchInterval_ = 120;                          // guarded by mutex_
-  bool trackUncaughtExceptions_ = false;                   // guarded by mutex_
-  std::map<QString, std::unique_ptr<Tracker>> trackers_;   // guarded by mutex_; never shrinks
-  Tracker* defaultTracker_ = nullptr;                      // guarded by mutex_
-  QList<QByteArray> held_;                                 // guarded by mutex_
-  bool dispatchScheduled_ = false;                         // guarded by mutex_
-  bool flushAtQuitConnected_ = false;                      // main thread only
+  int logLevel_ = LogLevelWarning;                        // guarded by mutex_
+  double dispatchInterval_ = 120;                         // guarded by mutex_
+  bool trackUncaughtExceptions_ = false;                  // guarded by mutex_
+  std::map<QString, std::unique_ptr<Tracker>> trackers_;  // guarded by mutex_; never shrinks
+  Tracker* defaultTracker_ = nullptr;                     // guarded by mutex_
+  QList<QByteArray> held_;                                // guarded by mutex_
+  bool dispatchScheduled_ = false;                        // guarded by mutex_
+  bool flushAtQuitConnected_ = false;                     // main thread only
 };
 
 }  // namespace kits

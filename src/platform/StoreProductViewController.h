@@ -33,9 +33,11 @@ class StoreProductViewController {
   // Starts loading the product with this store id. `completion` (may be empty) runs once,
   // on the main thread, with whether the product could be shown; never after the sheet
   // is destroyed.
-  virtual void loadProductWithParameters(const QString& itemIdentifier, std::function<void(bool loaded)> completion) = 0;
-  // Over the top-most screen of the key window.
-  virtual void present(bool animated) = 0;
+  virtual void loadProductWithParameters(const QString& itemIdentifier,
+                                         std::function<void(bool loaded)> completion) = 0;
+  // Over the top-most screen of the key window. Whether the sheet is on screen afterwards:
+  // not when there is no screen to show it over.
+  virtual bool present(bool animated) = 0;
   virtual void dismiss(bool animated) = 0;
 
   static void setFactory(Factory factory);

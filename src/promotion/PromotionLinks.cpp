@@ -1,6 +1,7 @@
 #include "PromotionLinks.h"
 
 #include <QUrl>
+#include <algorithm>
 #include <limits>
 
 namespace PromotionLinks {
@@ -27,6 +28,10 @@ qint64 leadingIntegerValue(const QString& text) {
     value = value * 10 + (text.at(i).unicode() - u'0');
   }
   return negative ? -value : value;
+}
+
+bool isStoreId(const QString& text) {
+  return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 bool isSafeToOpen(const QString& link) {

@@ -18,6 +18,11 @@ std::optional<QString> findAppidFromStr(const QString& link);
 // blanks, an optional sign, then the leading decimal digits ("12ab" → 12, "ab" → 0).
 qint64 leadingIntegerValue(const QString& text);
 
+// Whether a text is a store id: one or more ASCII digits. Only such ids go into a request
+// or the pending list: any other character ('/', '?', '#', '.') would change the request's
+// path or query.
+bool isStoreId(const QString& text);
+
 // Whether the system may open a link that came from the maker's services: only http and
 // https. Anything else (file:, javascript:, data:, itms-services:, tel:, custom schemes)
 // could run or install something on the user's behalf.

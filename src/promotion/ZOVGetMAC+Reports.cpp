@@ -1,7 +1,9 @@
 // Hit and link reports, the pending list of hit reports and what start-up does with it.
 #include <QByteArray>
+#include <QSet>
 #include <mutex>
 
+#include "PromotionLinks.h"
 #include "ZOVGetMAC.h"
 #include "config/ServiceEndpoints.h"
 #include "platform/BackgroundReports.h"
@@ -32,7 +34,9 @@ platform::BackgroundReports& reports() {
   return *shared;
 }
 
-void runReport(std::function<void()> report) { reports().run(std::move(report)); }
+void runReport(std::function<void()> report, std::function<void()> dropped = {}) {
+  reports().run(std::move(report), std::move(dropped));
+}
 
 QString advertisingIdentifier() {
   if (platform::Device::systemVersionNumber() < kAdvertisingIdSystemVersion) return QString();
@@ -46,6 +50,52 @@ QString scrambled(const QString& text) {
   return PMAnalyticsAPI::EncodingString(text).value_or(QString());
 }
 
+// Reads, changes (when `change` says so) and stores the pending list as one step.
+void changePendingList(const std::function<bool(QStringList& pending)>& change) {
+  std::lock_guard lock(unpassListMutex());
+  QStringList pending = platform::UserDefaults::standardUserDefaults().stringArrayForKey(kUnpassListKey);
+  if (change(pending)) platform::UserDefaults::standardUserDefaults().setObject(pending, kUnpassListKey);
+}
+
+// The newest ids of the list, dropping the oldest beyond the bound.
+QStringList withinPendingBound(QStringList ids) {
+  while (ids.size() > ZOVGetMAC::kMaximumPendingIds) {
+    platform::log(QStringLiteral("ZOVGetMAC: the pending list holds more than %1 ids; the oldest, %2, is dropped")
+                      .arg(ZOVGetMAC::kMaximumPendingIds)
+                      .arg(ids.first()));
+    ids.removeFirst();
+  }
+  return ids;
+}
+
+void removePending(const QString& appId) {
+  changePendingList([&appId](QStringList& pending) { return pending.removeAll(appId) > 0; });
+}
+
+void addPending(const QString& appId) {
+  changePendingList([&appId](QStringList& pending) {
+    if (pending.contains(appId)) return false;
+    pending.append(appId);
+    pending = withinPendingBound(pending);
+    return true;
+  });
+}
+
+// What start-up keeps of a stored pending list: store ids only, each once, within the bound.
+QStringList reportable(const QStringList& ids) {
+  QStringList kept;
+  QSet<QString> seen;
+  for (const QString& id : ids) {
+    if (!PromotionLinks::isStoreId(id)) {
+      platform::log(QStringLiteral("ZOVGetMAC: the pending id \"%1\" is no store id; it is dropped").arg(id));
+    } else if (!seen.contains(id)) {
+      seen.insert(id);
+      kept << id;
+    }
+  }
+  return withinPendingBound(kept);
+}
+
 }  // namespace
 
 QStringList ZOVGetMAC::idsOfArchivedEntries(const QStringList& entries) {
@@ -57,9 +107,7 @@ QStringList ZOVGetMAC::idsOfArchivedEntries(const QStringList& entries) {
   return ids;
 }
 
-void ZOVGetMAC::waitForReports() {
-  reports().waitUntilAllEnded();
-}
+void ZOVGetMAC::waitForReports() { reports().waitUntilAllEnded(); }
 
 QStringList ZOVGetMAC::getUnPassListDictionary() const {
   return platform::UserDefaults::standardUserDefaults().stringArrayForKey(kUnpassListKey);
@@ -69,7 +117,13 @@ void ZOVGetMAC::startWithAppID(const QString& appId, int clientType) {
   _MyAppId = appId;
   _cType = clientType;
   migrateArchivedUnpassList();
-  const QStringList pending = getUnPassListDictionary();
+  QStringList pending;
+  {
+    std::lock_guard lock(unpassListMutex());
+    const QStringList stored = getUnPassListDictionary();
+    pending = reportable(stored);
+    if (pending != stored) platform::UserDefaults::standardUserDefaults().setObject(pending, kUnpassListKey);
+  }
   for (const QString& id : pending.mid(0, kRetriesPerStart)) AssainDownLoad(id, true);
 }
 
@@ -90,26 +144,38 @@ void ZOVGetMAC::migrateArchivedUnpassList() {
 }
 
 void ZOVGetMAC::AssainDownLoad(const QString& appId, bool isDel) {
+  if (!PromotionLinks::isStoreId(appId)) {
+    if (!appId.isEmpty())
+      platform::log(QStringLiteral("ZOVGetMAC: \"%1\" is no store id; no hit report is sent").arg(appId));
+    if (isDel) removePending(appId);
+    return;
+  }
   const QString url = ServiceEndpoints::hitAndDownLoad(
       ServiceEndpoints::apiServiceHost(), appId, _MyAppId, ServiceEndpoints::shortVersion(),
       scrambled(platform::Device::crossApplicationIdentifier()), scrambled(advertisingIdentifier()));
-  runReport([this, url, appId, isDel] {
-    const platform::HttpResponse response = platform::Http::get(url);
-    const bool accepted = response.ok() && response.body == kAccepted;
-    platform::UserDefaults& defaults = platform::UserDefaults::standardUserDefaults();
-    std::lock_guard lock(unpassListMutex());
-    QStringList pending = getUnPassListDictionary();
-    if (accepted) {
-      if (pending.removeAll(appId) > 0) defaults.setObject(pending, kUnpassListKey);
-      return;
-    }
-    if (isDel || appId.isEmpty() || pending.contains(appId)) return;
-    pending.append(appId);
-    defaults.setObject(pending, kUnpassListKey);
-  });
+  // A first report dropped unsent is pending like a refused one; a dropped retry keeps its place.
+  std::function<void()> dropped;
+  if (!isDel) dropped = [appId] { addPending(appId); };
+  runReport(
+      [url, appId, isDel] {
+        const platform::HttpResponse response = platform::Http::get(url, platform::BackgroundReports::kTimeoutSeconds);
+        if (response.ok() && response.body == kAccepted) {
+          removePending(appId);
+        } else if (isDel) {
+          // To the back, so that ids the service keeps refusing do not hold up the ids behind them.
+          changePendingList([&appId](QStringList& pending) {
+            if (pending.removeAll(appId) == 0) return false;
+            pending.append(appId);
+            return true;
+          });
+        } else {
+          addPending(appId);
+        }
+      },
+      std::move(dropped));
 }
 
 void ZOVGetMAC::AssainDownLoadLink(const QString& link) {
   const QString url = ServiceEndpoints::downloadLink(_MyAppId, link, advertisingIdentifier());
-  runReport([url] { platform::Http::get(url); });
+  runReport([url] { platform::Http::get(url, platform::BackgroundReports::kTimeoutSeconds); });
 }

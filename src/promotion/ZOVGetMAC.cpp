@@ -38,8 +38,8 @@ ZOVGetMAC& ZOVGetMAC::sendMessage() {
 }
 
 ZOVGetMAC::ZOVGetMAC() {
-  platform::NotificationCenter::defaultCenter().addObserver(this, kApplicationDidEnterBackgroundNotification,
-                                                           [this](const platform::Notification&) { cancelOpenStatus(); });
+  platform::NotificationCenter::defaultCenter().addObserver(
+      this, kApplicationDidEnterBackgroundNotification, [this](const platform::Notification&) { cancelOpenStatus(); });
 }
 
 ZOVGetMAC::~ZOVGetMAC() { platform::NotificationCenter::defaultCenter().removeObserver(this); }
@@ -140,6 +140,11 @@ void ZOVGetMAC::openInSystem(const QString& url) {
 }
 
 void ZOVGetMAC::openAppStore(const QString& appId, const QString& url, bool isDelay) {
+  // The sheet builds its look-up address from the id.
+  if (!PromotionLinks::isStoreId(appId)) {
+    openInSystem(url);
+    return;
+  }
   const QStringList pair{appId, url};
   if (!isDelay) {
     platform::Dispatch::mainAsync([this, pair] { goDownload(pair); });
@@ -169,7 +174,11 @@ void ZOVGetMAC::goDownload(const QStringList& pair) {
     if (!loaded) openInSystem(url);
   });
   if (isOpen_) return;
-  sheet->present(true);
+  if (!sheet->present(true)) {
+    // No screen to show it over: the store page opens instead, and later links still get a sheet.
+    openInSystem(url);
+    return;
+  }
   isOpen_ = true;
   shownSheets_.push_back(std::move(sheet));
 }

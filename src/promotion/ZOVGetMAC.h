@@ -8,8 +8,8 @@
 #include "platform/StoreProductViewController.h"
 
 // Persisted settings of the promotion component.
-// "unpasslist" (text list): store ids whose hit report was not accepted yet. Written by
-//   AssainDownLoad and the start-up migration; read by both.
+// "unpasslist" (text list): store ids whose hit report was not accepted yet, each once, at
+//   most ZOVGetMAC::kMaximumPendingIds. Written by AssainDownLoad and start-up; read by both.
 // "unpasslistnewcheck" (text "1", read as boolean): the one-time migration of an older
 //   archived "unpasslist" has run. Written and read by startWithAppID.
 inline const QString kUnpassListKey = QStringLiteral("unpasslist");
@@ -33,14 +33,20 @@ inline const QString kApplicationDidEnterBackgroundNotification =
 // is sent either way.
 //
 // Taps, the store sheet and start-up: REQUIRES: main thread. Hit and link reports run on
-// the shared background queue; they share only the pending list, changed under one lock.
+// the reports' own thread (platform::BackgroundReports); they share only the pending list,
+// changed under one lock.
 class ZOVGetMAC : public platform::StoreProductViewControllerDelegate {
  public:
+  // Beyond this many pending ids the oldest is dropped (logged): ids a service never
+  // accepts would otherwise make the list grow for good.
+  static constexpr int kMaximumPendingIds = 100;
+
   // The shared instance, created on the first call.
   static ZOVGetMAC& sendMessage();
 
   // The host's own store id and client type (1: the host opens web links itself); then
   // the one-time migration of the pending list and the retry of at most five of its ids.
+  // Ids that are no store id, and repeats, leave the list unsent (logged).
   void startWithAppID(const QString& appId, int clientType);
 
   void pushMessageClick(const QString& appId, const QString& url);
@@ -49,7 +55,8 @@ class ZOVGetMAC : public platform::StoreProductViewControllerDelegate {
   void qiYeBanGotoDownLoad(const QString& appId, const QString& url);
 
   // The hit report for an advertised id, in the background; isDel: a retry from the
-  // pending list (a refusal then changes nothing). Safe from any thread.
+  // pending list (a refusal then moves the id to the back of the list). An id that is no
+  // store id is not sent (logged) and, on a retry, leaves the list. Safe from any thread.
   void AssainDownLoad(const QString& appId, bool isDel);
   // The link report to the record service, in the background. Safe from any thread.
   void AssainDownLoadLink(const QString& link);

@@ -1,12 +1,18 @@
 #include "MeasurementProtocolSender.h"
 
 #include "config/ServiceEndpoints.h"
+#include "platform/BackgroundReports.h"
 #include "platform/Log.h"
 
 namespace tracking {
 namespace {
 
 constexpr double kTimeoutSeconds = 10;
+
+platform::BackgroundReports& hits() {
+  static auto* const shared = new platform::BackgroundReports;  // hits may end while statics go
+  return *shared;
+}
 
 }  // namespace
 
@@ -19,16 +25,18 @@ void MeasurementProtocolSender::send(const QByteArray& body, TransportErrors tra
   request.body = body;
   request.timeoutSeconds = kTimeoutSeconds;
   platform::log(QStringLiteral("measurement protocol hit: %1").arg(QString::fromUtf8(body)));
-  platform::Http::sendAsynchronous(
-      request, [url = request.url, transportErrors, done = std::move(done)](const platform::HttpResponse& response) {
-        if (!response.ok() && transportErrors == TransportErrors::Log) {
-          platform::log(QStringLiteral("post ga protocol error!---%1 (%2, %3)")
-                            .arg(response.errorText)
-                            .arg(response.error)
-                            .arg(url));
-        }
-        if (done) done(response);
-      });
+  hits().run([request, transportErrors, done = std::move(done)] {
+    const platform::HttpResponse response = platform::Http::sendSynchronous(request);
+    if (!response.ok() && transportErrors == TransportErrors::Log) {
+      platform::log(QStringLiteral("post ga protocol error!---%1 (%2, %3)")
+                        .arg(response.errorText)
+                        .arg(response.error)
+                        .arg(request.url));
+    }
+    if (done) done(response);
+  });
 }
+
+void MeasurementProtocolSender::waitForHits() { hits().waitUntilAllEnded(); }
 
 }  // namespace tracking

@@ -4,17 +4,19 @@
 
 #include <QThreadPool>
 #include <QTimer>
+#include <atomic>
 #include <stdexcept>
 
 #include "EventLoop.h"
-#include "support/QtPrinters.h"
 #include "config/ServiceEndpoints.h"
 #include "platform/DelayedPerform.h"
 #include "platform/Device.h"
+#include "platform/Dispatch.h"
 #include "platform/Http.h"
-#include "services/ReferenceServicesFixture.h"
-#include "support/ServicesProgram.h"
 #include "platform/ManualClock.h"
+#include "services/ReferenceServicesFixture.h"
+#include "support/QtPrinters.h"
+#include "support/ServicesProgram.h"
 #include "support/TestHome.h"
 
 // The tracker kit posting measurement-protocol hits to the reference collection endpoint.
@@ -53,7 +55,7 @@ class AnalyticsTrackerTest : public ::testing::Test {
   // Lets scheduled work reach the main loop and the posts on the background queue end.
   static void settle() {
     QCoreApplication::processEvents();
-    QThreadPool::globalInstance()->waitForDone();
+    kits::AnalyticsTracker::waitForPosts();
   }
 
   // The decoded fields of every hit the endpoint received, in order.
@@ -62,7 +64,6 @@ class AnalyticsTrackerTest : public ::testing::Test {
     for (const auto& request : fixture.services().requests().list("/collect")) fields.push_back(request.parameters);
     return fields;
   }
-
 
   services::ReferenceServicesFixture fixture;
   AnalyticsTracker& kit = AnalyticsTracker::sharedInstance();
@@ -86,17 +87,40 @@ TEST_F(AnalyticsTrackerTest, HitsWaitForTheDispatchIntervalThenReachTheEndpoint)
 
   testing_support::manualClock().advance(1);
   settle();
-  const std::vector<json> expected{with({{"t", "screenview"}, {"cd", "开屏广告SDK启动"}}),
-                                   with({{"t", "event"}, {"ec", "请求广告出错"}, {"ea", "a&b=c d"}, {"cd", "开屏广告SDK启动"}})};
+  const std::vector<json> expected{
+      with({{"t", "screenview"}, {"cd", "开屏广告SDK启动"}}),
+      with({{"t", "event"}, {"ec", "请求广告出错"}, {"ea", "a&b=c d"}, {"cd", "开屏广告SDK启动"}})};
   EXPECT_EQ(hits(), expected);
 }
 
 TEST_F(AnalyticsTrackerTest, WithoutAnIntervalEachHitGoesOutAtOnce) {
   kit.setDispatchInterval(0);
-  kit.trackerWithTrackingId(kTrackingId)->send(
-      TrackerHitBuilder::createEventWithCategory(QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("l"), 7));
+  kit.trackerWithTrackingId(kTrackingId)
+      ->send(
+          TrackerHitBuilder::createEventWithCategory(QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("l"), 7));
   settle();
   EXPECT_EQ(hits(), std::vector<json>{with({{"t", "event"}, {"ec", "c"}, {"ea", "a"}, {"el", "l"}, {"ev", "7"}})});
+}
+
+// A batch to an endpoint that does not answer: the shared background queue, which the
+// user's own requests run on, still runs its work while every hit of the batch hangs.
+TEST_F(AnalyticsTrackerTest, HungHitsLeaveTheSharedBackgroundQueueFree) {
+  QThreadPool::globalInstance()->setMaxThreadCount(2);  // as on a two-core machine
+  services::Misbehaviour silent;
+  silent.pathPrefix = "/collect";
+  silent.mode = services::Misbehaviour::Mode::Delay;
+  silent.seconds = 600;
+  silent.count = 1000;
+  fixture.services().misbehaviours().add(silent);
+  kit.setLogLevel(AnalyticsTracker::LogLevelNone);
+  kit.setDispatchInterval(0);
+  kits::Tracker* tracker = kit.trackerWithTrackingId(kTrackingId);
+  for (int i = 0; i < 6; ++i) tracker->send(TrackerHitBuilder::createAppView());
+  std::atomic<bool> ran{false};
+  platform::Dispatch::globalAsync([&] { ran = true; });
+  EXPECT_TRUE(runEventsUntil([&] { return ran.load(); }));
+  for (const auto& request : fixture.services().requests().list("/collect")) EXPECT_FALSE(request.answered);
+  fixture.services().stop();  // the hung hits end now
 }
 
 TEST_F(AnalyticsTrackerTest, HeldHitsArePostedWhenTheApplicationQuits) {
@@ -129,7 +153,8 @@ class UncaughtExceptionTest : public ::testing::Test {
 
   // The decoded fields of every hit the program's collection endpoint received, in order.
   static std::vector<json> collected(const QString& base) {
-    const platform::HttpResponse answer = platform::Http::get(base + QStringLiteral("/admin/requests?path=/collect"), 10);
+    const platform::HttpResponse answer =
+        platform::Http::get(base + QStringLiteral("/admin/requests?path=/collect"), 10);
     std::vector<json> fields;
     const json requests = json::parse(answer.body.toStdString(), nullptr, false);
     if (!requests.is_object() || !requests.contains("requests")) return fields;

@@ -10,6 +10,7 @@
 #include "platform/ui/Window.h"
 #include "support/TestHome.h"
 #include "tracking/MeasurementProtocolHit.h"
+#include "tracking/MeasurementProtocolSender.h"
 
 namespace lunchad_test {
 
@@ -45,6 +46,7 @@ void LunchAdTest::SetUp() {
 
 void LunchAdTest::TearDown() {
   QThreadPool::globalInstance()->waitForDone();
+  tracking::MeasurementProtocolSender::waitForHits();
   platform::NotificationCenter::defaultCenter().removeObserver(this);
   downloader.reset();
   platform::Environment::install(&requestHook->target());
@@ -84,6 +86,7 @@ void LunchAdTest::start() {
 
 QStringList LunchAdTest::hits() {
   QThreadPool::globalInstance()->waitForDone();
+  tracking::MeasurementProtocolSender::waitForHits();
   const tracking::HitSource source = tracking::HitSource::launchAdLibrary();
   QStringList found;
   for (const services::RecordedRequest& request : services.services().requests().list("/collect")) {

@@ -51,9 +51,11 @@ TEST_F(PromotionTest, AFailedFirstReportIsAddedOnceAndAnAcceptedRetryRemovesIt) 
 TEST_F(PromotionTest, OnlyTheExactAnswerTenThousandIsAccepted) {
   start();
   const std::pair<services::Misbehaviour::Mode, std::string> refusals[] = {
-      {services::Misbehaviour::Mode::Body, "10000\n"},    {services::Misbehaviour::Mode::Body, " 10000"},
+      {services::Misbehaviour::Mode::Body, "10000\n"},
+      {services::Misbehaviour::Mode::Body, " 10000"},
       {services::Misbehaviour::Mode::Body, "{\"ReturnCode\":10000}"},
-      {services::Misbehaviour::Mode::Empty, ""},          {services::Misbehaviour::Mode::Drop, ""},
+      {services::Misbehaviour::Mode::Empty, ""},
+      {services::Misbehaviour::Mode::Drop, ""},
       {services::Misbehaviour::Mode::Status, ""}};
   for (const auto& [mode, body] : refusals) {
     storePending({QStringLiteral("777")});
@@ -158,9 +160,9 @@ class Migration : public PromotionTest, public ::testing::WithParamInterface<Mig
 
 TEST_P(Migration, TurnsTheArchiveIntoTheListOfIds) {
   const MigrationCase& c = GetParam();
-  defaults().setObject(c.archived ? platform::KeyedArchive::archivedDataWithRootObject(*c.archived)
-                                  : QByteArray("bplist00\x01\x02", 10),
-                       kUnpassListKey);
+  defaults().setObject(
+      c.archived ? platform::KeyedArchive::archivedDataWithRootObject(*c.archived) : QByteArray("bplist00\x01\x02", 10),
+      kUnpassListKey);
   refuseHits("");  // the retries after the migration leave the list as it is
   start();
   ZOVGetMAC::waitForReports();
@@ -179,9 +181,11 @@ TEST_P(Migration, TurnsTheArchiveIntoTheListOfIds) {
 INSTANTIATE_TEST_SUITE_P(
     OldForms, Migration,
     ::testing::Values(
-        MigrationCase{"IdsBeforeTheFirstComma",
-                      QStringList{"11,2014-10-19", "22,a,b", ",no id", "no comma", "33,", "中4,x"},
-                      QStringList{"11", "22", "33", "中4"}},
+        MigrationCase{"IdsBeforeTheFirstComma", QStringList{"11,2014-10-19", "22,a,b", ",no id", "no comma", "33,"},
+                      QStringList{"11", "22", "33"}},
+        MigrationCase{"EachIdOnceAndOnlyStoreIds",
+                      QStringList{"11,a", "中4,x", "1/../../x,y", "22,b", "11,c", "7#frag,d", "8?a=1,e", "22,f"},
+                      QStringList{"11", "22"}},
         MigrationCase{"EmptyArchiveRemovesTheKey", QStringList{}, std::nullopt},
         MigrationCase{"NoUsableEntryStoresAnEmptyList", QStringList{"no comma"}, QStringList{}},
         MigrationCase{"UnreadableDataRemovesTheKey", std::nullopt, std::nullopt}),

@@ -32,6 +32,7 @@ class LibraryScrambler : public platform::ScramblerComponent {
 struct SheetEvents {
   QStringList events;  // "load ID", "present", "dismiss", "dismiss animated"
   bool productLoads = true;
+  bool presentable = true;  // false: there is no screen to show a sheet over
 };
 
 class RecordingSheet : public platform::StoreProductViewController {
@@ -46,7 +47,10 @@ class RecordingSheet : public platform::StoreProductViewController {
       if (*alive) completion(loads);
     });
   }
-  void present(bool) override { events_->events << QStringLiteral("present"); }
+  bool present(bool) override {
+    events_->events << QStringLiteral("present");
+    return events_->presentable;
+  }
   void dismiss(bool animated) override {
     events_->events << (animated ? QStringLiteral("dismiss animated") : QStringLiteral("dismiss"));
   }
@@ -73,7 +77,7 @@ struct SheetFactory {
   ~SheetFactory() { platform::StoreProductViewController::setFactory(nullptr); }
 };
 
-inline const char* const kRecordedSchemes[] = {"http", "https", "file", "javascript", "data",
+inline const char* const kRecordedSchemes[] = {"http", "https", "file",          "javascript", "data",
                                                "tel",  "sms",   "itms-services", "nivora"};
 
 struct OpenedLinks {

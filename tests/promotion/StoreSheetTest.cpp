@@ -10,6 +10,7 @@
 #include "platform/Dispatch.h"
 #include "platform/ManualClock.h"
 #include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -307,6 +308,44 @@ TEST_F(StoreSheetTest, TheDelayedVariantPreloadsWithoutPresentingThenShowsTheShe
   ASSERT_TRUE(waitForShownPage(State::Loaded));
   EXPECT_TRUE(component().isOpen());
   EXPECT_EQ(lookups(), 2u);
+}
+
+// Before any screen is up (or after the last went) a store link still leads somewhere,
+// and the component is not left believing a sheet is on screen.
+TEST_F(StoreSheetTest, WithNoScreenToShowItOverTheStorePageOpensAndLaterLinksStillGetASheet) {
+  window->setRootViewController(nullptr);
+  tap(kKnownId);
+  settle();
+  EXPECT_FALSE(component().isOpen());
+  EXPECT_EQ(OpenedLinks::all(), QStringList{storeLink(kKnownId)});
+
+  window->setRootViewController(root.get());
+  tap(kOtherKnownId);
+  ASSERT_TRUE(waitForShownPage(State::Loaded)) << "a later link shows its sheet";
+  EXPECT_EQ(shownPage()->nameLabel()->text(), QStringLiteral("记账小助手"));
+  EXPECT_TRUE(component().isOpen());
+}
+
+// The platform API is silent (every hit report hangs); the five retries of a start are
+// under way when the user taps a store link, and the store sheet still loads its product.
+TEST_F(StoreSheetTest, ASheetLoadsItsProductWhileFiveRetriesHangOnASilentApiHost) {
+  QThreadPool::globalInstance()->setMaxThreadCount(2);  // as on a two-core machine
+  platform::UserDefaults::standardUserDefaults().setObject(
+      QStringList{"1000500101", "1000500102", "1000500103", "1000500104", "1000500105"}, kUnpassListKey);
+  services::Misbehaviour silent;
+  silent.pathPrefix = "/DynamicCDN/HitAndDownLoad/";
+  silent.mode = Mode::Delay;
+  silent.seconds = 600;
+  silent.count = 1000;
+  fixture.services().misbehaviours().add(silent);
+  component().startWithAppID(kOwnId, 0);
+  ASSERT_TRUE(waitUntil([&] { return !fixture.services().requests().list(silent.pathPrefix).empty(); }));
+  tap(kKnownId);
+  ASSERT_TRUE(waitForShownPage(State::Loaded));
+  EXPECT_EQ(shownPage()->nameLabel()->text(), QStringLiteral("春日相册"));
+  for (const auto& hit : fixture.services().requests().list(silent.pathPrefix))
+    EXPECT_FALSE(hit.answered) << "the look-up ended while the reports still hang";
+  fixture.services().stop();  // the hung reports end now
 }
 
 // The sheet on its own, as any caller of the platform's interface uses it.

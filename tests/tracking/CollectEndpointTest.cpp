@@ -3,7 +3,6 @@
 
 #include <QDeadlineTimer>
 #include <QThread>
-#include <QThreadPool>
 #include <atomic>
 
 #include "BuildSettings.h"
@@ -24,10 +23,9 @@ class CollectEndpointTest : public ::testing::Test {
  protected:
   void TearDown() override {
     // The hits still on their way end before the services stop.
-    QThreadPool::globalInstance()->waitForDone();
+    tracking::MeasurementProtocolSender::waitForHits();
     testing_support::handset().setOffline(false);
   }
-
 
   nlohmann::json onlyCollected() {
     const auto collected = fixture_.services().requests().list("/collect");
@@ -48,18 +46,17 @@ struct LabelCase {
 };
 
 const LabelCase kLabels[] = {
-    {"Ampersand", "a&b"},       {"Equals", "k=v&el=x"}, {"Percent", "100%25 %"},
-    {"Plus", "1+1 = 2"},        {"Chinese", "未接来电提醒"}, {"Empty", ""},
-    {"Everything", "&=%+ 推送/?#"},
+    {"Ampersand", "a&b"},        {"Equals", "k=v&el=x"}, {"Percent", "100%25 %"},        {"Plus", "1+1 = 2"},
+    {"Chinese", "未接来电提醒"}, {"Empty", ""},          {"Everything", "&=%+ 推送/?#"},
 };
 
 class CollectedLabelTest : public CollectEndpointTest, public ::testing::WithParamInterface<LabelCase> {};
 
 TEST_P(CollectedLabelTest, ALaunchAdLabelArrivesAsOneValue) {
   const std::string label = GetParam().label;
-  sendAndWait(MeasurementProtocolHit::launchAdEvent(QStringLiteral("开屏"), QStringLiteral("点击"), QString::fromStdString(label),
-                                             QStringLiteral("5")),
-       MeasurementProtocolSender::TransportErrors::Log);
+  sendAndWait(MeasurementProtocolHit::launchAdEvent(QStringLiteral("开屏"), QStringLiteral("点击"),
+                                                    QString::fromStdString(label), QStringLiteral("5")),
+              MeasurementProtocolSender::TransportErrors::Log);
   const nlohmann::json fields = onlyCollected();
   EXPECT_EQ(fields["tid"], build_settings::AdLibraryTrackingId);
   EXPECT_EQ(fields["an"], "开屏广告SDK");
@@ -77,8 +74,9 @@ TEST_P(CollectedLabelTest, ALaunchAdLabelArrivesAsOneValue) {
 
 TEST_P(CollectedLabelTest, APushLabelArrivesAsOneValueEvenWhenEmpty) {
   const std::string label = GetParam().label;
-  sendAndWait(MeasurementProtocolHit::pushEvent(QStringLiteral("推送"), QStringLiteral("展示"), QString::fromStdString(label)),
-       MeasurementProtocolSender::TransportErrors::Ignore);
+  sendAndWait(
+      MeasurementProtocolHit::pushEvent(QStringLiteral("推送"), QStringLiteral("展示"), QString::fromStdString(label)),
+      MeasurementProtocolSender::TransportErrors::Ignore);
   const nlohmann::json fields = onlyCollected();
   EXPECT_EQ(fields["tid"], build_settings::PushLibraryTrackingId);
   EXPECT_EQ(fields["an"], "内部推送SDK");
@@ -93,14 +91,15 @@ INSTANTIATE_TEST_SUITE_P(Labels, CollectedLabelTest, ::testing::ValuesIn(kLabels
 
 TEST_F(CollectEndpointTest, AScreenViewArrivesWithItsScreenName) {
   sendAndWait(MeasurementProtocolHit::screenView(tracking::HitSource::pushLibrary(), QStringLiteral("消息 & 详情")),
-       MeasurementProtocolSender::TransportErrors::Ignore);
+              MeasurementProtocolSender::TransportErrors::Ignore);
   const nlohmann::json fields = onlyCollected();
   EXPECT_EQ(fields["t"], "screenview");
   EXPECT_EQ(fields["cd"], "消息 & 详情");
 }
 
 TEST_F(CollectEndpointTest, TheBodyIsLoggedBeforeItIsSentAndGoesOutAsIs) {
-  const QByteArray body = MeasurementProtocolHit::pushEvent(QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("l"));
+  const QByteArray body =
+      MeasurementProtocolHit::pushEvent(QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("l"));
   ::testing::internal::CaptureStderr();
   sendAndWait(body, MeasurementProtocolSender::TransportErrors::Ignore);
   const std::string log = ::testing::internal::GetCapturedStderr();
@@ -133,7 +132,7 @@ TEST_P(TransportErrorTest, AHitThatCannotGoOutIsLostOnce) {
   EXPECT_EQ(response.error, platform::HttpNotConnectedToInternet);
   EXPECT_EQ(log.find("post ga protocol error!---") != std::string::npos, GetParam().logged) << log;
   testing_support::handset().setOffline(false);
-  QThreadPool::globalInstance()->waitForDone();
+  tracking::MeasurementProtocolSender::waitForHits();
   EXPECT_TRUE(fixture_.services().requests().list("/collect").empty()) << "no retry";
 }
 

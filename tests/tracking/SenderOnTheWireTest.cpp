@@ -3,7 +3,6 @@
 
 #include <QDeadlineTimer>
 #include <QThread>
-#include <QThreadPool>
 #include <atomic>
 
 #include "platform/LoopbackPeer.h"
@@ -17,12 +16,13 @@ namespace {
 class SenderOnTheWireTest : public ::testing::Test {
  protected:
   // Before the sender's threads read it.
-  void pointAt(int port) { qputenv("NIVORA_COLLECT_URL", QByteArray("http://127.0.0.1:") + QByteArray::number(port) + "/collect"); }
+  void pointAt(int port) {
+    qputenv("NIVORA_COLLECT_URL", QByteArray("http://127.0.0.1:") + QByteArray::number(port) + "/collect");
+  }
   void TearDown() override {
-    QThreadPool::globalInstance()->waitForDone();
+    tracking::MeasurementProtocolSender::waitForHits();
     qunsetenv("NIVORA_COLLECT_URL");
   }
-
 };
 
 TEST_F(SenderOnTheWireTest, PostsTheBodyAsAFormToTheCollectionPath) {
@@ -31,7 +31,8 @@ TEST_F(SenderOnTheWireTest, PostsTheBodyAsAFormToTheCollectionPath) {
   sendAndWait("v=1&t=event", MeasurementProtocolSender::TransportErrors::Log);
   const QByteArray request = peer.lastRequest();
   EXPECT_TRUE(request.startsWith("POST /collect HTTP/1.1\r\n")) << request.toStdString();
-  EXPECT_TRUE(request.toLower().contains("\r\ncontent-type: application/x-www-form-urlencoded\r\n")) << request.toStdString();
+  EXPECT_TRUE(request.toLower().contains("\r\ncontent-type: application/x-www-form-urlencoded\r\n"))
+      << request.toStdString();
 }
 
 TEST_F(SenderOnTheWireTest, ARefusedConnectionIsLoggedWithTheEndpointByTheLaunchAdForm) {

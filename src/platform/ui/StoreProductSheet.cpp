@@ -86,14 +86,15 @@ void StoreProductSheet::loadProductWithParameters(const QString& itemIdentifier,
   });
 }
 
-void StoreProductSheet::present(bool animated) {
-  if (!navigation_ || isPresented()) return;
+bool StoreProductSheet::present(bool animated) {
+  if (!navigation_ || isPresented()) return isPresented();
   ViewController* from = topMostScreen();
   if (!from) {
     platform::log(QStringLiteral("store sheet: no screen to show it over"));
-    return;
+    return false;
   }
   from->presentViewController(navigation_, animated);
+  return isPresented();
 }
 
 void StoreProductSheet::dismiss(bool animated) {

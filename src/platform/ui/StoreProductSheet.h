@@ -35,7 +35,7 @@ class StoreProductSheet : public QObject, public platform::StoreProductViewContr
   ~StoreProductSheet() override;
 
   void loadProductWithParameters(const QString& itemIdentifier, std::function<void(bool loaded)> completion) override;
-  void present(bool animated) override;
+  bool present(bool animated) override;
   void dismiss(bool animated) override;
 
   StoreProductScreen* screen() const;
