@@ -27,7 +27,9 @@ void FadeTransition::commit() {
   cover->setObjectName(kRunningCoverName);
   cover->setImage(before_);
   view_->addSubview(cover);
-  QPointer<ImageView> fading(cover);
+  // A View pointer, not an ImageView one: a cover replaced by the next transition is still
+  // being destroyed (no longer an ImageView) when its dropped fade completes.
+  QPointer<View> fading(cover);
   Animation::animate(
       duration_, [cover] { cover->setAlpha(0); },
       [fading](bool) {
