@@ -50,6 +50,14 @@ std::variant<Arguments, QString> readArguments(const QStringList& arguments, con
   return read;
 }
 
+bool asksForHelp(const QStringList& arguments) {
+  for (const QString& word : arguments) {
+    if (word == QLatin1String("--")) return false;
+    if (word == QLatin1String("--help") || word == QLatin1String("-h")) return true;
+  }
+  return false;
+}
+
 std::optional<QString> useInstallationHome(const Arguments& given) {
   // The app may be running on the installation, and it alone sets damage aside.
   platform::Paths::setCreatesFolders(false);

@@ -1,5 +1,6 @@
 // nivora-tool: diagnostics and data for Nivora from the command line.
 //   nivora-tool SUBCOMMAND ARGUMENTS...   (nivora-tool --help lists the subcommands)
+//   nivora-tool SUBCOMMAND --help         (that subcommand's usage; "contacts --help" a group's)
 //   nivora-tool --version
 // UTF-8 in and out, one result line per input; exit 0 on success, 2 on bad arguments,
 // other statuses as a subcommand's --help details say.
@@ -13,6 +14,7 @@
 #include <utility>
 #include <variant>
 
+#include "Arguments.h"
 #include "BuildSettings.h"
 #include "Subcommands.h"
 
@@ -76,6 +78,22 @@ std::pair<const Subcommand*, qsizetype> findSubcommand(const QStringList& argume
   return {nullptr, 0};
 }
 
+// The subcommands a help request names: the one found, else every one whose name begins
+// with the words before the first option ("contacts" names both contacts commands).
+QList<const Subcommand*> helpTopic(const Subcommand* found, const QStringList& arguments) {
+  if (found) return {found};
+  QStringList words;
+  for (const QString& word : arguments) {
+    if (word.startsWith(u'-')) break;
+    words << word;
+  }
+  QList<const Subcommand*> named;
+  if (words.isEmpty()) return named;
+  for (const Subcommand* subcommand : subcommands)
+    if (QString::fromLatin1(subcommand->name).split(u' ').mid(0, words.size()) == words) named << subcommand;
+  return named;
+}
+
 // Arguments are UTF-8 whatever the locale says; a leading byte-order mark is kept as text.
 QStringList utf8Arguments(int argc, char** argv) {
   QStringList arguments;
@@ -113,6 +131,11 @@ int main(int argc, char** argv) {
   }
   const QStringList& rest = program.rest;
   const auto [subcommand, words] = findSubcommand(rest);
+  if (tool::asksForHelp(rest.mid(words))) {
+    const QList<const Subcommand*> topic = helpTopic(subcommand, rest);
+    for (const Subcommand* named : topic) writeLine(stdout, helpText(*named));
+    if (!topic.isEmpty()) return tool::exitSuccess;
+  }
   if (!subcommand) {
     const QString problem = rest.isEmpty() ? QStringLiteral("no subcommand given")
                                            : QStringLiteral("unknown subcommand %1").arg(rest.first());

@@ -100,6 +100,59 @@ INSTANTIATE_TEST_SUITE_P(
                     "TVRNN01U670wMVQ2N0l6TkRVMk56Zz0=\n"},
         CommandCase{{"duration", "--", "-5"}, "5秒\n"}));
 
+// `nivora-tool WORDS --help` (or -h) prints the block of kUsage that the words name: one
+// subcommand's usage and details, or those of every subcommand whose name they begin.
+QByteArray usageOf(const QStringList& words) {
+  const QByteArray prefix = "usage: nivora-tool " + words.join(u' ').toUtf8() + ' ';
+  QByteArray blocks;
+  bool inBlock = false;
+  for (const QByteArray& line : QByteArray(kUsage).trimmed().split('\n')) {
+    if (line.startsWith("usage: ")) inBlock = line.startsWith(prefix);
+    if (inBlock) blocks += line + '\n';
+  }
+  return blocks;
+}
+
+struct HelpCase {
+  QStringList words;      // naming the subcommand or a group of them
+  QStringList arguments;  // the rest of the command line, asking for help
+};
+
+void PrintTo(const HelpCase& c, std::ostream* out) { PrintTo(c.words + c.arguments, out); }
+
+class SubcommandHelpTest : public ::testing::TestWithParam<HelpCase> {};
+
+TEST_P(SubcommandHelpTest, PrintsItsOwnUsageAndSucceeds) {
+  const QByteArray usage = usageOf(GetParam().words);
+  ASSERT_FALSE(usage.isEmpty());
+  const ToolRun run = runTool(GetParam().words + GetParam().arguments);
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out.toStdString(), usage.toStdString());
+  EXPECT_EQ(run.err.toStdString(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Subcommands, SubcommandHelpTest,
+    ::testing::Values(HelpCase{{"normalize"}, {"--help"}}, HelpCase{{"is-mobile"}, {"-h"}},
+                      HelpCase{{"scramble"}, {"--help"}}, HelpCase{{"unscramble"}, {"-h"}},
+                      HelpCase{{"calltime"}, {"--help"}}, HelpCase{{"duration"}, {"-h"}},
+                      HelpCase{{"records"}, {"--help"}}, HelpCase{{"sync"}, {"--help"}}, HelpCase{{"sync"}, {"-h"}},
+                      HelpCase{{"contacts", "import"}, {"--help"}}, HelpCase{{"contacts", "list"}, {"-h"}},
+                      HelpCase{{"promotion", "pending"}, {"--help"}}, HelpCase{{"push", "ledger"}, {"--help"}},
+                      // Help wins over the other arguments, whatever they are, up to a "--".
+                      HelpCase{{"sync"}, {"--home", "/no/such/installation", "--help"}},
+                      HelpCase{{"records"}, {"--deleted", "-h", "--format", "xml"}},
+                      HelpCase{{"normalize"}, {"13912345678", "--help"}}, HelpCase{{"duration"}, {"five", "-h"}},
+                      // A group's help is that of each subcommand in it.
+                      HelpCase{{"contacts"}, {"--help"}}, HelpCase{{"push"}, {"-h"}}));
+
+// After "--" the help words are inputs like any other.
+TEST(SubcommandHelpTest, IsAnInputAfterTheEndOfOptions) {
+  const ToolRun run = runTool({"normalize", "--", "--help", "-h"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.out, QByteArray("\n\n"));
+}
+
 struct EmptyResultCase {
   QStringList arguments;
   const char* out;
@@ -193,6 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
                       QStringList{"sync", "13912345678"}, QStringList{"sync", "--number"},
                       QStringList{"sync", "--number", "12345"}, QStringList{"sync", "--number", "14712345678"},
                       QStringList{"sync", "--number", ""}, QStringList{"sync", "--home", "/no/such/installation"},
-                      QStringList{"records", "--deleted=yes"}, QStringList{"records", "--deleted", "yes"}));
+                      QStringList{"records", "--deleted=yes"}, QStringList{"records", "--deleted", "yes"},
+                      QStringList{"frobnicate", "--help"}, QStringList{"contacts", "export", "--help"}));
 
 }  // namespace
