@@ -60,6 +60,8 @@ QString LaunchArguments::usage() {
   return QStringLiteral(
       "usage: nivora [--home DIR] [--screen 320x568|320x480] [--system-version TEXT] [--screenshots DIR]\n"
       "              [--exit-after-first-frame] [--help] [--version]\n"
+      "The missed-call reminder: the calls the service took while the handset was switched off or\n"
+      "out of coverage, newest first, with names from the address book.\n"
       "  --home DIR             installation home (settings, documents, caches, address book)\n"
       "  --screen SIZE          handset screen in points (default 320x568)\n"
       "  --system-version TEXT  handset system version (default 8.0)\n"
