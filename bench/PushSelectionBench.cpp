@@ -8,8 +8,8 @@
 #include <QTemporaryDir>
 
 #include "config/ServiceEndpoints.h"
-#include "platform/Json.h"
 #include "push/PushMessage.h"
+#include "push/PushSelection.h"
 
 namespace {
 
@@ -52,14 +52,14 @@ void BM_SelectParsedList(benchmark::State& state) {
 BENCHMARK(BM_SelectParsedList)->Arg(1000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 // What the fetch does with a body near the 4 MB limit: parse it and select, with ids as
-// numbers, and with ids longer than 64 bits (whose exact texts need a second pass).
+// numbers, and with ids longer than 64 bits (read as their exact texts).
 void BM_ParseAndSelectBody(benchmark::State& state) {
   recordPromoted();
   const bool longIds = state.range(0) != 0;
   const QByteArray body = QByteArray::fromStdString(longList(100, longIds ? 80000 : 120000, longIds));
   for (auto _ : state) {
-    const std::optional<json> answer = platform::json::parse(body);
-    benchmark::DoNotOptimize(PushMessage::shared().msg(*answer, AnswerNumbers(body)));
+    const std::optional<json> answer = PushSelection::parse(body);
+    benchmark::DoNotOptimize(PushMessage::shared().msg(*answer));
   }
   state.SetBytesProcessed(state.iterations() * body.size());
   state.SetLabel(std::to_string(body.size() / 1024) + " kB");

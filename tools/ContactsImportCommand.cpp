@@ -4,10 +4,10 @@
 #include <utility>
 
 #include "Arguments.h"
+#include "LineText.h"
 #include "Subcommands.h"
 #include "account/PhoneNumber.h"
 #include "platform/AddressBookDatabase.h"
-#include "platform/Log.h"
 #include "platform/VCard.h"
 
 namespace tool {
@@ -28,14 +28,14 @@ Identity identityOf(const platform::AddressBookPerson& person) {
   return {person.compositeName(), QStringList(numbers.begin(), numbers.end())};
 }
 
-void warn(QTextStream& err, const QString& text) { err << "nivora-tool: " << platform::printable(text) << '\n'; }
+void warn(QTextStream& err, const QString& text) { err << "nivora-tool: " << lineField(text) << '\n'; }
 
 // Adds the contacts of vCard exports (2.1, 3.0 or 4.0) to the address book of the
 // installation (--home, else NIVORA_HOME, else the user's), as new contacts; one line per
 // contact added: its record id and name. A card the book already holds (or an earlier card
 // of the same import) is not added again, and standard error says so; it also names every
-// line of a file that had to be left out or guessed at. Names and problems are written
-// printable, so a line break in a name cannot split its line.
+// line of a file that had to be left out or guessed at. Names and problems are written as
+// `contacts list` writes its fields, so a line break in a name cannot split its line.
 Outcome run(const QStringList& arguments, QTextStream& out) {
   const auto read = readArguments(arguments, {homeOption});
   if (const QString* problem = std::get_if<QString>(&read)) return Outcome::badArguments(*problem);
@@ -75,7 +75,7 @@ Outcome run(const QStringList& arguments, QTextStream& out) {
   if (!book.commit({}, additions, &after, &error))
     return Outcome{exitBookUnwritable, QStringLiteral("the address book was not changed: %1").arg(error)};
   for (const platform::AddressBookPerson& person : additions)
-    out << person.recordID << '\t' << platform::printable(person.compositeName()) << '\n';
+    out << person.recordID << '\t' << lineField(person.compositeName()) << '\n';
   return Outcome::done();
 }
 

@@ -1,21 +1,20 @@
 // The push library's message list as the fetch reads it: the exact texts of its numbers
-// (AnswerNumbers) and the selection (PushSelection). The first byte sets the device and
+// (PushSelection::parse) and the selection (PushSelection). The first byte sets the device and
 // the ledger, the rest is the body:
 //   bit 0     the device is jailbroken
 //   bit 1     the ledger can be used
 //   bits 2-7  k: the ledger knows the message ids and the application ids "1" to "k"
 // Never a crash, and time linear in the body. The selection picks what a literal reading
 // of the rules picks (each main message asking the ledger, and scanning "Supply" anew);
-// the ledger is read at most once; a picked message's code is shown on the device. Every
-// number text found is an integer of the value the parsed answer holds at its place.
+// the ledger is read at most once; a picked message's code is shown on the device. The
+// answer read for the selection is the plain parse but for members' numbers read as texts,
+// each the value's one plain decimal form (unless written with an exponent, as sent).
 #include <QString>
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "platform/Json.h"
-#include "push/AnswerNumbers.h"
 #include "push/PushSelection.h"
 
 namespace {
@@ -51,7 +50,6 @@ qint64 codeOf(const json& object) {
 struct Pick {
   QString id;
   const json* object;
-  std::string pointer;
 };
 
 // The rules read literally, element by element.
@@ -60,7 +58,6 @@ std::optional<Pick> literalReading(const json& answer, const PushSelection& sele
   const json* supply = member(answer, "Supply", true);
   if (!mainEntries || mainEntries->empty()) return std::nullopt;
   const json* messages = nullptr;
-  std::string base;
   for (std::size_t i = 0; i < mainEntries->size(); ++i) {
     const json& entry = (*mainEntries)[i];
     if (!entry.is_object()) continue;
@@ -68,59 +65,73 @@ std::optional<Pick> literalReading(const json& answer, const PushSelection& sele
     if (!version || !version->is_string() || version->get<std::string>() != selection.version) continue;
     messages = member(entry, "Msg", true);
     if (!messages) return std::nullopt;
-    base = "/Main/" + std::to_string(i) + "/Msg/";
     break;
   }
   if (!messages) return std::nullopt;
   for (std::size_t j = 0; j < messages->size(); ++j) {
     const json& e = (*messages)[j];
-    const std::string pointer = base + std::to_string(j);
     if (!e.is_object() || !selection.eligible(codeOf(e))) continue;
-    const std::optional<QString> id = selection.textOf(e, pointer, "MsgID");
+    const std::optional<QString> id = PushSelection::textOf(e, "MsgID");
     const json* app = member(e, "AppId");
     if (id && ledger.knowsMessage(*id)) continue;
     if (!app || platform::json::integerValue(*app) == 0) {
       if (!id) return std::nullopt;
-      return Pick{*id, &e, pointer};
+      return Pick{*id, &e};
     }
-    if (ledger.knowsApplication(selection.textOf(e, pointer, "AppId").value_or(QString()))) {
+    if (ledger.knowsApplication(PushSelection::textOf(e, "AppId").value_or(QString()))) {
       if (!supply) continue;
       for (std::size_t k = 0; k < supply->size(); ++k) {
         const json& f = (*supply)[k];
-        const std::string substitute = "/Supply/" + std::to_string(k);
         if (!f.is_object() || !member(f, "AppId")) continue;
-        if (ledger.knowsApplication(selection.textOf(f, substitute, "AppId").value_or(QString()))) continue;
+        if (ledger.knowsApplication(PushSelection::textOf(f, "AppId").value_or(QString()))) continue;
         if (!selection.eligible(codeOf(f))) continue;
         if (!id) return std::nullopt;
-        return Pick{*id, &f, substitute};
+        return Pick{*id, &f};
       }
       continue;
     }
     if (!id) return std::nullopt;
-    return Pick{*id, &e, pointer};
+    return Pick{*id, &e};
   }
   return std::nullopt;
 }
 
-bool isInteger(const QString& text) {
-  const qsizetype digits = text.startsWith(u'-') ? 1 : 0;
-  if (text.size() <= digits) return false;
-  for (qsizetype i = digits; i < text.size(); ++i) {
-    if (!text.at(i).isDigit()) return false;
+// A decimal text without an exponent is the one plain form of its value: no leading zero,
+// no trailing zero after the point, no negative zero.
+bool isPlainDecimal(const std::string& text) {
+  if (text.find_first_of("eE") != std::string::npos) return true;
+  const std::size_t start = text.starts_with('-') ? 1 : 0;
+  const std::size_t point = text.find('.');
+  const std::string whole = text.substr(start, point == std::string::npos ? std::string::npos : point - start);
+  if (whole.empty() || whole.find_first_not_of("0123456789") != std::string::npos) return false;
+  if (whole.size() > 1 && whole.front() == '0') return false;
+  if (point != std::string::npos) {
+    const std::string fraction = text.substr(point + 1);
+    if (fraction.empty() || fraction.find_first_not_of("0123456789") != std::string::npos) return false;
+    if (fraction.back() == '0') return false;
   }
-  return true;
+  return text != "-0";
 }
 
-void checkNumberTexts(const json& value, const std::string& pointer, const AnswerNumbers& numbers) {
-  if (value.is_object()) {
-    for (const auto& [key, item] : value.items()) checkNumberTexts(item, AnswerNumbers::member(pointer, key), numbers);
-  } else if (value.is_array()) {
-    for (std::size_t i = 0; i < value.size(); ++i)
-      checkNumberTexts(value[i], AnswerNumbers::element(pointer, i), numbers);
-  } else if (const std::optional<QString> text = numbers.integerText(pointer)) {
-    check(value.is_number_float());
-    check(isInteger(*text));
-    check(std::strtod(text->toStdString().c_str(), nullptr) == value.get<double>());
+// `read` is `plain` but where a member's number became its text.
+void checkNumberTexts(const json& plain, const json& read, bool member) {
+  if (member && plain.is_number() && read.is_string()) {
+    const std::string text = read.get<std::string>();
+    check(isPlainDecimal(text));
+    if (plain.is_number_unsigned())
+      check(text == std::to_string(plain.get<json::number_unsigned_t>()));
+    else if (plain.is_number_integer())
+      check(text == std::to_string(plain.get<json::number_integer_t>()));
+    else
+      check(std::strtod(text.c_str(), nullptr) == plain.get<double>());
+  } else if (plain.is_object()) {
+    check(read.is_object() && read.size() == plain.size());
+    for (const auto& [key, item] : plain.items()) checkNumberTexts(item, read.at(key), true);
+  } else if (plain.is_array()) {
+    check(read.is_array() && read.size() == plain.size());
+    for (std::size_t i = 0; i < plain.size(); ++i) checkNumberTexts(plain[i], read[i], false);
+  } else {
+    check(plain == read);
   }
 }
 
@@ -130,8 +141,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const uint8_t settings = data[0];
   const QByteArray body(reinterpret_cast<const char*>(data) + 1, static_cast<qsizetype>(size - 1));
-  const std::optional<json> answer = platform::json::parse(body);
+  const std::optional<json> plain = platform::json::parse(body);
+  const std::optional<json> answer = PushSelection::parse(body);
+  check(plain.has_value() == answer.has_value());
   if (!answer) return 0;
+  checkNumberTexts(*plain, *answer, false);
 
   Ledger ledger;
   ledger.usable = settings & 2;
@@ -150,8 +164,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ++reads;
     return ledger.usable ? std::optional(ledger.ids) : std::nullopt;
   };
-  selection.numbers = AnswerNumbers(body);
-  checkNumberTexts(*answer, std::string(), selection.numbers);
   if (!answer->is_object()) return 0;
 
   const std::optional<ZZAppPushMessage> selected = selection.select(*answer);
@@ -160,8 +172,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check(selected.has_value() == expected.has_value());
   if (!selected) return 0;
   check(selected->msgID == expected->id);
-  check(selected->appID == selection.textOf(*expected->object, expected->pointer, "AppId").value_or(QString()));
-  check(selected->title == selection.textOf(*expected->object, expected->pointer, "Title").value_or(QString()));
+  check(selected->appID == PushSelection::textOf(*expected->object, "AppId").value_or(QString()));
+  check(selected->title == PushSelection::textOf(*expected->object, "Title").value_or(QString()));
   check(selected->jailBreak == codeOf(*expected->object));
   check(selection.eligible(selected->jailBreak));
   check(!ledger.knowsMessage(selected->msgID));

@@ -17,9 +17,9 @@ qsizetype skipSpaces(const QString& text, qsizetype i) {
 
 using Json = nlohmann::json;
 
-// Plain digits of a whole number longer than this are not written out: the text as sent
-// is kept instead.
-constexpr std::size_t kLongestPlainNumber = 64;
+// A number whose plain decimal form would have more digits than this is kept as sent, so
+// that a short exponent cannot grow into a long text.
+constexpr long long kLongestPlainNumber = 64;
 
 // The text of a number as the lexer read it (a valid JSON number): see parse().
 std::string numberText(const std::string& lexeme) {
@@ -27,7 +27,7 @@ std::string numberText(const std::string& lexeme) {
   const bool negative = lexeme[i] == '-';
   if (negative) ++i;
   std::string digits;
-  long long exponent = 0;
+  long long exponent = 0;  // the value is digits × 10^exponent
   for (; i < lexeme.size() && lexeme[i] >= '0' && lexeme[i] <= '9'; ++i) digits += lexeme[i];
   if (i < lexeme.size() && lexeme[i] == '.')
     for (++i; i < lexeme.size() && lexeme[i] >= '0' && lexeme[i] <= '9'; ++i, --exponent) digits += lexeme[i];
@@ -43,15 +43,18 @@ std::string numberText(const std::string& lexeme) {
   }
   digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
   if (digits.empty()) return "0";
-  if (exponent < 0) {
-    const std::size_t zeros = digits.size() - digits.find_last_not_of('0') - 1;
-    if (static_cast<unsigned long long>(-exponent) > zeros) return lexeme;  // not a whole number
-    digits.resize(digits.size() + static_cast<std::size_t>(exponent));
-  } else {
-    if (digits.size() + static_cast<unsigned long long>(exponent) > kLongestPlainNumber) return lexeme;
-    digits.append(static_cast<std::size_t>(exponent), '0');
-  }
-  return negative ? '-' + digits : digits;
+  const std::size_t significant = digits.find_last_not_of('0') + 1;
+  exponent += static_cast<long long>(digits.size() - significant);
+  digits.resize(significant);
+  const auto length = static_cast<long long>(digits.size());
+  // Digits before the decimal point; zero or less for a number below 1 ("0." and zeros).
+  const long long whole = length + exponent;
+  const long long plainDigits = exponent >= 0 ? whole : whole > 0 ? length : 1 - whole + length;
+  if (plainDigits > kLongestPlainNumber) return lexeme;
+  std::string text = negative ? "-" : "";
+  if (exponent >= 0) return text + digits + std::string(static_cast<std::size_t>(exponent), '0');
+  if (whole > 0) return text + digits.insert(static_cast<std::size_t>(whole), 1, '.');
+  return text + "0." + std::string(static_cast<std::size_t>(-whole), '0') + digits;
 }
 
 // Builds the value as nlohmann's own parser does, but stops at the first array or object

@@ -16,11 +16,11 @@ inline constexpr int kDeepestNesting = 64;
 
 // Parses a whole body; a bare number, string or literal at the top level is accepted.
 // Returns nothing for text that is not JSON, and for a body nested past kDeepestNesting
-// (never throws). The number values of members named in `numbersAsText` are read as texts,
-// so an id or a phone number sent as a number keeps every digit: a whole number in plain
-// decimal digits, exactly, past 64 bits too ("1.38e10" is "13800000000"), any other number
-// as it was written ("138.5"; also a whole one whose plain digits would run past 64, so a
-// short exponent cannot grow into a long text).
+// (never throws). The number values of members named in `numbersAsText`, at any depth, are
+// read as texts, so an id or a phone number sent as a number keeps every digit: the exact
+// value in plain decimal digits, past 64 bits too, however it was written ("1.38e10" is
+// "13800000000", "1e-2" is "0.01", "138.50" is "138.5"); a number whose plain form would run
+// past 64 digits as it was written ("1e64"), so a short exponent cannot grow into a long text.
 std::optional<nlohmann::json> parse(const QByteArray& body, std::initializer_list<std::string_view> numbersAsText = {});
 
 // The handset platform's value rules, used wherever a value is read "as an integer" or

@@ -7,16 +7,24 @@
 namespace platform {
 namespace {
 
-bool needsEscape(char32_t c) {
+bool isInvisible(char32_t c) {
   switch (QChar::category(c)) {
-    case QChar::Other_Control:
     case QChar::Other_Format:
-    case QChar::Other_Surrogate:
     case QChar::Separator_Line:
     case QChar::Separator_Paragraph:
       return true;
     default:
-      return c == u'\\';
+      return false;
+  }
+}
+
+bool needsEscape(char32_t c) {
+  switch (QChar::category(c)) {
+    case QChar::Other_Control:
+    case QChar::Other_Surrogate:
+      return true;
+    default:
+      return c == u'\\' || isInvisible(c);
   }
 }
 
@@ -41,16 +49,17 @@ QString escape(char32_t c) {
 
 }  // namespace
 
-QString printable(const QString& text) {
+QString printable(const QString& text, Invisible invisible) {
   QString result;
   result.reserve(text.size());
   for (qsizetype i = 0; i < text.size(); ++i) {
     char32_t c = text.at(i).unicode();
     const bool pair = QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
     if (pair) c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
-    if (needsEscape(c))
+    const bool leftOut = invisible == Invisible::LeftOut && isInvisible(c);
+    if (needsEscape(c) && !leftOut)
       result += escape(c);
-    else
+    else if (!leftOut)
       result += pair ? text.mid(i, 2) : QString(text.at(i));
     if (pair) ++i;
   }

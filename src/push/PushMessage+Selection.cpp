@@ -10,7 +10,7 @@ bool PushMessage::getPushMessageType(qint64 code) const {
   return code == 0 || code == 2;
 }
 
-std::optional<ZZAppPushMessage> PushMessage::msg(const nlohmann::json& answer, AnswerNumbers numbers) {
+std::optional<ZZAppPushMessage> PushMessage::msg(const nlohmann::json& answer) {
   PushSelection selection;
   selection.version = ServiceEndpoints::shortVersion().toStdString();
   selection.eligible = [this](qint64 code) { return getPushMessageType(code); };
@@ -21,6 +21,5 @@ std::optional<ZZAppPushMessage> PushMessage::msg(const nlohmann::json& answer, A
     return manager_.shownIds();
   };
   selection.stopRequested = [] { return QThread::currentThread()->isInterruptionRequested(); };
-  selection.numbers = std::move(numbers);
   return selection.select(answer);
 }

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <utility>
 
+#include "PushSelection.h"
 #include "config/ServiceEndpoints.h"
 #include "platform/Http.h"
 #include "platform/Json.h"
@@ -144,9 +145,9 @@ void PushMessage::connectionDidFinishLoading() {
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = utf8(jsonData);
     if (utf8.hasError() || isSentinel(text)) return std::nullopt;
-    const std::optional<nlohmann::json> answer = platform::json::parse(jsonData);
+    const std::optional<nlohmann::json> answer = PushSelection::parse(jsonData);
     if (!answer || !answer->is_object()) return std::nullopt;
-    return msg(*answer, AnswerNumbers(jsonData));
+    return msg(*answer);
   }();
   if (selected && !stopRequested()) {
     {

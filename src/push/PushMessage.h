@@ -9,7 +9,6 @@
 #include <optional>
 #include <vector>
 
-#include "AnswerNumbers.h"
 #include "PushDataManager.h"
 #include "ZZAppPushMessage.h"
 #include "platform/OperationQueue.h"
@@ -64,9 +63,9 @@ class PushMessage : public ui::AlertViewDelegate {
   void connection(const ConnectionFailure& didFailWithError);
   void connectionDidFinishLoading();
 
-  // The selection over a parsed answer; nothing when no message suits, or when the calling
-  // thread is asked to stop. `numbers` gives the exact text of long integer ids.
-  std::optional<ZZAppPushMessage> msg(const nlohmann::json& answer, AnswerNumbers numbers = {});
+  // The selection over an answer read by PushSelection::parse(); nothing when no message
+  // suits, or when the calling thread is asked to stop.
+  std::optional<ZZAppPushMessage> msg(const nlohmann::json& answer);
   // Whether a "JailBreak" code is shown on this device: 0 and 2 on a plain device, 1 and 3
   // on a jailbroken one.
   bool getPushMessageType(qint64 code) const;

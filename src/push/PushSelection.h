@@ -1,11 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
-#include "AnswerNumbers.h"
 #include "PushDataManager.h"
 #include "ZZAppPushMessage.h"
 
@@ -22,12 +22,16 @@ struct PushSelection {
   std::function<std::optional<PushLedgerIds>()> readLedger;
   // Asked at each element; once it answers yes the selection ends without a message.
   std::function<bool()> stopRequested = [] { return false; };
-  AnswerNumbers numbers;  // the exact text of the answer's long integers
 
+  // The message service's answer as the selection reads it: the numbers of the members it
+  // takes as texts ("MsgID", "AppId", "Title", ...) read as their exact plain decimal texts,
+  // so that two long ids a unit apart stay two ids. Nothing for a body that is not JSON.
+  static std::optional<nlohmann::json> parse(const QByteArray& body);
+
+  // REQUIRES: an answer read by parse(), or one whose text members hold texts or integers.
   std::optional<ZZAppPushMessage> select(const nlohmann::json& answer) const;
 
-  // A member of the answer's object at `pointer` as text, as the selection reads ids and
-  // texts: a string as it is, a number in its plain decimal form, exact for every integer;
-  // nothing for a missing member or one of another type.
-  std::optional<QString> textOf(const nlohmann::json& object, const std::string& pointer, const char* key) const;
+  // A member of an answer's object as the selection reads ids and texts: a string as it is,
+  // an integer in decimal digits; nothing for a missing member or one of another type.
+  static std::optional<QString> textOf(const nlohmann::json& object, const char* key);
 };

@@ -123,8 +123,12 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberTextCase{"13800000003.000", "13800000003"}, NumberTextCase{"1500e-2", "15"},
                       NumberTextCase{"-0.0", "0"}, NumberTextCase{"0e99", "0"},
                       NumberTextCase{"1e63", "1000000000000000000000000000000000000000000000000000000000000000"},
-                      // Not whole, or too long written out: as written.
-                      NumberTextCase{"138.5", "138.5"}, NumberTextCase{"1e-2", "1e-2"}, NumberTextCase{"1e64", "1e64"},
+                      // Not whole: the exact value in plain decimal digits.
+                      NumberTextCase{"138.5", "138.5"}, NumberTextCase{"138.50", "138.5"},
+                      NumberTextCase{"1.385e2", "138.5"}, NumberTextCase{"1e-2", "0.01"},
+                      NumberTextCase{"-25e-3", "-0.025"}, NumberTextCase{"12345678901234567.5", "12345678901234567.5"},
+                      // Too long written out: as written.
+                      NumberTextCase{"1e64", "1e64"}, NumberTextCase{"1e-64", "1e-64"},
                       NumberTextCase{"1e-99999999999999999999", "1e-99999999999999999999"},
                       // Not numbers: as they are.
                       NumberTextCase{"\"13800000003\"", "13800000003"}, NumberTextCase{"null", nullptr},

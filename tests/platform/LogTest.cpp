@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "support/QtPrinters.h"
 
 namespace {
@@ -42,6 +44,20 @@ INSTANTIATE_TEST_SUITE_P(
         PrintableCase{"UnpairedSurrogate", QString(QChar(0xD800)) + u'x', QStringLiteral("\\uD800x")},
         PrintableCase{"BackslashItself", QStringLiteral("a\\nb"), QStringLiteral("a\\\\nb")}),
     [](const ::testing::TestParamInfo<PrintableCase>& info) { return std::string(info.param.name); });
+
+// A line for the user: what a terminal draws as nothing is left out, the rest escaped alike.
+TEST(PrintableTest, LeavesOutInvisibleCharactersWhenAsked) {
+  const std::pair<QString, QString> cases[] = {
+      {QStringLiteral("id\u202Egnp.exe\u2066\u2069\u200E\u200F"), QStringLiteral("idgnp.exe")},
+      {QStringLiteral("a\u200Bb\u2028c\u2029"), QStringLiteral("abc")},
+      {QString::fromUcs4(U"139\U000E0041"), QStringLiteral("139")},
+      {QStringLiteral("\x1b[2J\t\\\u202E"), QStringLiteral("\\x1B[2J\\t\\\\")},
+      {QString(QChar(0xD800)) + u'x', QStringLiteral("\\uD800x")},
+      {QStringLiteral("李雷 😀"), QStringLiteral("李雷 😀")},
+  };
+  for (const auto& [text, written] : cases)
+    EXPECT_EQ(platform::printable(text, platform::Invisible::LeftOut), written) << text.toStdString();
+}
 
 TEST(LogTest, OneCallIsOneLineWithThePeersTextEscaped) {
   ::testing::internal::CaptureStderr();

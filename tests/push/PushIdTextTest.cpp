@@ -44,6 +44,8 @@ const IdCase kIds[] = {
      "0"},
     {"LargeFloat", {}, R"({"MsgID":1e17,"AppId":0})", "[]", "100000000000000000", "0"},
     {"Fraction", {}, R"({"MsgID":0.1,"AppId":0})", "[]", "0.1", "0"},
+    {"FractionWithAnExponent", {}, R"({"MsgID":25e-3,"AppId":0})", "[]", "0.025", "0"},
+    {"FractionPastADoublesDigits", {}, R"({"MsgID":12345678901234567.5,"AppId":0})", "[]", "12345678901234567.5", "0"},
 };
 
 class PushIdTextTest : public PushFetchTest, public ::testing::WithParamInterface<IdCase> {};

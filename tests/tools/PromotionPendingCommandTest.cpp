@@ -36,7 +36,7 @@ TEST(PromotionPendingCommand, WritesEachIdOnOneLine) {
                 {{"unpasslist", QStringList{"30\n7", "a\tb\\c", QString::fromUtf16(u"\u202e12\x1b[2J")}}});
   const ToolRun run = runTool({"promotion", "pending"});
   EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-  EXPECT_EQ(run.out, QByteArray("30\\n7\na\\tb\\\\c\n12\\u001b[2J\n"));
+  EXPECT_EQ(run.out, QByteArray("30\\n7\na\\tb\\\\c\n12\\x1B[2J\n"));
 }
 
 TEST(PromotionPendingCommand, ReadsAnotherInstallationsHomeAndTheOlderArchivedForm) {

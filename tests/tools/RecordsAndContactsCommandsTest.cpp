@@ -289,13 +289,14 @@ TEST(ContactsImportCommand, NamesTheLinesItLeftOutAndImportsTheRest) {
   EXPECT_EQ(QString::fromUtf8(runTool({"contacts", "list"}).out).toStdString(), "Big Boss\t1\t3\nLittle Helper\t2\n");
 }
 
-TEST(ContactsImportCommand, WritesNamesWithControlCharactersEscaped) {
+TEST(ContactsImportCommand, WritesNamesEscapedAsContactsListWritesThem) {
   const QString path = writeFile("names.vcf",
                                  "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Two\\nLines\r\nEND:VCARD\r\n"
                                  "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:\x1b[31mRed\xe2\x80\xae\r\nEND:VCARD\r\n");
   const ToolRun run = runTool({"contacts", "import", path});
   EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-  EXPECT_EQ(QString::fromUtf8(run.out).toStdString(), "1\tTwo\\nLines\n2\t\\x1B[31mRed\\u202E\n");
+  EXPECT_EQ(QString::fromUtf8(run.out).toStdString(), "1\tTwo\\nLines\n2\t\\x1B[31mRed\n");
+  EXPECT_EQ(QString::fromUtf8(runTool({"contacts", "list"}).out).toStdString(), "Two\\nLines\n\\x1B[31mRed\n");
 }
 
 TEST(ContactsImportCommand, WritesIntoTheInstallationGivenByHome) {
