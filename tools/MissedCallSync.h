@@ -19,12 +19,9 @@ struct SyncResult {
   int pagesRead = 0;  // pages merged
 };
 
-// Downloads the number's missed calls page by page (1, 2, ...) from the record service
-// and merges each page into the record store as the records list does, so calls already
-// stored or deleted are not stored again. Pages end with a page that holds no call, with
-// the bare code -10000 (the service's way of saying it has none), or with a page that
-// repeats the one before. Each page is merged in one write transaction of its
-// own: a failure keeps the pages merged before it. REQUIRES: main thread.
+// Downloads every page of the number's missed calls into the record store
+// (MissedCallPage::fetchEveryPage) and says how it ended in the command's words.
+// REQUIRES: main thread.
 SyncResult syncMissedCalls(const QString& number);
 
 }  // namespace tool

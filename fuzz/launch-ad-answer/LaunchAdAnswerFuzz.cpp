@@ -1,9 +1,12 @@
 // The ad service's answer to the launch ad's request, as the library reads it
 // (LunchAdAnswer), and the cache file name each ad's "ImgPath" gives. The input is the whole
 // body. Never a crash; the kind follows the parsed value alone (ads only from a non-empty
-// array, at most kMostAds of them and the rest counted, in their order; no ad only from a
-// scalar whose integer value is -10000); a file name is never empty, ".", "..", and never
-// leaves the cache folder.
+// array, at most kMostAds of them and the rest counted, in their order, each keeping its
+// description as listed, its "ImgPath" and "DownloadPath" exactly when they are texts, and
+// an "AppId" text that is empty only when the id is absent, null, text that is empty or a
+// number past every finite value; no ad only from a scalar whose integer value is -10000);
+// a file name is never empty, ".", "..", and never leaves the cache folder.
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
@@ -19,11 +22,27 @@ void check(bool property) {
   if (!property) std::abort();
 }
 
-void checkFileName(const nlohmann::json& ad) {
-  if (!ad.is_object() || !ad.contains("ImgPath")) return;
-  const std::optional<QString> imgPath = platform::json::stringValue(ad["ImgPath"]);
-  if (!imgPath) return;
-  const std::optional<QString> name = lunchad::LunchAdImageCache::fileNameOf(*imgPath);
+std::optional<QString> textIn(const nlohmann::json& element, const char* key) {
+  if (!element.is_object() || !element.contains(key)) return std::nullopt;
+  return platform::json::stringValue(element[key]);
+}
+
+// An id read as no text: none given, or one that prints as nothing.
+bool printsAsNothing(const nlohmann::json& element) {
+  if (!element.is_object() || !element.contains("AppId")) return true;
+  const nlohmann::json& id = element["AppId"];
+  if (id.is_null()) return true;
+  if (id.is_string()) return id.get<std::string>().empty();
+  return id.is_number_float() && !std::isfinite(id.get<double>());
+}
+
+void checkAd(const lunchad::LunchAd& ad, const nlohmann::json& element) {
+  check(ad.element == element);
+  check(ad.imgPath == textIn(element, "ImgPath"));
+  check(ad.downloadPath == textIn(element, "DownloadPath").value_or(QString()));
+  check(ad.appId.isEmpty() == printsAsNothing(element));
+  if (!ad.imgPath) return;
+  const std::optional<QString> name = lunchad::LunchAdImageCache::fileNameOf(*ad.imgPath);
   if (!name) return;
   check(!name->isEmpty() && *name != QLatin1String(".") && *name != QLatin1String(".."));
   check(!name->contains(u'/') && !name->contains(QChar(u'\0')));
@@ -47,10 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(answer.kind == LunchAdAnswer::Kind::Ads);
     check(answer.ads.size() == std::min(parsed->size(), LunchAdAnswer::kMostAds));
     check(answer.ads.size() + answer.leftOut == parsed->size());
-    for (size_t i = 0; i < answer.ads.size(); ++i) {
-      check(answer.ads[i] == (*parsed)[i]);
-      checkFileName(answer.ads[i]);
-    }
+    for (size_t i = 0; i < answer.ads.size(); ++i) checkAd(answer.ads[i], (*parsed)[i]);
     return 0;
   }
   const bool noAd = !parsed->is_object() && platform::json::integerValue(*parsed) == -10000;

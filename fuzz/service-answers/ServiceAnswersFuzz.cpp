@@ -120,10 +120,9 @@ std::vector<platform::ObjectRef> liveRecords() {
 // A page is merged as the records screen merges it (MissedCallPage). Every stored time is
 // canonical or empty, with its digits as the sort key, and merging the page again adds nothing.
 void recordsPage(const QByteArray& body) {
-  const std::optional<nlohmann::json> page = MissedCallPage::read(body);
-  if (!page || !page->is_object()) return;
-  if (!MissedCallPage::isSuccess(*page)) return;
-  const nlohmann::json items = MissedCallPage::items(*page);
+  const MissedCallPage::Answer page = MissedCallPage::answerOf(body);
+  if (page.said != MissedCallPage::Answer::Said::Calls) return;
+  const nlohmann::json& items = page.calls;
 
   NivoraCoerData& store = NivoraCoerData::sharedCoerData();
   store.InsertMyRecord(items, kOwner);

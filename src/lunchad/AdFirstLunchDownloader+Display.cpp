@@ -2,10 +2,7 @@
 // application, and the end that removes the view and tells the host.
 #include "AdFirstLunchDownloader.h"
 
-#include <cmath>
-
 #include "platform/DelayedPerform.h"
-#include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Registry.h"
@@ -20,25 +17,6 @@ const QString kIntegrationErrorName = QStringLiteral("mac地址统计失败");
 
 QString adLibraryTrackingId() { return tracking::HitSource::launchAdLibrary().trackingId; }
 
-QString textOf(const nlohmann::json& ad, const char* key) {
-  if (!ad.is_object() || !ad.contains(key)) return {};
-  return platform::json::stringValue(ad[key]).value_or(QString());
-}
-
-// The "AppId" as plain "%@" formatting gives it: a number by its digits, text as it stands.
-QString appIdText(const nlohmann::json& ad) {
-  if (!ad.is_object() || !ad.contains("AppId")) return {};
-  const nlohmann::json& id = ad["AppId"];
-  if (id.is_string()) return QString::fromStdString(id.get<std::string>());
-  if (id.is_boolean()) return id.get<bool>() ? QStringLiteral("1") : QStringLiteral("0");
-  if (id.is_number_float()) {
-    const double value = id.get<double>();
-    return std::isfinite(value) ? QString::number(value, 'g', 17) : QString();
-  }
-  if (id.is_null()) return {};
-  return QString::fromStdString(id.dump());
-}
-
 // On a 480-point screen: a 640-wide ad of at least 960 pixels shows its top 640 x 960, any
 // other its top 320 x 480; taller screens show the whole image.
 QImage backgroundFor(const QImage& image) {
@@ -50,10 +28,10 @@ QImage backgroundFor(const QImage& image) {
 
 }  // namespace
 
-void AdFirstLunchDownloader::getLunchADDict(const nlohmann::json& ad, const QImage& image) {
+void AdFirstLunchDownloader::getLunchADDict(const lunchad::LunchAd& ad, const QImage& image) {
   event(QStringLiteral("启动广告sdk展示"));
-  jampUrl_ = textOf(ad, "DownloadPath");
-  const QString imgPath = textOf(ad, "ImgPath");
+  jampUrl_ = ad.downloadPath;
+  const QString imgPath = ad.imgPath.value_or(QString());
   ui::Button* button = adImageButton_;
   if (!jampUrl_.isEmpty()) {
     if (button) button->setUserInteractionEnabled(true);
@@ -64,7 +42,7 @@ void AdFirstLunchDownloader::getLunchADDict(const nlohmann::json& ad, const QIma
     trackEventWithCategory(QStringLiteral("显示纯展示广告"), imgPath, QString(), std::nullopt);
     if (button) button->setUserInteractionEnabled(false);
   }
-  AppIDStr_ = appIdText(ad);
+  AppIDStr_ = ad.appId;
 
   ui::Window* window = ui::Window::mainWindow();
   window->setUserInteractionEnabled(true);
@@ -82,7 +60,7 @@ void AdFirstLunchDownloader::pressedLunchAD() {
   lunchAdGotoDownLoad(AppIDStr_, jampUrl_);
   adTimeDone();
   event(QStringLiteral("启动广告sdk点击"), jampUrl_);
-  const QString imgPath = textOf(lunchDict_, "ImgPath");
+  const QString imgPath = shownAd_.imgPath.value_or(QString());
   protocolGAWithTid(adLibraryTrackingId(), QStringLiteral("点击广告"), imgPath, QString(), jampUrl_);
   trackEventWithCategory(QStringLiteral("点击广告"), imgPath, jampUrl_, std::nullopt);
 }

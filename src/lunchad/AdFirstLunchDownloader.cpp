@@ -12,7 +12,6 @@
 #include "platform/DelayedPerform.h"
 #include "platform/Environment.h"
 #include "platform/Http.h"
-#include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/Registry.h"
 #include "platform/ui/Image.h"
@@ -143,7 +142,7 @@ void AdFirstLunchDownloader::startDownloadAdApp(const QString& adUrl) {
     platform::log(QStringLiteral("开屏广告: 回答列出 %1 条广告, 只处理前 %2 条")
                       .arg(answer.ads.size() + answer.leftOut)
                       .arg(lunchad::LunchAdAnswer::kMostAds));
-  for (const nlohmann::json& ad : answer.ads) {
+  for (const lunchad::LunchAd& ad : answer.ads) {
     // Past the latest end the ad leaves the screen as soon as the loop runs again: a later
     // ad's picture would only keep the main thread from getting there.
     if (&ad != &answer.ads.front() && platform::Environment::current().now() >= latestEnd_) {
@@ -154,10 +153,9 @@ void AdFirstLunchDownloader::startDownloadAdApp(const QString& adUrl) {
   }
 }
 
-bool AdFirstLunchDownloader::showAd(const nlohmann::json& ad) {
-  lunchDict_ = ad;
-  const std::optional<QString> imgPath =
-      ad.is_object() && ad.contains("ImgPath") ? platform::json::stringValue(ad["ImgPath"]) : std::nullopt;
+bool AdFirstLunchDownloader::showAd(const lunchad::LunchAd& ad) {
+  shownAd_ = ad;
+  const std::optional<QString>& imgPath = ad.imgPath;
   if (!imgPath) {
     stopWithFailure(QStringLiteral("图片地址为空"));
     return false;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "LunchAdAnswer.h"
 #include "platform/LookedUpComponents.h"
 #include "platform/ui/Button.h"
 
@@ -75,7 +76,7 @@ class AdFirstLunchDownloader : public std::enable_shared_from_this<AdFirstLunchD
   void startDownloadAdApp(const QString& adUrl);
 
   // Shows one ad (image may be null) and schedules its end three seconds later.
-  void getLunchADDict(const nlohmann::json& ad, const QImage& image);
+  void getLunchADDict(const lunchad::LunchAd& ad, const QImage& image);
   // The ad view's tap action.
   void pressedLunchAD();
   // Hands the tap to ZOVGetMAC. Throws LunchAdIntegrationError without it.
@@ -100,7 +101,7 @@ class AdFirstLunchDownloader : public std::enable_shared_from_this<AdFirstLunchD
   ui::Button* adImageButton() const { return adImageButton_; }
   QString jampUrl() const { return jampUrl_; }
   QString AppIDStr() const { return AppIDStr_; }
-  const nlohmann::json& lunchDict() const { return lunchDict_; }
+  const nlohmann::json& lunchDict() const { return shownAd_.element; }
   std::shared_ptr<platform::LookedUpObject> ga() const { return ga_; }
 
  private:
@@ -110,7 +111,7 @@ class AdFirstLunchDownloader : public std::enable_shared_from_this<AdFirstLunchD
   // of the report is sent too.
   void stopWithFailure(const QString& reason, bool withTracker = true);
   // Resolves one ad's image from the cache or the network; false after a failure.
-  bool showAd(const nlohmann::json& ad);
+  bool showAd(const lunchad::LunchAd& ad);
   void scheduleEnd(double seconds);
 
   std::shared_ptr<platform::LookedUpObject> ga_;
@@ -118,7 +119,7 @@ class AdFirstLunchDownloader : public std::enable_shared_from_this<AdFirstLunchD
   QPointer<ui::Button> adImageButton_;
   QString jampUrl_;
   QString AppIDStr_;
-  nlohmann::json lunchDict_;
+  lunchad::LunchAd shownAd_;  // the ad last resolved (lunchDict its description)
   // When the end scheduled at the start falls due.
   QDateTime latestEnd_;
 };

@@ -1,9 +1,24 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <vector>
 
 namespace lunchad {
+
+// One ad description of the answer, read once.
+struct LunchAd {
+  std::optional<QString> imgPath;  // "ImgPath" when it is text; absent otherwise
+  QString downloadPath;            // "DownloadPath" when it is text; empty otherwise
+  // "AppId" as plain "%@" formatting gives it: a number by its digits, text as it stands;
+  // empty when absent or null.
+  QString appId;
+  nlohmann::json element;  // the description as listed: the library keeps the shown one (lunchDict)
+
+  static LunchAd of(const nlohmann::json& element);
+};
 
 // What the ad service's answer to "/ad/start/APPID.html" says. Top-level scalars count:
 // the service answers a bare -10000 when it has no ad.
@@ -19,8 +34,8 @@ struct LunchAdAnswer {
   static constexpr size_t kMostAds = 10;
 
   Kind kind = Kind::Malformed;
-  nlohmann::json ads = nlohmann::json::array();  // Kind::Ads only: at most kMostAds
-  size_t leftOut = 0;                            // Kind::Ads only: the ads past kMostAds
+  std::vector<LunchAd> ads;  // Kind::Ads only: at most kMostAds
+  size_t leftOut = 0;        // Kind::Ads only: the ads past kMostAds
 
   static LunchAdAnswer read(const QByteArray& body);
 };

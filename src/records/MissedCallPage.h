@@ -3,19 +3,37 @@
 #include <QByteArray>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <string>
 
-// One page of the record service's answer to a missed-call download. Shared by the records
-// screen and the fuzz target of the service answers, so both read a page by the same rule.
+// One page of the record service's answer to a missed-call download, read alike by the
+// records list, `nivora-tool sync` and the fuzz target of the service answers. The reading
+// says what the page said; each reader decides what that means to its user.
 namespace MissedCallPage {
 
-// The page parsed (platform::json::parse) with each item's "MainCall" read as text: a
-// caller sent as a number keeps its digits instead of reading as withheld.
-std::optional<nlohmann::json> read(const QByteArray& body);
+// The bare answer with which the record service says that the number has no calls.
+inline constexpr qint64 kNoCallsCode = -10000;
 
-// Whether the page's "ReturnCode" reads (as a number or numeral text) as the success code.
-bool isSuccess(const nlohmann::json& page);
+struct Answer {
+  enum class Said {
+    Calls,      // an object with the success "ReturnCode": its calls, perhaps none
+    NoCalls,    // the bare code -10000 (a number or a numeral text)
+    Refusal,    // an object with another "ReturnCode" or none, or another bare code
+    Malformed,  // not JSON, or a JSON value that is neither an object nor a code
+  };
+  Said said = Said::Malformed;
+  // Whether the answer is a JSON object; the list reads only objects.
+  bool isObject = false;
+  // Said::Calls: the page's "MissedcallsInfo" array (empty when it has none), each
+  // item's "MainCall" read as text, so a caller sent as a number keeps its digits.
+  nlohmann::json calls = nlohmann::json::array();
+  // Said::NoCalls and Said::Refusal: the code; nothing for an object without a code
+  // that reads as an integer.
+  std::optional<qint64> code;
+  // Said::Malformed: the JSON type of the value ("array", "null", ...); empty when the
+  // body is not JSON.
+  std::string valueType;
+};
 
-// The page's "MissedcallsInfo" array; an empty array when it has none.
-nlohmann::json items(const nlohmann::json& page);
+Answer answerOf(const QByteArray& body);
 
 }  // namespace MissedCallPage

@@ -53,27 +53,25 @@ void RecordDownload::loadPage(int page, const QString& number, Completion comple
         bool success = false;
         std::optional<QString> message;
         if (response.ok() && !response.body.isEmpty()) {
-          const std::optional<nlohmann::json> parsed = MissedCallPage::read(response.body);
-          if (parsed && parsed->is_object()) {
-            if (MissedCallPage::isSuccess(*parsed)) {
-              const nlohmann::json items = MissedCallPage::items(*parsed);
-              // The store is confined to the main thread; the merge ends before the completion.
-              bool ownerHadRecords = false;
-              std::vector<NivoraCoerData::MergedCall> inserted;
-              platform::Dispatch::mainSync([&] {
-                NivoraCoerData& store = NivoraCoerData::sharedCoerData();
-                ownerHadRecords = store.holdsRecordsOf(number);
-                success = store.InsertMyRecord(items, number, &inserted);
+          const MissedCallPage::Answer answer = MissedCallPage::answerOf(response.body);
+          if (answer.said == MissedCallPage::Answer::Said::Calls) {
+            // The store is confined to the main thread; the merge ends before the completion.
+            bool ownerHadRecords = false;
+            std::vector<NivoraCoerData::MergedCall> inserted;
+            platform::Dispatch::mainSync([&] {
+              NivoraCoerData& store = NivoraCoerData::sharedCoerData();
+              ownerHadRecords = store.holdsRecordsOf(number);
+              success = store.InsertMyRecord(answer.calls, number, &inserted);
+            });
+            if (success && self->events_.callsStored) {
+              platform::Dispatch::mainAsync([self, number, ownerHadRecords, inserted = std::move(inserted)] {
+                self->events_.callsStored(number, ownerHadRecords, inserted);
               });
-              if (success && self->events_.callsStored) {
-                platform::Dispatch::mainAsync([self, number, ownerHadRecords, inserted = std::move(inserted)] {
-                  self->events_.callsStored(number, ownerHadRecords, inserted);
-                });
-              }
-              // A page that could not be stored is a failed download, and the list says why.
-              if (!success && self->events_.storeFailed) platform::Dispatch::mainAsync(self->events_.storeFailed);
             }
-          } else if (page == 1) {
+            // A page that could not be stored is a failed download, and the list says why.
+            if (!success && self->events_.storeFailed) platform::Dispatch::mainAsync(self->events_.storeFailed);
+          } else if (!answer.isObject && page == 1) {
+            // The list reads objects only: a bare code, the no-calls one too, reads as no data.
             message = QStringLiteral("暂无数据");
           }
         } else if (!response.ok()) {

@@ -237,7 +237,7 @@ TEST_P(CropTest, ShowsTheImageCutToTheScreen) {
     // The top-left pixel marks where a cut starts.
     image.setPixelColor(0, 0, Qt::red);
   }
-  downloader->getLunchADDict(kDisplayOnlyAd[0], image);
+  downloader->getLunchADDict(lunchad::LunchAd::of(kDisplayOnlyAd[0]), image);
   ASSERT_NE(adView(), nullptr);
   const QImage shown = adView()->backgroundImage();
   if (GetParam().shown.isEmpty()) {

@@ -2,7 +2,11 @@
 // else malformed.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "lunchad/LunchAdAnswer.h"
+#include "support/QtPrinters.h"
 
 using lunchad::LunchAdAnswer;
 
@@ -40,7 +44,9 @@ TEST_P(LunchAdAnswerTest, ReadsTheKindOfAnswer) {
   const LunchAdAnswer answer = LunchAdAnswer::read(GetParam().body);
   EXPECT_EQ(answer.kind, GetParam().kind);
   if (answer.kind == LunchAdAnswer::Kind::Ads) {
-    EXPECT_EQ(answer.ads, nlohmann::json::parse(GetParam().body.toStdString()));
+    const nlohmann::json listed = nlohmann::json::parse(GetParam().body.toStdString());
+    ASSERT_EQ(answer.ads.size(), listed.size());
+    for (size_t i = 0; i < listed.size(); ++i) EXPECT_EQ(answer.ads[i].element, listed[i]);
     EXPECT_EQ(answer.leftOut, 0u);
   }
 }
@@ -54,9 +60,45 @@ TEST(LunchAdAnswerBoundTest, KeepsTheFirstAdsOfALongListAndCountsTheRest) {
   const LunchAdAnswer answer = LunchAdAnswer::read(QByteArray::fromStdString(ads.dump()));
   ASSERT_EQ(answer.kind, LunchAdAnswer::Kind::Ads);
   ASSERT_EQ(answer.ads.size(), LunchAdAnswer::kMostAds);
-  EXPECT_EQ(answer.ads.front(), ads.front());
-  EXPECT_EQ(answer.ads.back(), ads[LunchAdAnswer::kMostAds - 1]);
+  EXPECT_EQ(answer.ads.front().element, ads.front());
+  EXPECT_EQ(answer.ads.back().element, ads[LunchAdAnswer::kMostAds - 1]);
   EXPECT_EQ(answer.leftOut, 2000 - LunchAdAnswer::kMostAds);
 }
+
+// One ad description and what the library reads of it.
+struct AdCase {
+  const char* name;
+  const char* element;
+  std::optional<QString> imgPath;
+  QString downloadPath;
+  QString appId;
+};
+
+const AdCase kAds[] = {
+    {"Texts", R"({"ImgPath":"http://h/a.png","DownloadPath":"http://h/d","AppId":"id42"})", "http://h/a.png",
+     "http://h/d", "id42"},
+    {"WholeNumberId", R"({"ImgPath":"http://h/a.png","AppId":1234567890123})", "http://h/a.png", "", "1234567890123"},
+    {"FractionId", R"({"AppId":12.5})", std::nullopt, "", "12.5"},
+    {"BooleanId", R"({"AppId":true})", std::nullopt, "", "1"},
+    {"NullId", R"({"AppId":null})", std::nullopt, "", ""},
+    {"ArrayId", R"({"AppId":[1,2]})", std::nullopt, "", "[1,2]"},
+    {"NumbersForTexts", R"({"ImgPath":5,"DownloadPath":6})", std::nullopt, "", ""},
+    {"EmptyImgPath", R"({"ImgPath":""})", QString(), "", ""},
+    {"NotAnObject", R"("http://h/a.png")", std::nullopt, "", ""},
+};
+
+class LunchAdDescriptionTest : public ::testing::TestWithParam<AdCase> {};
+
+TEST_P(LunchAdDescriptionTest, ReadsTheDescriptionsTexts) {
+  const nlohmann::json element = nlohmann::json::parse(GetParam().element);
+  const lunchad::LunchAd ad = lunchad::LunchAd::of(element);
+  EXPECT_EQ(ad.imgPath, GetParam().imgPath);
+  EXPECT_EQ(ad.downloadPath, GetParam().downloadPath);
+  EXPECT_EQ(ad.appId, GetParam().appId);
+  EXPECT_EQ(ad.element, element);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ads, LunchAdDescriptionTest, ::testing::ValuesIn(kAds),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <optional>
+#include <string>
 
 #include "records/NivoraCoerData.h"
 #include "records/RecordList.h"
@@ -40,10 +42,10 @@ QStringList listed() {
 
 // Reads the body as the records download does.
 QStringList outcome(const QByteArray& body) {
-  const std::optional<nlohmann::json> answer = MissedCallPage::read(body);
-  if (!answer || !answer->is_object()) return {QStringLiteral("unreadable")};
-  if (!MissedCallPage::isSuccess(*answer)) return {QStringLiteral("refused")};
-  EXPECT_TRUE(NivoraCoerData::sharedCoerData().InsertMyRecord(MissedCallPage::items(*answer), kOwner));
+  const MissedCallPage::Answer answer = MissedCallPage::answerOf(body);
+  if (!answer.isObject) return {QStringLiteral("unreadable")};
+  if (answer.said != MissedCallPage::Answer::Said::Calls) return {QStringLiteral("refused")};
+  EXPECT_TRUE(NivoraCoerData::sharedCoerData().InsertMyRecord(answer.calls, kOwner));
   return QStringList{QStringLiteral("page")} + listed();
 }
 
@@ -70,3 +72,44 @@ INSTANTIATE_TEST_SUITE_P(Answers, MissedCallPageGolden, ::testing::ValuesIn(answ
                            name.chop(5);  // ".json"
                            return name.replace(u'-', u'_').toStdString();
                          });
+
+// What a body that is no page of calls said, as the command line tells it apart.
+struct SaidCase {
+  const char* name;
+  const char* body;
+  MissedCallPage::Answer::Said said;
+  bool isObject;
+  std::optional<qint64> code;
+  const char* valueType;
+};
+
+using Said = MissedCallPage::Answer::Said;
+
+const SaidCase kSaid[] = {
+    {"NoCallsNumber", "-10000", Said::NoCalls, false, -10000, ""},
+    {"NoCallsWholeFraction", "-10000.0", Said::NoCalls, false, -10000, ""},
+    {"NoCallsNumeralText", R"(" -10000 ")", Said::NoCalls, false, -10000, ""},
+    {"BareRefusal", "-10001", Said::Refusal, false, -10001, ""},
+    {"BareRefusalText", R"("-10002")", Said::Refusal, false, -10002, ""},
+    {"PageRefusal", R"({"ReturnCode": -10002})", Said::Refusal, true, -10002, ""},
+    {"PageWithoutCode", R"({"MissedcallsInfo": []})", Said::Refusal, true, std::nullopt, ""},
+    {"BareFraction", "-10000.5", Said::Malformed, false, std::nullopt, "number"},
+    {"AnArray", "[]", Said::Malformed, false, std::nullopt, "array"},
+    {"Null", "null", Said::Malformed, false, std::nullopt, "null"},
+    {"AText", R"("no calls")", Said::Malformed, false, std::nullopt, "string"},
+    {"NotJson", "<html>busy</html>", Said::Malformed, false, std::nullopt, ""},
+};
+
+class MissedCallPageSaid : public ::testing::TestWithParam<SaidCase> {};
+
+TEST_P(MissedCallPageSaid, ReadsWhatTheAnswerSaid) {
+  const MissedCallPage::Answer answer = MissedCallPage::answerOf(GetParam().body);
+  EXPECT_EQ(answer.said, GetParam().said);
+  EXPECT_EQ(answer.isObject, GetParam().isObject);
+  EXPECT_EQ(answer.code, GetParam().code);
+  EXPECT_EQ(answer.valueType, GetParam().valueType);
+  EXPECT_EQ(answer.calls, nlohmann::json::array());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, MissedCallPageSaid, ::testing::ValuesIn(kSaid),
+                         [](const auto& info) { return std::string(info.param.name); });

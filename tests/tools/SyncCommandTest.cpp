@@ -230,6 +230,19 @@ TEST_F(SyncCommandTest, AServiceThatRepeatsItsPageEndsThePages) {
   EXPECT_EQ(requestedPages(), (std::vector<int>{1, 2}));
 }
 
+TEST_F(SyncCommandTest, ACallerSentAsANumberIsStoredWithItsDigits) {
+  registerNumber();
+  misbehave(
+      {{"path", "/missedcalls/1-20.html"},
+       {"mode", "body"},
+       {"body",
+        R"({"ReturnCode":10000,"MissedcallsInfo":[{"MainCall":13800000003,"CallTime":"2014/10/20 11:00:00"}]})"}});
+  const ToolRun run = runTool({"sync"});
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_EQ(run.out, QByteArray("1 new call\n"));
+  EXPECT_EQ(listed(), QStringList{"\"=\"\"13800000003\"\"\",,2014/10/20 11:00:00,2014/10/20 11:00:00"});
+}
+
 TEST_F(SyncCommandTest, AFailureOnALaterPageKeepsThePagesBeforeIt) {
   addCalls(45);
   registerNumber();

@@ -4,12 +4,8 @@
 #include "account/AccountKeys.h"
 #include "account/AddressBookPeration.h"
 #include "account/PhoneNumber.h"
-#include "account/RegistrationAnswer.h"
-#include "config/ServiceEndpoints.h"
+#include "account/Registration.h"
 #include "interfaces/AppDelegateInterface.h"
-#include "platform/Device.h"
-#include "platform/Http.h"
-#include "platform/Json.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -19,12 +15,10 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/SystemVersion.h"
-#include "promotion/MyLib_Secret.h"
 #include "toolClass/CustomUITextField.h"
 
 namespace {
 
-constexpr double kRequestTimeoutSeconds = 5;
 constexpr double kMessageSeconds = 1.2;
 
 // Where the field and the button sit, by screen class and system version (before 7 the
@@ -130,33 +124,19 @@ void LogInViewController::LogInButton(ui::Control*) {
 
 void LogInViewController::logIn(const QString& number) {
   showHub(true, QStringLiteral("登录中..."));
-  switch (sendRegistration(number)) {
-    case Answer::Registered:
+  switch (Registration::registerPhoneNum(number)) {
+    case Registration::Outcome::Registered:
       registered(number);
       break;
-    case Answer::NoInternet:
+    case Registration::Outcome::NoInternet:
       OnlyWords(QStringLiteral("请检查网络"));
       break;
-    case Answer::Failed:
+    case Registration::Outcome::Failed:
       // Also for transport failures other than a missing connection (time-out, refused
       // connection, unknown host): the user must see that it did not work.
       OnlyWords(QStringLiteral("登录失败"));
       break;
   }
-}
-
-LogInViewController::Answer LogInViewController::sendRegistration(const QString& number) const {
-  const QString deviceToken = AccountKeys::deviceToken.value();
-  const QString appleAdId = platform::Device::advertisingIdentifier().remove(u'-');
-  platform::HttpRequest request;
-  request.url = ServiceEndpoints::registerPhoneNum(ServiceEndpoints::storeAppId(), ServiceEndpoints::shortVersion(),
-                                                   appleAdId, MyLib_Secret::EncodingString(deviceToken),
-                                                   MyLib_Secret::EncodingString(number));
-  request.timeoutSeconds = kRequestTimeoutSeconds;
-  const platform::HttpResponse response = platform::Http::sendSynchronous(request);
-  if (response.error == platform::HttpNotConnectedToInternet) return Answer::NoInternet;
-  if (!response.ok() || response.body.isEmpty()) return Answer::Failed;
-  return RegistrationAnswer::isRegistered(response.body) ? Answer::Registered : Answer::Failed;
 }
 
 void LogInViewController::registered(const QString& number) {

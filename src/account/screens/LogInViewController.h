@@ -48,8 +48,6 @@ class LogInViewController : public ui::ViewController, public ui::ProgressHUDDel
   void viewDidAppear(bool animated) override;
 
  private:
-  enum class Answer { Registered, NoInternet, Failed };
-  Answer sendRegistration(const QString& number) const;
   void registered(const QString& number);
   void removeCurrentHUD();
 
