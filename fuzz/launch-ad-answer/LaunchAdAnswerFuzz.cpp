@@ -1,5 +1,5 @@
 // The ad service's answer to the launch ad's request, as the library reads it
-// (LunchAdAnswer), and the cache file name each ad's "ImgPath" gives. The input is the whole
+// (LaunchAdAnswer), and the cache file name each ad's "ImgPath" gives. The input is the whole
 // body. Never a crash; the kind follows the parsed value alone (ads only from a non-empty
 // array, at most kMostAds of them and the rest counted, in their order, each keeping its
 // description as listed, its "ImgPath" and "DownloadPath" exactly when they are texts, and
@@ -10,13 +10,13 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "lunchad/LunchAdAnswer.h"
-#include "lunchad/LunchAdImageCache.h"
+#include "lunchad/LaunchAdAnswer.h"
+#include "lunchad/LaunchAdImageCache.h"
 #include "platform/Json.h"
 
 namespace {
 
-using lunchad::LunchAdAnswer;
+using launchad::LaunchAdAnswer;
 
 void check(bool property) {
   if (!property) std::abort();
@@ -36,13 +36,13 @@ bool printsAsNothing(const nlohmann::json& element) {
   return id.is_number_float() && !std::isfinite(id.get<double>());
 }
 
-void checkAd(const lunchad::LunchAd& ad, const nlohmann::json& element) {
+void checkAd(const launchad::LaunchAd& ad, const nlohmann::json& element) {
   check(ad.element == element);
   check(ad.imgPath == textIn(element, "ImgPath"));
   check(ad.downloadPath == textIn(element, "DownloadPath").value_or(QString()));
   check(ad.appId.isEmpty() == printsAsNothing(element));
   if (!ad.imgPath) return;
-  const std::optional<QString> name = lunchad::LunchAdImageCache::fileNameOf(*ad.imgPath);
+  const std::optional<QString> name = launchad::LaunchAdImageCache::fileNameOf(*ad.imgPath);
   if (!name) return;
   check(!name->isEmpty() && *name != QLatin1String(".") && *name != QLatin1String(".."));
   check(!name->contains(u'/') && !name->contains(QChar(u'\0')));
@@ -52,25 +52,25 @@ void checkAd(const lunchad::LunchAd& ad, const nlohmann::json& element) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QByteArray body(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-  const LunchAdAnswer answer = LunchAdAnswer::read(body);
+  const LaunchAdAnswer answer = LaunchAdAnswer::read(body);
   const std::optional<nlohmann::json> parsed = platform::json::parse(body);
   if (!parsed) {
-    check(answer.kind == LunchAdAnswer::Kind::Malformed);
+    check(answer.kind == LaunchAdAnswer::Kind::Malformed);
     return 0;
   }
   if (parsed->is_array()) {
     if (parsed->empty()) {
-      check(answer.kind == LunchAdAnswer::Kind::EmptyList);
+      check(answer.kind == LaunchAdAnswer::Kind::EmptyList);
       return 0;
     }
-    check(answer.kind == LunchAdAnswer::Kind::Ads);
-    check(answer.ads.size() == std::min(parsed->size(), LunchAdAnswer::kMostAds));
+    check(answer.kind == LaunchAdAnswer::Kind::Ads);
+    check(answer.ads.size() == std::min(parsed->size(), LaunchAdAnswer::kMostAds));
     check(answer.ads.size() + answer.leftOut == parsed->size());
     for (size_t i = 0; i < answer.ads.size(); ++i) checkAd(answer.ads[i], (*parsed)[i]);
     return 0;
   }
   const bool noAd = !parsed->is_object() && platform::json::integerValue(*parsed) == -10000;
-  check(answer.kind == (noAd ? LunchAdAnswer::Kind::NoAd : LunchAdAnswer::Kind::Malformed));
+  check(answer.kind == (noAd ? LaunchAdAnswer::Kind::NoAd : LaunchAdAnswer::Kind::Malformed));
   check(answer.ads.empty() && answer.leftOut == 0);
   return 0;
 }

@@ -28,7 +28,7 @@ QImage backgroundFor(const QImage& image) {
 
 }  // namespace
 
-void AdFirstLunchDownloader::getLunchADDict(const lunchad::LunchAd& ad, const QImage& image) {
+void AdFirstLunchDownloader::getLunchADDict(const launchad::LaunchAd& ad, const QImage& image) {
   event(QStringLiteral("启动广告sdk展示"));
   jampUrl_ = ad.downloadPath;
   const QString imgPath = ad.imgPath.value_or(QString());
@@ -76,7 +76,7 @@ void AdFirstLunchDownloader::lunchAdGotoDownLoad(const QString& appId, const QSt
 
 void AdFirstLunchDownloader::adTimeDone() {
   ui::Window* window = ui::Window::mainWindow();
-  ui::View* view = window ? window->viewWithTag(kLunchAdViewTag) : nullptr;
+  ui::View* view = window ? window->viewWithTag(kLaunchAdViewTag) : nullptr;
   if (!view) return;
   ui::FadeTransition fade(window, kFadeSeconds);
   window->setUserInteractionEnabled(true);
@@ -90,5 +90,5 @@ QImage AdFirstLunchDownloader::imageWithRect(const QRect& rect, const QImage& im
 }
 
 void AdFirstLunchDownloader::displayAlert(const QString& name, const QString& reason) {
-  throw LunchAdIntegrationError(name, reason);
+  throw LaunchAdIntegrationError(name, reason);
 }

@@ -5,8 +5,8 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
-#include "LunchAdAnswer.h"
-#include "LunchAdImageCache.h"
+#include "LaunchAdAnswer.h"
+#include "LaunchAdImageCache.h"
 
 #include "config/ServiceEndpoints.h"
 #include "platform/DelayedPerform.h"
@@ -75,7 +75,7 @@ QString coverImageName(const QString& image480, const QString& image568) {
 
 }  // namespace
 
-LunchAdIntegrationError::LunchAdIntegrationError(const QString& name, const QString& reason)
+LaunchAdIntegrationError::LaunchAdIntegrationError(const QString& name, const QString& reason)
     : std::runtime_error((name + QStringLiteral(": ") + reason).toStdString()), name_(name), reason_(reason) {}
 
 std::shared_ptr<AdFirstLunchDownloader> AdFirstLunchDownloader::create() {
@@ -96,7 +96,7 @@ void AdFirstLunchDownloader::getLunchAdFromAppID(const QString& appId, const QSt
   sendView(kStartScreenName);
 
   auto* button = new ui::Button(ui::Screen::bounds());
-  button->setTag(kLunchAdViewTag);
+  button->setTag(kLaunchAdViewTag);
   std::weak_ptr<AdFirstLunchDownloader> weakSelf = weak_from_this();
   button->addAction(ui::Control::Event::TouchUpInside, [weakSelf](ui::Control*) {
     if (const auto self = weakSelf.lock()) self->pressedLunchAD();
@@ -123,26 +123,26 @@ void AdFirstLunchDownloader::startDownloadAdApp(const QString& adUrl) {
   if (!response.ok()) return stopWithFailure(response.errorText);
   if (hasNoData(response)) return stopWithFailure(QStringLiteral("请求到的数据为空"), false);
 
-  const lunchad::LunchAdAnswer answer = lunchad::LunchAdAnswer::read(response.body);
+  const launchad::LaunchAdAnswer answer = launchad::LaunchAdAnswer::read(response.body);
   switch (answer.kind) {
-    case lunchad::LunchAdAnswer::Kind::NoAd:
+    case launchad::LaunchAdAnswer::Kind::NoAd:
       platform::log(QStringLiteral("开屏广告: 服务返回 -10000, 当前无广告"));
       protocolGAWithTid(adLibraryTrackingId(), kNoAdCategory, kNoAdCategory, QString(), QString());
       trackEventWithCategory(kNoAdCategory, kNoAdCategory, QString(), std::nullopt);
       adTimeDone();
       return;
-    case lunchad::LunchAdAnswer::Kind::Malformed:
+    case launchad::LaunchAdAnswer::Kind::Malformed:
       return stopWithFailure(QStringLiteral("请求到的数据非数组"));
-    case lunchad::LunchAdAnswer::Kind::EmptyList:
+    case launchad::LaunchAdAnswer::Kind::EmptyList:
       return stopWithFailure(QStringLiteral("请求到的数组为空"));
-    case lunchad::LunchAdAnswer::Kind::Ads:
+    case launchad::LaunchAdAnswer::Kind::Ads:
       break;
   }
   if (answer.leftOut > 0)
     platform::log(QStringLiteral("开屏广告: 回答列出 %1 条广告, 只处理前 %2 条")
                       .arg(answer.ads.size() + answer.leftOut)
-                      .arg(lunchad::LunchAdAnswer::kMostAds));
-  for (const lunchad::LunchAd& ad : answer.ads) {
+                      .arg(launchad::LaunchAdAnswer::kMostAds));
+  for (const launchad::LaunchAd& ad : answer.ads) {
     // Past the latest end the ad leaves the screen as soon as the loop runs again: a later
     // ad's picture would only keep the main thread from getting there.
     if (&ad != &answer.ads.front() && platform::Environment::current().now() >= latestEnd_) {
@@ -153,21 +153,21 @@ void AdFirstLunchDownloader::startDownloadAdApp(const QString& adUrl) {
   }
 }
 
-bool AdFirstLunchDownloader::showAd(const lunchad::LunchAd& ad) {
+bool AdFirstLunchDownloader::showAd(const launchad::LaunchAd& ad) {
   shownAd_ = ad;
   const std::optional<QString>& imgPath = ad.imgPath;
   if (!imgPath) {
     stopWithFailure(QStringLiteral("图片地址为空"));
     return false;
   }
-  const std::optional<QString> fileName = lunchad::LunchAdImageCache::fileNameOf(*imgPath);
+  const std::optional<QString> fileName = launchad::LaunchAdImageCache::fileNameOf(*imgPath);
   if (!fileName) {
     stopWithFailure(QStringLiteral("请求到的图片地址格式目录失效"));
     return false;
   }
   QImage image;
-  if (lunchad::LunchAdImageCache::contains(*fileName)) {
-    image = lunchad::LunchAdImageCache::load(*fileName);
+  if (launchad::LaunchAdImageCache::contains(*fileName)) {
+    image = launchad::LaunchAdImageCache::load(*fileName);
   } else {
     const platform::HttpResponse response = getSynchronously(*imgPath);
     if (!response.ok()) {
@@ -178,12 +178,12 @@ bool AdFirstLunchDownloader::showAd(const lunchad::LunchAd& ad) {
       stopWithFailure(QStringLiteral("图片链接请求到的数据为空"));
       return false;
     }
-    image = lunchad::LunchAdImageCache::pictureIn(response);
+    image = launchad::LaunchAdImageCache::pictureIn(response);
     if (image.isNull()) {
       stopWithFailure(QStringLiteral("图片数据转化成图片为空"));
       return false;
     }
-    lunchad::LunchAdImageCache::store(image, *fileName);
+    launchad::LaunchAdImageCache::store(image, *fileName);
   }
   getLunchADDict(ad, image);
   return true;

@@ -10,7 +10,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "LunchAdAnswer.h"
+#include "LaunchAdAnswer.h"
 #include "platform/LookedUpComponents.h"
 #include "platform/ui/Button.h"
 
@@ -22,12 +22,12 @@ class Window;
 // once, when there is no ad to show). No object, no user info.
 inline const QString kLunchADFinishedNotification = QStringLiteral("LunchADFinishedNotification");
 // The launch ad's full-screen view carries this tag in the main window.
-inline constexpr int kLunchAdViewTag = 996;
+inline constexpr int kLaunchAdViewTag = 996;
 
 // An integration error of the build: the promotion component cannot be reached.
-class LunchAdIntegrationError : public std::runtime_error {
+class LaunchAdIntegrationError : public std::runtime_error {
  public:
-  LunchAdIntegrationError(const QString& name, const QString& reason);
+  LaunchAdIntegrationError(const QString& name, const QString& reason);
   QString name() const { return name_; }
   QString reason() const { return reason_; }
 
@@ -46,7 +46,7 @@ class LunchAdIntegrationError : public std::runtime_error {
 //
 // The tracker kit, the usage-analytics client and ZOVGetMAC are looked up by name in the
 // platform's Registry; a missing reporting channel drops its report, a missing ZOVGetMAC
-// is an integration error (LunchAdIntegrationError).
+// is an integration error (LaunchAdIntegrationError).
 //
 // Lifetime: the host makes one with create(), starts it and drops it. Its pending ends
 // keep it alive; it goes when the last of them has run (or has been dropped with the main
@@ -76,10 +76,10 @@ class AdFirstLunchDownloader : public std::enable_shared_from_this<AdFirstLunchD
   void startDownloadAdApp(const QString& adUrl);
 
   // Shows one ad (image may be null) and schedules its end three seconds later.
-  void getLunchADDict(const lunchad::LunchAd& ad, const QImage& image);
+  void getLunchADDict(const launchad::LaunchAd& ad, const QImage& image);
   // The ad view's tap action.
   void pressedLunchAD();
-  // Hands the tap to ZOVGetMAC. Throws LunchAdIntegrationError without it.
+  // Hands the tap to ZOVGetMAC. Throws LaunchAdIntegrationError without it.
   void lunchAdGotoDownLoad(const QString& appId, const QString& url);
   // Removes the ad view if the main window still holds it, then posts the notification;
   // does nothing once it has gone.
@@ -111,7 +111,7 @@ class AdFirstLunchDownloader : public std::enable_shared_from_this<AdFirstLunchD
   // of the report is sent too.
   void stopWithFailure(const QString& reason, bool withTracker = true);
   // Resolves one ad's image from the cache or the network; false after a failure.
-  bool showAd(const lunchad::LunchAd& ad);
+  bool showAd(const launchad::LaunchAd& ad);
   void scheduleEnd(double seconds);
 
   std::shared_ptr<platform::LookedUpObject> ga_;
@@ -119,7 +119,7 @@ class AdFirstLunchDownloader : public std::enable_shared_from_this<AdFirstLunchD
   QPointer<ui::Button> adImageButton_;
   QString jampUrl_;
   QString AppIDStr_;
-  lunchad::LunchAd shownAd_;  // the ad last resolved (lunchDict its description)
+  launchad::LaunchAd shownAd_;  // the ad last resolved (lunchDict its description)
   // When the end scheduled at the start falls due.
   QDateTime latestEnd_;
 };

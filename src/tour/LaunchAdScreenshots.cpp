@@ -73,7 +73,7 @@ bool relaunchCovered(ScreenshotTour& tour) {
 }
 
 bool adShown(ScreenshotTour& tour) {
-  auto* ad = qobject_cast<ui::Button*>(tour.app()->window()->viewWithTag(kLunchAdViewTag));
+  auto* ad = qobject_cast<ui::Button*>(tour.app()->window()->viewWithTag(kLaunchAdViewTag));
   if (!ad || !ad->isUserInteractionEnabled()) {
     return tour.fail(QStringLiteral("no clickable launch ad is shown (the demo scenario has one)"));
   }

@@ -52,7 +52,7 @@ bool reachAlert(ScreenshotTour& tour) {
   if (!app->isOpen() || !app->lunchAD()) {
     return tour.fail(QStringLiteral("no launch ad in this start (switch closed or no registered number)"));
   }
-  if (!tour.waitUntil([app] { return !app->window()->viewWithTag(kLunchAdViewTag); })) {
+  if (!tour.waitUntil([app] { return !app->window()->viewWithTag(kLaunchAdViewTag); })) {
     return tour.fail(QStringLiteral("the launch ad never ended"));
   }
   // The fetch the ad's end started shows the demo's own message, a banner; it is sent up

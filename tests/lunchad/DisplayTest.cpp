@@ -3,7 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "lunchad/LunchAdTest.h"
+#include "lunchad/LaunchAdTest.h"
 #include "platform/HandsetEnvironment.h"
 #include "platform/ManualClock.h"
 #include "platform/Registry.h"
@@ -12,7 +12,7 @@
 #include "support/TestHome.h"
 #include "ui/Touch.h"
 
-namespace lunchad_test {
+namespace launchad_test {
 namespace {
 
 using nlohmann::json;
@@ -24,7 +24,7 @@ json clickableAd(const json& appId) {
 }
 const json kDisplayOnlyAd = json::array({{{"ImgPath", "{base}/images/ad-plain.png"}, {"AppId", 1000500002}}});
 
-class DisplayTest : public LunchAdTest {
+class DisplayTest : public LaunchAdTest {
  protected:
   QString resolved(const QString& text) const {
     return QString(text).replace(QStringLiteral("{base}"), services.baseUrl());
@@ -237,7 +237,7 @@ TEST_P(CropTest, ShowsTheImageCutToTheScreen) {
     // The top-left pixel marks where a cut starts.
     image.setPixelColor(0, 0, Qt::red);
   }
-  downloader->getLunchADDict(lunchad::LunchAd::of(kDisplayOnlyAd[0]), image);
+  downloader->getLunchADDict(launchad::LaunchAd::of(kDisplayOnlyAd[0]), image);
   ASSERT_NE(adView(), nullptr);
   const QImage shown = adView()->backgroundImage();
   if (GetParam().shown.isEmpty()) {
@@ -291,7 +291,7 @@ TEST_P(MissingPromotionTest, IsAnIntegrationErrorNamedAfterTheStatistics) {
   try {
     lonely->lunchAdGotoDownLoad(QStringLiteral("7"), QStringLiteral("http://h/app"));
     FAIL() << "no integration error";
-  } catch (const LunchAdIntegrationError& error) {
+  } catch (const LaunchAdIntegrationError& error) {
     EXPECT_EQ(error.name(), QStringLiteral("mac地址统计失败"));
     EXPECT_TRUE(error.reason().contains(QString::fromUtf8(GetParam().reason))) << error.reason().toStdString();
   }
@@ -306,4 +306,4 @@ INSTANTIATE_TEST_SUITE_P(Promotion, MissingPromotionTest, ::testing::ValuesIn(kM
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace lunchad_test
+}  // namespace launchad_test

@@ -5,8 +5,8 @@
 #include <QImageReader>
 
 #include "config/ServiceEndpoints.h"
-#include "lunchad/LunchAdImageCache.h"
-#include "lunchad/LunchAdTest.h"
+#include "lunchad/LaunchAdImageCache.h"
+#include "lunchad/LaunchAdTest.h"
 #include "platform/HandsetEnvironment.h"
 #include "platform/ManualClock.h"
 #include "platform/Paths.h"
@@ -14,15 +14,15 @@
 #include "platform/ui/Window.h"
 #include "support/TestHome.h"
 
-namespace lunchad_test {
+namespace launchad_test {
 namespace {
 
-using lunchad::LunchAdImageCache;
+using launchad::LaunchAdImageCache;
 using nlohmann::json;
 
 const QString kStart = QStringLiteral("screenview|开屏广告SDK启动");
 
-class FetchTest : public LunchAdTest {};
+class FetchTest : public LaunchAdTest {};
 
 // Ended at once: the cover gone and the host told, before any time has passed.
 #define EXPECT_ENDED_AT_ONCE()                       \
@@ -128,7 +128,7 @@ class FailureTest : public FetchTest, public ::testing::WithParamInterface<Failu
 
 TEST_P(FailureTest, EndsAtOnceAndReportsTheReason) {
   const FailureCase& c = GetParam();
-  LunchAdImageCache::store(QImage(4, 4, QImage::Format_ARGB32), QStringLiteral("earlier.png"));
+  LaunchAdImageCache::store(QImage(4, 4, QImage::Format_ARGB32), QStringLiteral("earlier.png"));
   serveAds(c.ads);
   if (!c.plan.is_null()) misbehave(c.plan);
   start();
@@ -150,7 +150,7 @@ TEST_P(FailureTest, EndsAtOnceAndReportsTheReason) {
             c.trackerEvent ? QStringList{QStringLiteral("请求广告出错|") + action + QLatin1Char('|')} : QStringList());
   EXPECT_EQ(usageAnalytics->events, QStringList()) << "nothing was shown";
   // The cache is left as it was, and nothing is written next to it.
-  EXPECT_EQ(QDir(LunchAdImageCache::directory()).entryList(QDir::Files), QStringList{QStringLiteral("earlier.png")});
+  EXPECT_EQ(QDir(LaunchAdImageCache::directory()).entryList(QDir::Files), QStringList{QStringLiteral("earlier.png")});
   EXPECT_EQ(QDir(platform::Paths::cachesDirectory()).entryList(QDir::Files), QStringList());
   testing_support::manualClock().advance(10);
   EXPECT_EQ(finished, 1);
@@ -201,7 +201,7 @@ TEST_F(FetchTest, ANewFileNameReplacesTheCachedImage) {
   serveAds(json::array({{{"ImgPath", "{base}/images/ad-two.png"}}}));
   start();
   EXPECT_EQ(requestsTo("/images/"), 2u);
-  EXPECT_EQ(QDir(LunchAdImageCache::directory()).entryList(QDir::Files), QStringList{QStringLiteral("ad-two.png")});
+  EXPECT_EQ(QDir(LaunchAdImageCache::directory()).entryList(QDir::Files), QStringList{QStringLiteral("ad-two.png")});
 }
 
 TEST_F(FetchTest, AJpegNamedImageIsKeptAsPngUnderItsName) {
@@ -209,8 +209,8 @@ TEST_F(FetchTest, AJpegNamedImageIsKeptAsPngUnderItsName) {
   start();
   ASSERT_NE(adView(), nullptr);
   EXPECT_FALSE(adView()->backgroundImage().isNull());
-  EXPECT_EQ(QDir(LunchAdImageCache::directory()).entryList(QDir::Files), QStringList{QStringLiteral("ad.jpg")});
-  QImageReader reader(LunchAdImageCache::filePath(QStringLiteral("ad.jpg")));
+  EXPECT_EQ(QDir(LaunchAdImageCache::directory()).entryList(QDir::Files), QStringList{QStringLiteral("ad.jpg")});
+  QImageReader reader(LaunchAdImageCache::filePath(QStringLiteral("ad.jpg")));
   reader.setDecideFormatFromContent(true);
   EXPECT_EQ(reader.format(), "png");
 }
@@ -220,12 +220,12 @@ TEST_F(FetchTest, ATrailingSlashNamesTheFileByTheComponentBeforeIt) {
   start();
   ASSERT_NE(adView(), nullptr);
   EXPECT_EQ(finished, 0);
-  EXPECT_EQ(QDir(LunchAdImageCache::directory()).entryList(QDir::Files), QStringList{QStringLiteral("ad-slash.png")});
+  EXPECT_EQ(QDir(LaunchAdImageCache::directory()).entryList(QDir::Files), QStringList{QStringLiteral("ad-slash.png")});
 }
 
 TEST_F(FetchTest, ACachedFileThatNoLongerDecodesShowsTheAdWithoutAnImage) {
-  QDir().mkpath(LunchAdImageCache::directory());
-  QFile broken(LunchAdImageCache::filePath(QStringLiteral("ad-one.png")));
+  QDir().mkpath(LaunchAdImageCache::directory());
+  QFile broken(LaunchAdImageCache::filePath(QStringLiteral("ad-one.png")));
   ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
   broken.write("broken");
   broken.close();
@@ -241,7 +241,7 @@ TEST_F(FetchTest, OfTwoAdsBothAreReportedAndTheSecondStays) {
   serveAds(json::array({{{"ImgPath", "{base}/images/ad-first.png"}}, {{"ImgPath", "{base}/images/ad-second.png"}}}));
   start();
   ASSERT_NE(adView(), nullptr);
-  EXPECT_EQ(adView()->backgroundImage(), LunchAdImageCache::load(QStringLiteral("ad-second.png")));
+  EXPECT_EQ(adView()->backgroundImage(), LaunchAdImageCache::load(QStringLiteral("ad-second.png")));
   EXPECT_EQ(usageAnalytics->events,
             (QStringList{QStringLiteral("启动广告sdk展示"), QStringLiteral("启动广告sdk展示")}));
   const QString base = services.baseUrl();
@@ -301,4 +301,4 @@ TEST_F(FetchTest, WithoutTheTrackerKitOnlyTheKitsHalfIsDropped) {
 }
 
 }  // namespace
-}  // namespace lunchad_test
+}  // namespace launchad_test

@@ -3,15 +3,15 @@
 #include <QDir>
 #include <QFile>
 
-#include "lunchad/LunchAdImageCache.h"
-#include "lunchad/LunchAdTest.h"
+#include "lunchad/LaunchAdImageCache.h"
+#include "lunchad/LaunchAdTest.h"
 #include "platform/ui/Window.h"
 #include "support/PlainPicture.h"
 
-namespace lunchad_test {
+namespace launchad_test {
 namespace {
 
-using lunchad::LunchAdImageCache;
+using launchad::LaunchAdImageCache;
 using nlohmann::json;
 using testing_support::plainPicture;
 
@@ -33,11 +33,11 @@ const PictureCase kPictures[] = {
     {"FarLargerThanTheScreen", 200, {5500, 5500}, false},
 };
 
-class PictureTest : public LunchAdTest, public ::testing::WithParamInterface<PictureCase> {};
+class PictureTest : public LaunchAdTest, public ::testing::WithParamInterface<PictureCase> {};
 
 TEST_P(PictureTest, OnlyAPictureForTheScreenFromA2xxAnswerIsShownAndKept) {
   const PictureCase& c = GetParam();
-  LunchAdImageCache::store(QImage(4, 4, QImage::Format_ARGB32), QStringLiteral("earlier.png"));
+  LaunchAdImageCache::store(QImage(4, 4, QImage::Format_ARGB32), QStringLiteral("earlier.png"));
   services::Misbehaviour answer;
   answer.pathPrefix = "/images/ad-one.png";
   answer.mode = services::Misbehaviour::Mode::Status;
@@ -51,7 +51,7 @@ TEST_P(PictureTest, OnlyAPictureForTheScreenFromA2xxAnswerIsShownAndKept) {
   if (c.shown) {
     ASSERT_NE(adView(), nullptr);
     EXPECT_EQ(adView()->backgroundImage().size(), c.picture);
-    EXPECT_EQ(QDir(LunchAdImageCache::directory()).entryList(QDir::Files), QStringList{QStringLiteral("ad-one.png")});
+    EXPECT_EQ(QDir(LaunchAdImageCache::directory()).entryList(QDir::Files), QStringList{QStringLiteral("ad-one.png")});
     EXPECT_EQ(finished, 0);
     return;
   }
@@ -59,7 +59,7 @@ TEST_P(PictureTest, OnlyAPictureForTheScreenFromA2xxAnswerIsShownAndKept) {
   EXPECT_EQ(finished, 1);
   EXPECT_EQ(trackerKit->tracker->events, QStringList{QStringLiteral("请求广告出错|图片数据转化成图片为空|")});
   EXPECT_EQ(usageAnalytics->events, QStringList()) << "nothing was shown";
-  EXPECT_EQ(QDir(LunchAdImageCache::directory()).entryList(QDir::Files), QStringList{QStringLiteral("earlier.png")});
+  EXPECT_EQ(QDir(LaunchAdImageCache::directory()).entryList(QDir::Files), QStringList{QStringLiteral("earlier.png")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, PictureTest, ::testing::ValuesIn(kPictures),
@@ -67,9 +67,9 @@ INSTANTIATE_TEST_SUITE_P(Answers, PictureTest, ::testing::ValuesIn(kPictures),
 
 // A picture kept by an earlier version, before pictures were measured, is not decoded at
 // every start: the ad is shown without it, as with a kept file that no longer decodes.
-TEST_F(LunchAdTest, AKeptPictureFarLargerThanTheScreenShowsTheAdWithoutIt) {
-  QDir().mkpath(LunchAdImageCache::directory());
-  QFile kept(LunchAdImageCache::filePath(QStringLiteral("ad-one.png")));
+TEST_F(LaunchAdTest, AKeptPictureFarLargerThanTheScreenShowsTheAdWithoutIt) {
+  QDir().mkpath(LaunchAdImageCache::directory());
+  QFile kept(LaunchAdImageCache::filePath(QStringLiteral("ad-one.png")));
   ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
   kept.write(plainPicture({5500, 5500}));
   kept.close();
@@ -82,4 +82,4 @@ TEST_F(LunchAdTest, AKeptPictureFarLargerThanTheScreenShowsTheAdWithoutIt) {
 }
 
 }  // namespace
-}  // namespace lunchad_test
+}  // namespace launchad_test

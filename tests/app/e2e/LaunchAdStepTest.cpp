@@ -40,7 +40,7 @@ class LaunchAdStepTest : public AppTest, public ::testing::WithParamInterface<La
                                                               [this](const platform::Notification&) { ++finished; });
   }
 
-  ui::View* adView() const { return app->window()->viewWithTag(kLunchAdViewTag); }
+  ui::View* adView() const { return app->window()->viewWithTag(kLaunchAdViewTag); }
 
   int finished = 0;
 };

@@ -21,7 +21,7 @@ namespace ui {
 class Window;
 }
 
-namespace lunchad_test {
+namespace launchad_test {
 
 // What the application's tracker kit would have received.
 class RecordingTracker : public platform::LookedUpObject,
@@ -96,10 +96,10 @@ class MainThreadRequestHook : public platform::ForwardingEnvironment {
 // the reference services in-process over real HTTP with an empty scenario, a hand-moved
 // clock, and recording stand-ins for the tracker kit, the usage-analytics client and
 // ZOVGetMAC in the Registry.
-class LunchAdTest : public ::testing::Test, protected AppDriver {
+class LaunchAdTest : public ::testing::Test, protected AppDriver {
  protected:
-  LunchAdTest();
-  ~LunchAdTest() override;
+  LaunchAdTest();
+  ~LaunchAdTest() override;
   void SetUp() override;
   void TearDown() override;
 
@@ -133,4 +133,4 @@ class LunchAdTest : public ::testing::Test, protected AppDriver {
   std::unique_ptr<MainThreadRequestHook> requestHook;
 };
 
-}  // namespace lunchad_test
+}  // namespace launchad_test

@@ -5,45 +5,45 @@
 #include <optional>
 #include <string>
 
-#include "lunchad/LunchAdAnswer.h"
+#include "lunchad/LaunchAdAnswer.h"
 #include "support/QtPrinters.h"
 
-using lunchad::LunchAdAnswer;
+using launchad::LaunchAdAnswer;
 
 namespace {
 
 struct AnswerCase {
   const char* name;
   QByteArray body;
-  LunchAdAnswer::Kind kind;
+  LaunchAdAnswer::Kind kind;
   friend void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const AnswerCase kAnswers[] = {
-    {"ArrayOfAds", R"([{"ImgPath":"http://h/a.png"},{"ImgPath":"http://h/b.png"}])", LunchAdAnswer::Kind::Ads},
-    {"ArrayOfSomethingElse", "[1]", LunchAdAnswer::Kind::Ads},
-    {"EmptyArray", "[]", LunchAdAnswer::Kind::EmptyList},
-    {"NoAdNumber", "-10000", LunchAdAnswer::Kind::NoAd},
-    {"NoAdText", R"("-10000")", LunchAdAnswer::Kind::NoAd},
-    {"NoAdNumberWithFraction", "-10000.7", LunchAdAnswer::Kind::NoAd},
-    {"NoAdTextWithSpaces", R"("  -10000")", LunchAdAnswer::Kind::NoAd},
-    {"Success", "10000", LunchAdAnswer::Kind::Malformed},
-    {"OtherCode", "-10001", LunchAdAnswer::Kind::Malformed},
-    {"ObjectCarryingTheCode", R"({"ReturnCode":-10000})", LunchAdAnswer::Kind::Malformed},
-    {"ObjectOfAds", R"({"ImgPath":"http://h/a.png"})", LunchAdAnswer::Kind::Malformed},
-    {"EmptyBody", "", LunchAdAnswer::Kind::Malformed},
-    {"Null", "null", LunchAdAnswer::Kind::Malformed},
-    {"OtherText", R"("none")", LunchAdAnswer::Kind::Malformed},
-    {"NotJson", "<html>500</html>", LunchAdAnswer::Kind::Malformed},
-    {"ArrayCutShort", R"([{"ImgPath":"http://h/a.png"})", LunchAdAnswer::Kind::Malformed},
+    {"ArrayOfAds", R"([{"ImgPath":"http://h/a.png"},{"ImgPath":"http://h/b.png"}])", LaunchAdAnswer::Kind::Ads},
+    {"ArrayOfSomethingElse", "[1]", LaunchAdAnswer::Kind::Ads},
+    {"EmptyArray", "[]", LaunchAdAnswer::Kind::EmptyList},
+    {"NoAdNumber", "-10000", LaunchAdAnswer::Kind::NoAd},
+    {"NoAdText", R"("-10000")", LaunchAdAnswer::Kind::NoAd},
+    {"NoAdNumberWithFraction", "-10000.7", LaunchAdAnswer::Kind::NoAd},
+    {"NoAdTextWithSpaces", R"("  -10000")", LaunchAdAnswer::Kind::NoAd},
+    {"Success", "10000", LaunchAdAnswer::Kind::Malformed},
+    {"OtherCode", "-10001", LaunchAdAnswer::Kind::Malformed},
+    {"ObjectCarryingTheCode", R"({"ReturnCode":-10000})", LaunchAdAnswer::Kind::Malformed},
+    {"ObjectOfAds", R"({"ImgPath":"http://h/a.png"})", LaunchAdAnswer::Kind::Malformed},
+    {"EmptyBody", "", LaunchAdAnswer::Kind::Malformed},
+    {"Null", "null", LaunchAdAnswer::Kind::Malformed},
+    {"OtherText", R"("none")", LaunchAdAnswer::Kind::Malformed},
+    {"NotJson", "<html>500</html>", LaunchAdAnswer::Kind::Malformed},
+    {"ArrayCutShort", R"([{"ImgPath":"http://h/a.png"})", LaunchAdAnswer::Kind::Malformed},
 };
 
-class LunchAdAnswerTest : public ::testing::TestWithParam<AnswerCase> {};
+class LaunchAdAnswerTest : public ::testing::TestWithParam<AnswerCase> {};
 
-TEST_P(LunchAdAnswerTest, ReadsTheKindOfAnswer) {
-  const LunchAdAnswer answer = LunchAdAnswer::read(GetParam().body);
+TEST_P(LaunchAdAnswerTest, ReadsTheKindOfAnswer) {
+  const LaunchAdAnswer answer = LaunchAdAnswer::read(GetParam().body);
   EXPECT_EQ(answer.kind, GetParam().kind);
-  if (answer.kind == LunchAdAnswer::Kind::Ads) {
+  if (answer.kind == LaunchAdAnswer::Kind::Ads) {
     const nlohmann::json listed = nlohmann::json::parse(GetParam().body.toStdString());
     ASSERT_EQ(answer.ads.size(), listed.size());
     for (size_t i = 0; i < listed.size(); ++i) EXPECT_EQ(answer.ads[i].element, listed[i]);
@@ -51,18 +51,18 @@ TEST_P(LunchAdAnswerTest, ReadsTheKindOfAnswer) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, LunchAdAnswerTest, ::testing::ValuesIn(kAnswers),
+INSTANTIATE_TEST_SUITE_P(Answers, LaunchAdAnswerTest, ::testing::ValuesIn(kAnswers),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(LunchAdAnswerBoundTest, KeepsTheFirstAdsOfALongListAndCountsTheRest) {
+TEST(LaunchAdAnswerBoundTest, KeepsTheFirstAdsOfALongListAndCountsTheRest) {
   nlohmann::json ads = nlohmann::json::array();
   for (int i = 0; i < 2000; ++i) ads.push_back({{"ImgPath", "http://h/ad-" + std::to_string(i) + ".png"}});
-  const LunchAdAnswer answer = LunchAdAnswer::read(QByteArray::fromStdString(ads.dump()));
-  ASSERT_EQ(answer.kind, LunchAdAnswer::Kind::Ads);
-  ASSERT_EQ(answer.ads.size(), LunchAdAnswer::kMostAds);
+  const LaunchAdAnswer answer = LaunchAdAnswer::read(QByteArray::fromStdString(ads.dump()));
+  ASSERT_EQ(answer.kind, LaunchAdAnswer::Kind::Ads);
+  ASSERT_EQ(answer.ads.size(), LaunchAdAnswer::kMostAds);
   EXPECT_EQ(answer.ads.front().element, ads.front());
-  EXPECT_EQ(answer.ads.back().element, ads[LunchAdAnswer::kMostAds - 1]);
-  EXPECT_EQ(answer.leftOut, 2000 - LunchAdAnswer::kMostAds);
+  EXPECT_EQ(answer.ads.back().element, ads[LaunchAdAnswer::kMostAds - 1]);
+  EXPECT_EQ(answer.leftOut, 2000 - LaunchAdAnswer::kMostAds);
 }
 
 // One ad description and what the library reads of it.
@@ -87,18 +87,18 @@ const AdCase kAds[] = {
     {"NotAnObject", R"("http://h/a.png")", std::nullopt, "", ""},
 };
 
-class LunchAdDescriptionTest : public ::testing::TestWithParam<AdCase> {};
+class LaunchAdDescriptionTest : public ::testing::TestWithParam<AdCase> {};
 
-TEST_P(LunchAdDescriptionTest, ReadsTheDescriptionsTexts) {
+TEST_P(LaunchAdDescriptionTest, ReadsTheDescriptionsTexts) {
   const nlohmann::json element = nlohmann::json::parse(GetParam().element);
-  const lunchad::LunchAd ad = lunchad::LunchAd::of(element);
+  const launchad::LaunchAd ad = launchad::LaunchAd::of(element);
   EXPECT_EQ(ad.imgPath, GetParam().imgPath);
   EXPECT_EQ(ad.downloadPath, GetParam().downloadPath);
   EXPECT_EQ(ad.appId, GetParam().appId);
   EXPECT_EQ(ad.element, element);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ads, LunchAdDescriptionTest, ::testing::ValuesIn(kAds),
+INSTANTIATE_TEST_SUITE_P(Ads, LaunchAdDescriptionTest, ::testing::ValuesIn(kAds),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

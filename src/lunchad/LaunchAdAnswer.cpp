@@ -1,11 +1,11 @@
-#include "LunchAdAnswer.h"
+#include "LaunchAdAnswer.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/Json.h"
 
-namespace lunchad {
+namespace launchad {
 namespace {
 
 constexpr qint64 kNoAdCode = -10000;
@@ -31,8 +31,8 @@ QString appIdText(const nlohmann::json& ad) {
 
 }  // namespace
 
-LunchAd LunchAd::of(const nlohmann::json& element) {
-  LunchAd ad;
+LaunchAd LaunchAd::of(const nlohmann::json& element) {
+  LaunchAd ad;
   ad.element = element;
   if (!element.is_object()) return ad;
   ad.imgPath = textOf(element, "ImgPath");
@@ -41,15 +41,15 @@ LunchAd LunchAd::of(const nlohmann::json& element) {
   return ad;
 }
 
-LunchAdAnswer LunchAdAnswer::read(const QByteArray& body) {
+LaunchAdAnswer LaunchAdAnswer::read(const QByteArray& body) {
   const std::optional<nlohmann::json> parsed = platform::json::parse(body);
   if (!parsed) return {};
   if (parsed->is_array()) {
     if (parsed->empty()) return {Kind::EmptyList, {}, 0};
     const size_t kept = std::min(parsed->size(), kMostAds);
-    std::vector<LunchAd> ads;
+    std::vector<LaunchAd> ads;
     ads.reserve(kept);
-    for (size_t i = 0; i < kept; ++i) ads.push_back(LunchAd::of((*parsed)[i]));
+    for (size_t i = 0; i < kept; ++i) ads.push_back(LaunchAd::of((*parsed)[i]));
     return {Kind::Ads, std::move(ads), parsed->size() - kept};
   }
   // Only scalars have an integer value; an object is a malformed answer whatever it holds.
@@ -57,4 +57,4 @@ LunchAdAnswer LunchAdAnswer::read(const QByteArray& body) {
   return {};
 }
 
-}  // namespace lunchad
+}  // namespace launchad

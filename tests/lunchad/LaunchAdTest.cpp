@@ -1,4 +1,4 @@
-#include "lunchad/LunchAdTest.h"
+#include "lunchad/LaunchAdTest.h"
 
 #include <QThreadPool>
 
@@ -12,7 +12,7 @@
 #include "tracking/MeasurementProtocolHit.h"
 #include "tracking/MeasurementProtocolSender.h"
 
-namespace lunchad_test {
+namespace launchad_test {
 
 namespace names = platform::component_names;
 
@@ -21,10 +21,10 @@ platform::HttpResponse MainThreadRequestHook::transfer(const platform::HttpReque
   return ForwardingEnvironment::transfer(request);
 }
 
-LunchAdTest::LunchAdTest() = default;
-LunchAdTest::~LunchAdTest() = default;
+LaunchAdTest::LaunchAdTest() = default;
+LaunchAdTest::~LaunchAdTest() = default;
 
-void LunchAdTest::SetUp() {
+void LaunchAdTest::SetUp() {
   useHandset();
   testing_support::startManualClock();
   requestHook = std::make_unique<MainThreadRequestHook>(platform::Environment::current());
@@ -44,7 +44,7 @@ void LunchAdTest::SetUp() {
                                                             });
 }
 
-void LunchAdTest::TearDown() {
+void LaunchAdTest::TearDown() {
   QThreadPool::globalInstance()->waitForDone();
   tracking::MeasurementProtocolSender::waitForHits();
   platform::NotificationCenter::defaultCenter().removeObserver(this);
@@ -59,18 +59,18 @@ void LunchAdTest::TearDown() {
     platform::Registry::shared().unregister(name);
 }
 
-void LunchAdTest::serveAds(const nlohmann::json& ads) {
+void LaunchAdTest::serveAds(const nlohmann::json& ads) {
   services.services().state().change([&](services::ServiceData& data) { data.launchAds = ads; });
 }
 
-void LunchAdTest::misbehave(const nlohmann::json& plan) {
+void LaunchAdTest::misbehave(const nlohmann::json& plan) {
   QString error;
   const auto misbehaviour = services::Misbehaviour::fromJson(plan, &error);
   ASSERT_TRUE(misbehaviour) << error.toStdString();
   services.services().misbehaviours().add(*misbehaviour);
 }
 
-void LunchAdTest::start() {
+void LaunchAdTest::start() {
   if (!window) {
     testing_support::handset().setMainScreenSize(screen);
     window = std::make_unique<ui::Window>();
@@ -84,7 +84,7 @@ void LunchAdTest::start() {
   EXPECT_TRUE(waitUntil([this] { return window->isUserInteractionEnabled(); })) << "the ad was never fetched";
 }
 
-QStringList LunchAdTest::hits() {
+QStringList LaunchAdTest::hits() {
   QThreadPool::globalInstance()->waitForDone();
   tracking::MeasurementProtocolSender::waitForHits();
   const tracking::HitSource source = tracking::HitSource::launchAdLibrary();
@@ -104,12 +104,12 @@ QStringList LunchAdTest::hits() {
   return found;
 }
 
-size_t LunchAdTest::requestsTo(const std::string& pathPrefix) {
+size_t LaunchAdTest::requestsTo(const std::string& pathPrefix) {
   return services.services().requests().list(pathPrefix).size();
 }
 
-ui::Button* LunchAdTest::adView() const {
-  return window ? qobject_cast<ui::Button*>(window->viewWithTag(kLunchAdViewTag)) : nullptr;
+ui::Button* LaunchAdTest::adView() const {
+  return window ? qobject_cast<ui::Button*>(window->viewWithTag(kLaunchAdViewTag)) : nullptr;
 }
 
-}  // namespace lunchad_test
+}  // namespace launchad_test

@@ -5,10 +5,10 @@
 #include <QFile>
 #include <QImageReader>
 
-#include "lunchad/LunchAdImageCache.h"
+#include "lunchad/LaunchAdImageCache.h"
 #include "platform/Paths.h"
 
-using lunchad::LunchAdImageCache;
+using launchad::LaunchAdImageCache;
 
 namespace {
 
@@ -39,7 +39,7 @@ const NameCase kNames[] = {
 class FileNameTest : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(FileNameTest, TakesTheLastPathComponentThatNamesAFileInTheFolder) {
-  EXPECT_EQ(LunchAdImageCache::fileNameOf(GetParam().imgPath), GetParam().fileName);
+  EXPECT_EQ(LaunchAdImageCache::fileNameOf(GetParam().imgPath), GetParam().fileName);
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, FileNameTest, ::testing::ValuesIn(kNames),
@@ -51,39 +51,39 @@ QImage filled(const QColor& colour) {
   return image;
 }
 
-TEST(LunchAdImageCacheTest, LivesInTheCachesDirectory) {
-  EXPECT_EQ(LunchAdImageCache::directory(), platform::Paths::cachesDirectory() + QStringLiteral("/LunchAD"));
-  EXPECT_EQ(LunchAdImageCache::filePath(QStringLiteral("ad.png")),
-            LunchAdImageCache::directory() + QStringLiteral("/ad.png"));
+TEST(LaunchAdImageCacheTest, LivesInTheCachesDirectory) {
+  EXPECT_EQ(LaunchAdImageCache::directory(), platform::Paths::cachesDirectory() + QStringLiteral("/LunchAD"));
+  EXPECT_EQ(LaunchAdImageCache::filePath(QStringLiteral("ad.png")),
+            LaunchAdImageCache::directory() + QStringLiteral("/ad.png"));
 }
 
-TEST(LunchAdImageCacheTest, KeepsOnlyTheNewestImageAsPngWhateverTheName) {
-  QDir().mkpath(LunchAdImageCache::directory());
-  QFile stray(LunchAdImageCache::filePath(QStringLiteral("stray.txt")));
+TEST(LaunchAdImageCacheTest, KeepsOnlyTheNewestImageAsPngWhateverTheName) {
+  QDir().mkpath(LaunchAdImageCache::directory());
+  QFile stray(LaunchAdImageCache::filePath(QStringLiteral("stray.txt")));
   ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
   stray.close();
 
-  LunchAdImageCache::store(filled(Qt::red), QStringLiteral("first.png"));
-  LunchAdImageCache::store(filled(Qt::blue), QStringLiteral("ad.jpg"));
+  LaunchAdImageCache::store(filled(Qt::red), QStringLiteral("first.png"));
+  LaunchAdImageCache::store(filled(Qt::blue), QStringLiteral("ad.jpg"));
 
-  EXPECT_EQ(QDir(LunchAdImageCache::directory()).entryList(QDir::Files | QDir::Hidden),
+  EXPECT_EQ(QDir(LaunchAdImageCache::directory()).entryList(QDir::Files | QDir::Hidden),
             QStringList{QStringLiteral("ad.jpg")});
-  EXPECT_TRUE(LunchAdImageCache::contains(QStringLiteral("ad.jpg")));
-  EXPECT_FALSE(LunchAdImageCache::contains(QStringLiteral("first.png")));
-  QImageReader reader(LunchAdImageCache::filePath(QStringLiteral("ad.jpg")));
+  EXPECT_TRUE(LaunchAdImageCache::contains(QStringLiteral("ad.jpg")));
+  EXPECT_FALSE(LaunchAdImageCache::contains(QStringLiteral("first.png")));
+  QImageReader reader(LaunchAdImageCache::filePath(QStringLiteral("ad.jpg")));
   reader.setDecideFormatFromContent(true);
   EXPECT_EQ(reader.format(), "png");
-  EXPECT_EQ(LunchAdImageCache::load(QStringLiteral("ad.jpg")).pixelColor(0, 0), QColor(Qt::blue));
+  EXPECT_EQ(LaunchAdImageCache::load(QStringLiteral("ad.jpg")).pixelColor(0, 0), QColor(Qt::blue));
 }
 
-TEST(LunchAdImageCacheTest, AFileThatNoLongerDecodesLoadsAsNoImage) {
-  LunchAdImageCache::store(filled(Qt::red), QStringLiteral("ad.png"));
-  QFile file(LunchAdImageCache::filePath(QStringLiteral("ad.png")));
+TEST(LaunchAdImageCacheTest, AFileThatNoLongerDecodesLoadsAsNoImage) {
+  LaunchAdImageCache::store(filled(Qt::red), QStringLiteral("ad.png"));
+  QFile file(LaunchAdImageCache::filePath(QStringLiteral("ad.png")));
   ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
   file.write("not a picture");
   file.close();
-  EXPECT_TRUE(LunchAdImageCache::contains(QStringLiteral("ad.png")));
-  EXPECT_TRUE(LunchAdImageCache::load(QStringLiteral("ad.png")).isNull());
+  EXPECT_TRUE(LaunchAdImageCache::contains(QStringLiteral("ad.png")));
+  EXPECT_TRUE(LaunchAdImageCache::load(QStringLiteral("ad.png")).isNull());
 }
 
 }  // namespace

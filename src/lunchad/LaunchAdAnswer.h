@@ -6,10 +6,10 @@
 #include <optional>
 #include <vector>
 
-namespace lunchad {
+namespace launchad {
 
 // One ad description of the answer, read once.
-struct LunchAd {
+struct LaunchAd {
   std::optional<QString> imgPath;  // "ImgPath" when it is text; absent otherwise
   QString downloadPath;            // "DownloadPath" when it is text; empty otherwise
   // "AppId" as plain "%@" formatting gives it: a number by its digits, text as it stands;
@@ -17,12 +17,12 @@ struct LunchAd {
   QString appId;
   nlohmann::json element;  // the description as listed: the library keeps the shown one (lunchDict)
 
-  static LunchAd of(const nlohmann::json& element);
+  static LaunchAd of(const nlohmann::json& element);
 };
 
 // What the ad service's answer to "/ad/start/APPID.html" says. Top-level scalars count:
 // the service answers a bare -10000 when it has no ad.
-struct LunchAdAnswer {
+struct LaunchAdAnswer {
   enum class Kind {
     Ads,        // a non-empty array of ad descriptions, in the order to show them
     EmptyList,  // an empty array
@@ -34,10 +34,10 @@ struct LunchAdAnswer {
   static constexpr size_t kMostAds = 10;
 
   Kind kind = Kind::Malformed;
-  std::vector<LunchAd> ads;  // Kind::Ads only: at most kMostAds
-  size_t leftOut = 0;        // Kind::Ads only: the ads past kMostAds
+  std::vector<LaunchAd> ads;  // Kind::Ads only: at most kMostAds
+  size_t leftOut = 0;         // Kind::Ads only: the ads past kMostAds
 
-  static LunchAdAnswer read(const QByteArray& body);
+  static LaunchAdAnswer read(const QByteArray& body);
 };
 
-}  // namespace lunchad
+}  // namespace launchad

@@ -1,4 +1,4 @@
-#include "LunchAdImageCache.h"
+#include "LaunchAdImageCache.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,7 +10,7 @@
 #include "platform/ui/PictureReader.h"
 #include "platform/ui/Screen.h"
 
-namespace lunchad {
+namespace launchad {
 namespace {
 
 // Whole: on a 480-point screen the ad's pixels are cropped by their count.
@@ -18,9 +18,9 @@ constexpr ui::PictureReader::Decode kDecode = ui::PictureReader::Decode::Whole;
 
 }  // namespace
 
-QString LunchAdImageCache::directory() { return QStringLiteral("%1/LunchAD").arg(platform::Paths::cachesDirectory()); }
+QString LaunchAdImageCache::directory() { return QStringLiteral("%1/LunchAD").arg(platform::Paths::cachesDirectory()); }
 
-std::optional<QString> LunchAdImageCache::fileNameOf(const QString& imgPath) {
+std::optional<QString> LaunchAdImageCache::fileNameOf(const QString& imgPath) {
   qsizetype end = imgPath.size();
   while (end > 0 && imgPath.at(end - 1) == u'/') --end;
   const qsizetype start = imgPath.lastIndexOf(u'/', end - 1) + 1;
@@ -32,24 +32,24 @@ std::optional<QString> LunchAdImageCache::fileNameOf(const QString& imgPath) {
   return name;
 }
 
-QString LunchAdImageCache::filePath(const QString& fileName) {
+QString LaunchAdImageCache::filePath(const QString& fileName) {
   return directory() + QStringLiteral("/%1").arg(fileName);
 }
 
-bool LunchAdImageCache::contains(const QString& fileName) { return QFileInfo(filePath(fileName)).isFile(); }
+bool LaunchAdImageCache::contains(const QString& fileName) { return QFileInfo(filePath(fileName)).isFile(); }
 
-QImage LunchAdImageCache::pictureIn(const platform::HttpResponse& answer) {
+QImage LaunchAdImageCache::pictureIn(const platform::HttpResponse& answer) {
   // An error page is no picture, whatever it decodes as.
   if (!answer.succeeded()) return QImage();
   return ui::PictureReader::fromData(answer.body, ui::Screen::bounds().size(), kDecode, QStringLiteral("launch ad"));
 }
 
-QImage LunchAdImageCache::load(const QString& fileName) {
+QImage LaunchAdImageCache::load(const QString& fileName) {
   return ui::PictureReader::fromFile(filePath(fileName), ui::Screen::bounds().size(), kDecode,
                                      QStringLiteral("kept launch ad"));
 }
 
-void LunchAdImageCache::store(const QImage& image, const QString& fileName) {
+void LaunchAdImageCache::store(const QImage& image, const QString& fileName) {
   const QString folder = directory();
   QDir(folder).removeRecursively();
   QDir().mkpath(folder);
@@ -58,4 +58,4 @@ void LunchAdImageCache::store(const QImage& image, const QString& fileName) {
     platform::log(QStringLiteral("开屏广告图片缓存写入失败: %1").arg(file.errorString()));
 }
 
-}  // namespace lunchad
+}  // namespace launchad

@@ -12,7 +12,7 @@
 
 #include "config/ServiceEndpoints.h"
 #include "lunchad/AdFirstLunchDownloader.h"
-#include "lunchad/LunchAdImageCache.h"
+#include "lunchad/LaunchAdImageCache.h"
 #include "platform/Dispatch.h"
 #include "platform/Environment.h"
 #include "platform/Http.h"
@@ -77,21 +77,21 @@ void runStarts(benchmark::State& state, const std::function<void()>& prepare) {
   state.counters["cover_on_screen_ms"] = benchmark::Counter(coverMs, benchmark::Counter::kAvgIterations);
 }
 
-void BM_LunchAdShownFromCachedImage(benchmark::State& state) {
+void BM_LaunchAdShownFromCachedImage(benchmark::State& state) {
   serve(kAd);
   runStarts(state, [] {});
 }
-BENCHMARK(BM_LunchAdShownFromCachedImage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(50);
+BENCHMARK(BM_LaunchAdShownFromCachedImage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(50);
 
-void BM_LunchAdShownAfterDownload(benchmark::State& state) {
+void BM_LaunchAdShownAfterDownload(benchmark::State& state) {
   serve(kAd);
-  runStarts(state, [] { QDir(lunchad::LunchAdImageCache::directory()).removeRecursively(); });
+  runStarts(state, [] { QDir(launchad::LaunchAdImageCache::directory()).removeRecursively(); });
 }
-BENCHMARK(BM_LunchAdShownAfterDownload)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(50);
+BENCHMARK(BM_LaunchAdShownAfterDownload)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(50);
 
 // The ad service points at a one-colour PNG of 5500 x 5500 pixels (115 MB decoded): it is
 // measured, refused and not kept, and the cover ends.
-void BM_LunchAdPictureFarLargerThanTheScreen(benchmark::State& state) {
+void BM_LaunchAdPictureFarLargerThanTheScreen(benchmark::State& state) {
   QImage huge(5500, 5500, QImage::Format_RGB32);
   huge.fill(QColor(40, 120, 200));
   QByteArray png;
@@ -106,19 +106,19 @@ void BM_LunchAdPictureFarLargerThanTheScreen(benchmark::State& state) {
   answer.contentType = "image/png";
   serve(kAd);
   runStarts(state, [&answer] {
-    QDir(lunchad::LunchAdImageCache::directory()).removeRecursively();
+    QDir(launchad::LaunchAdImageCache::directory()).removeRecursively();
     adService->services().misbehaviours().add(answer);
   });
-  if (QDir(lunchad::LunchAdImageCache::directory()).exists(QStringLiteral("ad-bench.png")))
+  if (QDir(launchad::LaunchAdImageCache::directory()).exists(QStringLiteral("ad-bench.png")))
     state.SkipWithError("the picture was kept");
 }
-BENCHMARK(BM_LunchAdPictureFarLargerThanTheScreen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_LaunchAdPictureFarLargerThanTheScreen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
-void BM_LunchAdNoAdEndsTheCover(benchmark::State& state) {
+void BM_LaunchAdNoAdEndsTheCover(benchmark::State& state) {
   serve(nlohmann::json::array());
   runStarts(state, [] {});
 }
-BENCHMARK(BM_LunchAdNoAdEndsTheCover)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(50);
+BENCHMARK(BM_LaunchAdNoAdEndsTheCover)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(50);
 
 }  // namespace
 

@@ -8,13 +8,13 @@ namespace platform {
 struct HttpResponse;
 }
 
-namespace lunchad {
+namespace launchad {
 
 // The launch ad's image on disk: at most one PNG in the "LunchAD" folder of the caches
 // directory, named by the last path component of the ad's "ImgPath". A file present under
 // that name is used as it is: no network, no age check. It outlives the process.
 // REQUIRES: main thread (the library's one thread).
-class LunchAdImageCache {
+class LaunchAdImageCache {
  public:
   // The caches directory followed by "/LunchAD".
   static QString directory();
@@ -38,4 +38,4 @@ class LunchAdImageCache {
   static void store(const QImage& image, const QString& fileName);
 };
 
-}  // namespace lunchad
+}  // namespace launchad
