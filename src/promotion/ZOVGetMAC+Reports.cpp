@@ -84,7 +84,7 @@ QStringList ZOVGetMAC::idsOfArchivedEntries(const QStringList& entries) {
 void ZOVGetMAC::waitForReports() { reports().waitUntilAllEnded(); }
 
 QStringList ZOVGetMAC::getUnPassListDictionary() const {
-  return platform::UserDefaults::standardUserDefaults().stringArrayForKey(kUnpassListKey);
+  return PendingHitReports::storedIds(platform::UserDefaults::standardUserDefaults());
 }
 
 void ZOVGetMAC::startWithAppID(const QString& appId, int clientType) {
@@ -94,7 +94,7 @@ void ZOVGetMAC::startWithAppID(const QString& appId, int clientType) {
   QStringList pending;
   {
     std::lock_guard lock(unpassListMutex());
-    const QStringList stored = PendingHitReports::storedIds(platform::UserDefaults::standardUserDefaults());
+    const QStringList stored = getUnPassListDictionary();
     pending = PendingHitReports::retried(stored, PendingHitReports::Notes::Logged);
     if (pending != stored) platform::UserDefaults::standardUserDefaults().setObject(pending, kUnpassListKey);
   }
