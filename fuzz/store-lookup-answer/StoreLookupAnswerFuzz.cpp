@@ -1,21 +1,19 @@
 // The store's answer to a product look-up, as the store sheet reads it
 // (ui::StoreProductLookup::read). The first byte picks what is checked, the rest is the input:
-//   0  the input is the whole body. Never a crash; a product only from a JSON object whose
-//      ReturnCode is the success code, with a name that is not blank and a store page the
-//      system may open (http or https, with a host); a product read once reads the same again
-//      when its name and page come back in an otherwise plain answer.
+//   0  the input is the whole body. Never a crash; a product only from an answer that every
+//      exchange reads as a success (platform::service_answer), with a name that is not blank
+//      and a store page the system may open (http or https, with a host); a product read once
+//      reads the same again when its name and page come back in an otherwise plain answer.
 //   1  the input is the product's name in an answer that is otherwise valid: the name is
 //      shown exactly as sent, unless it is blank; and a refused code never shows it.
 #include <QUrl>
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/Json.h"
+#include "platform/ServiceAnswer.h"
 #include "platform/ui/StoreProductLookup.h"
 
 namespace {
-
-constexpr qint64 kSuccess = 10000;
 
 void check(bool property) {
   if (!property) std::abort();
@@ -25,7 +23,8 @@ bool mayOpen(const QUrl& url) {
   return (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) && !url.host().isEmpty();
 }
 
-QByteArray answerWith(const std::string& name, const std::string& link, qint64 code = kSuccess) {
+QByteArray answerWith(const std::string& name, const std::string& link,
+                      qint64 code = platform::service_answer::kSuccessCode) {
   const nlohmann::json answer = {{"ReturnCode", code}, {"Product", {{"name", name}, {"link", link}}}};
   return QByteArray::fromStdString(answer.dump());
 }
@@ -33,9 +32,7 @@ QByteArray answerWith(const std::string& name, const std::string& link, qint64 c
 void wholeBody(const QByteArray& body) {
   const std::optional<ui::StoreProductDetails> product = ui::StoreProductLookup::read(body);
   if (!product) return;
-  const std::optional<nlohmann::json> answer = platform::json::parse(body);
-  check(answer && answer->is_object() && answer->contains("ReturnCode"));
-  check(platform::json::integerValue((*answer)["ReturnCode"]) == kSuccess);
+  check(platform::service_answer::successfulAnswer(body).has_value());
   check(!product->name.trimmed().isEmpty());
   check(mayOpen(product->link));
 

@@ -39,7 +39,7 @@ std::unique_ptr<SqliteDatabase> openStoreFile(const QString& path, SqliteDatabas
   if (!database) {
     *error = makeObjectStoreError(ObjectStoreCannotOpen, QStringLiteral("The store file cannot be opened."),
                                   failure.message);
-    error->sqliteCode = failure.code;
+    error->setSqliteCode(failure.code);
   }
   return database;
 }
@@ -127,7 +127,7 @@ bool ObjectStoreCoordinator::addSQLiteStore(const QString& path, const StoreOpti
   if (readOnly && *layout == Layout::Empty) {
     *error = makeObjectStoreError(ObjectStoreCannotOpen, QStringLiteral("The store cannot be created."),
                                   QStringLiteral("%1 holds no store and cannot be written").arg(path));
-    error->sqliteCode = SQLITE_READONLY;
+    error->setSqliteCode(SQLITE_READONLY);
     return false;
   }
   if (!readOnly && !prepareForWriting(*connection, error)) return false;
@@ -232,7 +232,7 @@ bool ObjectStoreCoordinator::passesQuickCheck(SqliteDatabase& connection, Object
   if (verdict == QLatin1String("ok")) return true;
   *error = makeObjectStoreError(ObjectStoreDamaged, QStringLiteral("The store is damaged."),
                                 QStringLiteral("SQLite's check found: %1").arg(verdict));
-  error->sqliteCode = SQLITE_CORRUPT;
+  error->setSqliteCode(SQLITE_CORRUPT);
   return false;
 }
 

@@ -42,7 +42,7 @@ class ObjectStoreCoordinator {
   // per coordinator; false with *error when the store cannot be used: the error's code
   // tells a file that is not a database (ObjectStoreCannotOpen with SQLITE_NOTADB), a
   // damaged one (ObjectStoreDamaged), one of another model or of something else, and a
-  // folder or disk that refuses to hold it (its sqliteCode).
+  // folder or disk that refuses to hold it (its cause()).
   bool addSQLiteStore(const QString& path, ObjectStoreError* error) { return addSQLiteStore(path, {}, error); }
   bool addSQLiteStore(const QString& path, const StoreOptions& options, ObjectStoreError* error);
 

@@ -6,8 +6,11 @@
 
 namespace platform {
 
-ObjectStoreError::Cause ObjectStoreError::cause() const {
-  switch (sqliteCode & 0xff) {
+namespace {
+
+ObjectStoreError::Cause causeOfSqliteCode(int code) {
+  using Cause = ObjectStoreError::Cause;
+  switch (code & 0xff) {
     case SQLITE_FULL:
       return Cause::DiskFull;
     case SQLITE_READONLY:
@@ -21,8 +24,20 @@ ObjectStoreError::Cause ObjectStoreError::cause() const {
     case SQLITE_LOCKED:
       return Cause::Busy;
     default:
-      return underlyingError ? underlyingError->cause() : Cause::Other;
+      return Cause::Other;
   }
+}
+
+}  // namespace
+
+ObjectStoreError::Cause ObjectStoreError::cause() const {
+  if (ownCause != Cause::Other || !underlyingError) return ownCause;
+  return underlyingError->cause();
+}
+
+void ObjectStoreError::setSqliteCode(int code) {
+  sqliteCode = code;
+  ownCause = causeOfSqliteCode(code);
 }
 
 QString ObjectStoreError::description() const {
@@ -42,7 +57,7 @@ QString ObjectStoreError::userInfoDescription() const {
 
 ObjectStoreError makeObjectStoreError(ObjectStoreErrorCode code, const QString& description,
                                       const QString& failureReason) {
-  return ObjectStoreError{QString::fromLatin1(kObjectStoreErrorDomain), code, description, failureReason, nullptr, 0};
+  return ObjectStoreError{QString::fromLatin1(kObjectStoreErrorDomain), code, description, failureReason, nullptr};
 }
 
 }  // namespace platform

@@ -5,7 +5,7 @@ namespace platform {
 ObjectStoreError storeSqlError(const SqliteError& failure) {
   ObjectStoreError error =
       makeObjectStoreError(ObjectStoreSqlFailed, QStringLiteral("The store refused an operation."), failure.message);
-  error.sqliteCode = failure.code;
+  error.setSqliteCode(failure.code);
   return error;
 }
 

@@ -1,8 +1,8 @@
 // Hit and link reports, the pending list of hit reports and what start-up does with it.
 #include <QByteArray>
-#include <QSet>
 #include <mutex>
 
+#include "PendingHitReports.h"
 #include "PromotionLinks.h"
 #include "ZOVGetMAC.h"
 #include "config/ServiceEndpoints.h"
@@ -57,17 +57,6 @@ void changePendingList(const std::function<bool(QStringList& pending)>& change) 
   if (change(pending)) platform::UserDefaults::standardUserDefaults().setObject(pending, kUnpassListKey);
 }
 
-// The newest ids of the list, dropping the oldest beyond the bound.
-QStringList withinPendingBound(QStringList ids) {
-  while (ids.size() > ZOVGetMAC::kMaximumPendingIds) {
-    platform::log(QStringLiteral("ZOVGetMAC: the pending list holds more than %1 ids; the oldest, %2, is dropped")
-                      .arg(ZOVGetMAC::kMaximumPendingIds)
-                      .arg(ids.first()));
-    ids.removeFirst();
-  }
-  return ids;
-}
-
 void removePending(const QString& appId) {
   changePendingList([&appId](QStringList& pending) { return pending.removeAll(appId) > 0; });
 }
@@ -76,24 +65,9 @@ void addPending(const QString& appId) {
   changePendingList([&appId](QStringList& pending) {
     if (pending.contains(appId)) return false;
     pending.append(appId);
-    pending = withinPendingBound(pending);
+    pending = PendingHitReports::newestWithinBound(pending, PendingHitReports::Notes::Logged);
     return true;
   });
-}
-
-// What start-up keeps of a stored pending list: store ids only, each once, within the bound.
-QStringList reportable(const QStringList& ids) {
-  QStringList kept;
-  QSet<QString> seen;
-  for (const QString& id : ids) {
-    if (!PromotionLinks::isStoreId(id)) {
-      platform::log(QStringLiteral("ZOVGetMAC: the pending id \"%1\" is no store id; it is dropped").arg(id));
-    } else if (!seen.contains(id)) {
-      seen.insert(id);
-      kept << id;
-    }
-  }
-  return withinPendingBound(kept);
 }
 
 }  // namespace
@@ -110,7 +84,7 @@ QStringList ZOVGetMAC::idsOfArchivedEntries(const QStringList& entries) {
 void ZOVGetMAC::waitForReports() { reports().waitUntilAllEnded(); }
 
 QStringList ZOVGetMAC::getUnPassListDictionary() const {
-  return platform::UserDefaults::standardUserDefaults().stringArrayForKey(kUnpassListKey);
+  return PendingHitReports::storedIds(platform::UserDefaults::standardUserDefaults());
 }
 
 void ZOVGetMAC::startWithAppID(const QString& appId, int clientType) {
@@ -121,7 +95,7 @@ void ZOVGetMAC::startWithAppID(const QString& appId, int clientType) {
   {
     std::lock_guard lock(unpassListMutex());
     const QStringList stored = getUnPassListDictionary();
-    pending = reportable(stored);
+    pending = PendingHitReports::retried(stored, PendingHitReports::Notes::Logged);
     if (pending != stored) platform::UserDefaults::standardUserDefaults().setObject(pending, kUnpassListKey);
   }
   for (const QString& id : pending.mid(0, kRetriesPerStart)) AssainDownLoad(id, true);

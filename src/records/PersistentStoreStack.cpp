@@ -1,7 +1,5 @@
 #include "PersistentStoreStack.h"
 
-#include <sqlite3.h>
-
 #include <QDir>
 #include <QFile>
 #include <algorithm>
@@ -25,10 +23,8 @@ bool fileIsUnusable(const platform::ObjectStoreError& error) {
     case platform::ObjectStoreUnrecognised:
     case platform::ObjectStoreIncompatibleModel:
       return true;
-    default: {
-      const int primary = error.sqliteCode & 0xff;
-      return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
-    }
+    default:
+      return error.cause() == platform::ObjectStoreError::Cause::Damaged;
   }
 }
 
@@ -39,12 +35,9 @@ bool hasTerminationHook() {
 
 platform::ObjectStoreError openingError(const platform::ObjectStoreError& storeError) {
   platform::ObjectStoreError error{
-      QStringLiteral("YOUR_ERROR_DOMAIN"),
-      9999,
-      QStringLiteral("Failed to initialize the application's saved data"),
+      QStringLiteral("YOUR_ERROR_DOMAIN"), 9999, QStringLiteral("Failed to initialize the application's saved data"),
       QStringLiteral("There was an error creating or loading the application's saved data."),
-      std::make_shared<const platform::ObjectStoreError>(storeError),
-      storeError.sqliteCode};
+      std::make_shared<const platform::ObjectStoreError>(storeError)};
   return error;
 }
 
@@ -158,7 +151,7 @@ std::unique_ptr<platform::ObjectStoreCoordinator> PersistentStoreStack::open(con
       condition_.error =
           platform::makeObjectStoreError(platform::ObjectStoreSqlFailed, QStringLiteral("The store can only be read."),
                                          QStringLiteral("%1 is write-protected").arg(path));
-      condition_.error.sqliteCode = SQLITE_READONLY;
+      condition_.error.ownCause = platform::ObjectStoreError::Cause::WriteProtected;
     }
     return coordinator;
   }

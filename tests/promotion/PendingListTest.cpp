@@ -9,6 +9,7 @@
 
 #include "platform/BackgroundReports.h"
 #include "platform/UserDefaults.h"
+#include "promotion/PendingHitReports.h"
 #include "promotion/PromotionServicesFixture.h"
 #include "support/QtPrinters.h"
 
@@ -92,6 +93,21 @@ TEST_F(PromotionTest, ThePendingListKeepsTheNewestIdsUpToItsBound) {
   EXPECT_EQ(asSet(pending()), asSet(ids(21, bound + 20)))
       << "a stored list beyond the bound keeps its newest ids, each once";
   EXPECT_EQ(pending().size(), bound);
+}
+
+// nivora-tool lists the pending ids with the reader start-up uses: start-up retries the ids
+// it lists, in its order, and keeps exactly those.
+TEST_F(PromotionTest, StartRetriesAndKeepsWhatTheSharedReaderLists) {
+  storePending(QStringList{"12ab", "305", "中"} + ids(1, ZOVGetMAC::kMaximumPendingIds + 3) +
+               QStringList{"305", "7#frag"});
+  const QStringList listed = PendingHitReports::pendingIds(defaults());
+  ASSERT_EQ(listed.size(), ZOVGetMAC::kMaximumPendingIds);
+  refuseHits("");
+  start();
+  ZOVGetMAC::waitForReports();
+  EXPECT_EQ(reportedHits(), listed.mid(0, 5));
+  EXPECT_EQ(asSet(pending()), asSet(listed));
+  EXPECT_EQ(pending().size(), listed.size());
 }
 
 // The services answer every hit only after a long delay (or when they stop): the reports

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 
 #include "platform/KeyedArchive.h"
 #include "platform/UserDefaults.h"
@@ -23,30 +24,59 @@ void storeSettings(const QString& home, const QVariantMap& values) {
   ASSERT_TRUE(defaults.synchronize());
 }
 
-TEST(PromotionPendingCommand, ListsThePendingIdsInRetryOrder) {
-  storeSettings(testing_support::testHome(), {{"unpasslist", QStringList{"307", "301", "中"}}});
-  const ToolRun run = runTool({"promotion", "pending"});
-  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-  EXPECT_EQ(run.out, QByteArray("307\n301\n中\n"));
+QByteArray settingsFile(const QString& home = testing_support::testHome()) {
+  QFile file(home + QStringLiteral("/Library/Preferences/defaults.json"));
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// An id comes from a link of the maker's: whatever it holds, it stays one line.
-TEST(PromotionPendingCommand, WritesEachIdOnOneLine) {
-  storeSettings(testing_support::testHome(),
-                {{"unpasslist", QStringList{"30\n7", "a\tb\\c", QString::fromUtf16(u"\u202e12\x1b[2J")}}});
+// What the app's next start retries, listed without touching the settings.
+struct PendingCase {
+  const char* name;
+  QStringList stored;
+  QByteArray listed;
+  friend void PrintTo(const PendingCase& c, std::ostream* os) { *os << c.name; }
+};
+
+QStringList numbered(int first, int last) {
+  QStringList ids;
+  for (int id = first; id <= last; ++id) ids << QString::number(id);
+  return ids;
+}
+
+QByteArray lines(const QStringList& ids) { return (ids.join(u'\n') + u'\n').toUtf8(); }
+
+const PendingCase kPending[] = {
+    {"InRetryOrder", {"307", "301"}, "307\n301\n"},
+    {"NoStoreIdsLeftOut", {"307", "中", "12ab", "1/../x", "-5", "301"}, "307\n301\n"},
+    {"IdsThatWouldBreakALineLeftOut", {"30\n7", "a\tb\\c", QString::fromUtf16(u"\u202e12\x1b[2J"), "5"}, "5\n"},
+    {"RepeatsListedOnce", {"307", "301", "307"}, "307\n301\n"},
+    {"TheNewestWithinTheBound", numbered(1, 105), lines(numbered(6, 105))},
+};
+
+class PromotionPending : public ::testing::TestWithParam<PendingCase> {};
+
+TEST_P(PromotionPending, ListsWhatTheAppRetriesAndChangesNoSetting) {
+  storeSettings(testing_support::testHome(), {{"unpasslist", GetParam().stored}});
+  const QByteArray before = settingsFile();
   const ToolRun run = runTool({"promotion", "pending"});
   EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-  EXPECT_EQ(run.out, QByteArray("30\\n7\na\\tb\\\\c\n12\\x1B[2J\n"));
+  EXPECT_EQ(run.out, GetParam().listed);
+  EXPECT_EQ(settingsFile(), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(Lists, PromotionPending, ::testing::ValuesIn(kPending),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PromotionPendingCommand, ReadsAnotherInstallationsHomeAndTheOlderArchivedForm) {
   const QString other = testing_support::testHome() + QStringLiteral("/other");
   QDir().mkpath(other);
   storeSettings(other, {{"unpasslist", platform::KeyedArchive::archivedDataWithRootObject({"11,x", "no id", "22,y"})}});
   storeSettings(testing_support::testHome(), {{"unpasslist", QStringList{"99"}}});
+  const QByteArray before = settingsFile(other);
   const ToolRun run = runTool({"promotion", "pending", "--home", other});
   EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
   EXPECT_EQ(run.out, QByteArray("11\n22\n"));
+  EXPECT_EQ(settingsFile(other), before) << "the migration is the app's, at its next start";
 }
 
 TEST(PromotionPendingCommand, NothingPendingPrintsNothingAndAMissingHomeIsRefused) {

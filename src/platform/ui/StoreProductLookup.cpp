@@ -4,11 +4,11 @@
 #include "platform/Http.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
+#include "platform/ServiceAnswer.h"
 
 namespace ui::StoreProductLookup {
 namespace {
 
-constexpr qint64 kSuccess = 10000;
 // Icons are 120 x 120 pixels; anything near this bound is not an icon.
 constexpr qint64 kMaximumIconBytes = 1024 * 1024;
 
@@ -46,10 +46,8 @@ QImage iconAt(const QUrl& url) {
 }  // namespace
 
 std::optional<StoreProductDetails> read(const QByteArray& body) {
-  const std::optional<nlohmann::json> answer = platform::json::parse(body);
-  if (!answer || !answer->is_object() || !answer->contains("ReturnCode") ||
-      platform::json::integerValue((*answer)["ReturnCode"]) != kSuccess)
-    return std::nullopt;
+  const std::optional<nlohmann::json> answer = platform::service_answer::successfulAnswer(body);
+  if (!answer) return std::nullopt;
   const auto product = answer->find("Product");
   if (product == answer->end() || !product->is_object()) return std::nullopt;
   StoreProductDetails details;

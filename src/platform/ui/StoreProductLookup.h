@@ -28,9 +28,10 @@ inline constexpr double kTimeoutSeconds = 10;
 // The sheet shows the icon in a square of this many points.
 inline constexpr double kIconPoints = 60;
 
-// The product of a look-up answer; nothing unless the answer is JSON with ReturnCode
-// 10000 and a product with a name and an http or https link, so a sheet never shows
-// half a product or hands the system a link of another kind.
+// The product of a look-up answer; nothing unless the answer carries the success code, read
+// as every exchange reads it (platform::service_answer), and a product with a name and an
+// http or https link, so a sheet never shows half a product or hands the system a link of
+// another kind.
 std::optional<StoreProductDetails> read(const QByteArray& body);
 
 // Asks the look-up at `lookupUrl` and fetches the product's icon. Nothing when the store

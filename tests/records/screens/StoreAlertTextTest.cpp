@@ -1,5 +1,5 @@
-// Which alert each store condition and failure gives: the cause is read from SQLite's code,
-// also when it is wrapped in the opening error.
+// Which alert each store condition and failure gives: the cause is read from SQLite's code
+// or stated by the store, also when it is wrapped in the opening error.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -11,7 +11,15 @@ namespace {
 
 platform::ObjectStoreError sqliteError(int code, platform::ObjectStoreErrorCode kind = platform::ObjectStoreSqlFailed) {
   platform::ObjectStoreError error = platform::makeObjectStoreError(kind, QStringLiteral("refused"));
-  error.sqliteCode = code;
+  error.setSqliteCode(code);
+  return error;
+}
+
+// A cause the store finds itself, without SQLite refusing anything (a store opened only
+// for reading).
+platform::ObjectStoreError statedError(platform::ObjectStoreError::Cause cause) {
+  platform::ObjectStoreError error = platform::makeObjectStoreError(platform::ObjectStoreSqlFailed, "stated");
+  error.ownCause = cause;
   return error;
 }
 
@@ -39,25 +47,39 @@ const QString kAside = QStringLiteral("/home/u/Documents/Nivora.sqlite.damaged-2
 INSTANTIATE_TEST_SUITE_P(
     Conditions, StoreConditionAlert,
     ::testing::Values(
-        ConditionCase{"Damaged",
-                      {StoreCondition::State::SetAside, kAside, 39, sqliteError(SQLITE_CORRUPT, platform::ObjectStoreDamaged)},
-                      "来电记录已损坏",
-                      "原文件已另存为“Nivora.sqlite.damaged-20141020-120000”，应用已新建记录文件，新的来电提醒会照常保存。能读出的39条记录已找回。"},
-        ConditionCase{"NotADatabase",
-                      {StoreCondition::State::SetAside, kAside, 0, sqliteError(SQLITE_NOTADB, platform::ObjectStoreCannotOpen)},
-                      "来电记录已损坏",
-                      "保存来电记录的文件已损坏。"},
+        ConditionCase{
+            "Damaged",
+            {StoreCondition::State::SetAside, kAside, 39, sqliteError(SQLITE_CORRUPT, platform::ObjectStoreDamaged)},
+            "来电记录已损坏",
+            "原文件已另存为“Nivora.sqlite.damaged-20141020-"
+            "120000”，应用已新建记录文件，新的来电提醒会照常保存。能读出的39条记录已找回。"},
+        ConditionCase{
+            "NotADatabase",
+            {StoreCondition::State::SetAside, kAside, 0, sqliteError(SQLITE_NOTADB, platform::ObjectStoreCannotOpen)},
+            "来电记录已损坏",
+            "保存来电记录的文件已损坏。"},
         ConditionCase{"SomethingElsesFile",
                       {StoreCondition::State::SetAside, kAside, 0,
                        platform::makeObjectStoreError(platform::ObjectStoreUnrecognised, QStringLiteral("not ours"))},
                       "来电记录无法读取",
                       "不是本应用能读取的格式"},
-        ConditionCase{"FullDisk", {StoreCondition::State::ReadOnly, {}, 0, sqliteError(SQLITE_FULL)}, "存储空间已满",
+        ConditionCase{"FullDisk",
+                      {StoreCondition::State::ReadOnly, {}, 0, sqliteError(SQLITE_FULL)},
+                      "存储空间已满",
                       "已保存的记录仍可查看。"},
-        ConditionCase{"WriteProtected", {StoreCondition::State::ReadOnly, {}, 0, sqliteError(SQLITE_CANTOPEN)},
-                      "无法保存来电提醒", "文件夹是只读的"},
-        ConditionCase{"NothingOpensOnAFullDisk", {StoreCondition::State::Unavailable, {}, 0, sqliteError(SQLITE_FULL)},
-                      "无法打开来电记录", "存储空间已满"}),
+        ConditionCase{"WriteProtected",
+                      {StoreCondition::State::ReadOnly, {}, 0, sqliteError(SQLITE_CANTOPEN)},
+                      "无法保存来电提醒",
+                      "文件夹是只读的"},
+        ConditionCase{
+            "StatedWriteProtected",
+            {StoreCondition::State::ReadOnly, {}, 0, statedError(platform::ObjectStoreError::Cause::WriteProtected)},
+            "无法保存来电提醒",
+            "文件夹是只读的"},
+        ConditionCase{"NothingOpensOnAFullDisk",
+                      {StoreCondition::State::Unavailable, {}, 0, sqliteError(SQLITE_FULL)},
+                      "无法打开来电记录",
+                      "存储空间已满"}),
     [](const ::testing::TestParamInfo<ConditionCase>& info) { return info.param.name; });
 
 TEST(StoreAlertText, ASoundStoreNeedsNoAlert) { EXPECT_EQ(storeConditionAlert(StoreCondition{}), std::nullopt); }
@@ -65,6 +87,9 @@ TEST(StoreAlertText, ASoundStoreNeedsNoAlert) { EXPECT_EQ(storeConditionAlert(St
 TEST(StoreAlertText, FailuresSayWhichOperationFailedAndWhy) {
   platform::ObjectStoreError wrapped = platform::makeObjectStoreError(platform::ObjectStoreSqlFailed, "outer");
   wrapped.underlyingError = std::make_shared<const platform::ObjectStoreError>(sqliteError(SQLITE_FULL | (1 << 8)));
+  EXPECT_EQ(storeFailureAlert(StoreOperation::Saving, wrapped).title, "存储空间已满");
+  wrapped.underlyingError =
+      std::make_shared<const platform::ObjectStoreError>(statedError(platform::ObjectStoreError::Cause::DiskFull));
   EXPECT_EQ(storeFailureAlert(StoreOperation::Saving, wrapped).title, "存储空间已满");
   EXPECT_EQ(storeFailureAlert(StoreOperation::Deleting, sqliteError(SQLITE_READONLY)).title, "删除失败");
   EXPECT_TRUE(storeFailureAlert(StoreOperation::Deleting, sqliteError(SQLITE_READONLY)).message.contains("只读"));
