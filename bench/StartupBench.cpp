@@ -24,6 +24,7 @@
 #include "config/ServiceEndpoints.h"
 #include "platform/AddressBookDatabase.h"
 #include "platform/UserDefaults.h"
+#include "platform/testing/StartupSettings.h"
 #include "services/ReferenceServicesFixture.h"
 #include "support/SampleContacts.h"
 #include "support/StoredCalls.h"
@@ -83,6 +84,8 @@ void openSwitch(bool open) {
 std::optional<qint64> startToFirstFrame(benchmark::State& state, const QString& program, const QStringList& arguments) {
   QProcess process;
   process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  // Talks to the reference services of this process.
+  process.setProcessEnvironment(platform::programEnvironment());
   process.start(program, arguments);
   QByteArray output;
   while (!output.contains('\n') && process.waitForReadyRead(kTimeoutMs)) output += process.readAllStandardOutput();
@@ -168,8 +171,6 @@ int main(int argc, char** argv) {
   QTemporaryDir manyContacts;
   heavyHome = filledInstallation(heavy, 100000, 50000);
   manyContactsHome = filledInstallation(manyContacts, 10000, 50000);
-  // The fixture changes the environment the programs inherit; no thread of this process
-  // reads it yet.
   services::ReferenceServicesFixture fixture;
   referenceServices = &fixture;
   benchmark::Initialize(&argc, argv);

@@ -1,24 +1,20 @@
 #pragma once
 
-#include <QByteArray>
 #include <optional>
-#include <utility>
-#include <vector>
 
 #include "ReferenceServices.h"
+#include "platform/testing/StartupSettings.h"
 
 namespace services {
 
 // For integration tests (no test framework needed): starts the reference services on a
-// free loopback port and points the app's endpoints at them through the variables
+// free loopback port and points the app's endpoints at them through the start-up settings
 // ServiceEndpoints reads (NIVORA_RECORD_SERVICE_BASE, NIVORA_API_SERVICE_BASE,
 // NIVORA_AD_SERVICE_BASE, NIVORA_COLLECT_URL, and NIVORA_STORE_WEB_ADDRESS for its store
-// pages); the destructor stops them and restores the
-// variables. A port that cannot be bound stops the test program with a message.
-//
-// REQUIRES: created and destroyed while no other thread reads the environment (the
-// environment is not safe to change under readers), i.e. before the code under test
-// starts its threads and after they have ended.
+// pages), given in the environment's chain (platform::StartupSettings); a program the test
+// starts gets them from platform::programEnvironment(). The destructor takes them back and
+// stops the services. A port that cannot be bound stops the test program with a message.
+// REQUIRES: created and destroyed on the main thread.
 class ReferenceServicesFixture {
  public:
   explicit ReferenceServicesFixture(ServiceData start = scenario::empty());
@@ -31,7 +27,7 @@ class ReferenceServicesFixture {
 
  private:
   ReferenceServices services_;
-  std::vector<std::pair<QByteArray, std::optional<QByteArray>>> savedEnvironment_;
+  std::optional<platform::StartupSettings> endpoints_;
 };
 
 }  // namespace services

@@ -8,6 +8,7 @@
 #include "account/AccountKeys.h"
 #include "config/ServiceEndpoints.h"
 #include "kits/PushNotificationClient.h"
+#include "platform/Environment.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "platform/application/Application.h"
@@ -46,8 +47,7 @@ void AppDelegate::tapReceivedNotificationHandler(const platform::Notification& n
 
 void AppDelegate::lunchADFinished() {
   if (!isOpen_ || pushThread_) return;
-  pushThread_.reset(QThread::create(&AppDelegate::pushMessage));
-  pushThread_->start();
+  pushThread_ = platform::Environment::current().startOwnedThread(&AppDelegate::pushMessage);
 }
 
 void AppDelegate::pushMessage() { PushMessage::getPushedMessageByAppID(ServiceEndpoints::storeAppId()); }

@@ -3,12 +3,13 @@
 #include <QUrl>
 
 #include "BuildSettings.h"
+#include "platform/Environment.h"
 
 namespace {
 
 QString setting(const char* environmentName, const char* built) {
-  const QByteArray overridden = qgetenv(environmentName);
-  QString value = overridden.isEmpty() ? QString::fromUtf8(built) : QString::fromUtf8(overridden);
+  const QString overridden = platform::Environment::current().startupSetting(QString::fromLatin1(environmentName));
+  QString value = overridden.isEmpty() ? QString::fromUtf8(built) : overridden;
   while (value.endsWith(u'/')) value.chop(1);
   return value;
 }

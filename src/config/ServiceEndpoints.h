@@ -7,9 +7,10 @@
 // and values are inserted exactly as given: the services read them unescaped.
 class ServiceEndpoints {
  public:
-  // Base URLs: the build's settings, unless overridden at run time by the environment
+  // Base URLs: the build's settings, unless the program was started with others
   // (NIVORA_RECORD_SERVICE_BASE, NIVORA_API_SERVICE_BASE, NIVORA_AD_SERVICE_BASE,
-  // NIVORA_COLLECT_URL), which points a build at another instance.
+  // NIVORA_COLLECT_URL: platform::Environment::startupSetting), which points a build at
+  // another instance.
   static QString recordServiceBase();
   static QString apiServiceBase();
   static QString adServiceBase();

@@ -2,11 +2,13 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <QThread>
 #include <chrono>
 #include <deque>
+#include <memory>
 #include <optional>
-#include <thread>
 
+#include "Environment.h"
 #include "Log.h"
 
 namespace platform {
@@ -31,9 +33,8 @@ class ReportsQueue {
         waiting_.pop_front();
       }
       waiting_.push_back(std::move(report));
-      if (!started_) {
-        started_ = true;
-        std::thread([this] { sendForever(); }).detach();
+      if (!sender_) {
+        sender_ = Environment::current().startOwnedThread([this] { sendForever(); });
         qAddPostRoutine(&closeSharedQueue);
       }
     }
@@ -81,9 +82,10 @@ class ReportsQueue {
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<Waiting> waiting_;  // guarded by mutex_
-  bool started_ = false;         // guarded by mutex_
-  bool sending_ = false;         // guarded by mutex_
-  bool closed_ = false;          // guarded by mutex_
+  // Never ends and is never destroyed, as the queue is not. Guarded by mutex_.
+  std::unique_ptr<QThread> sender_;
+  bool sending_ = false;  // guarded by mutex_
+  bool closed_ = false;   // guarded by mutex_
 };
 
 // Never destroyed: its thread may still be sending while static objects go.

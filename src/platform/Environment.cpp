@@ -1,7 +1,9 @@
 #include "Environment.h"
 
 #include <QDir>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
+#include <QThread>
 #include <QThreadPool>
 #include <atomic>
 
@@ -13,10 +15,20 @@
 namespace platform {
 namespace {
 
+// The process environment as the program started with it. Read once: the environment is
+// not safe to read while another thread changes it, and nothing should see it change.
+const QProcessEnvironment& startupVariables() {
+  static const QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+  return variables;
+}
+
 // Never destroyed: work left running when the program ends (a request whose answer only a
 // later launch reads) may still reach it while static objects go.
 Environment& realEnvironment() {
-  static auto* const real = new Environment;
+  static auto* const real = [] {
+    startupVariables();
+    return new Environment;
+  }();
   return *real;
 }
 
@@ -48,6 +60,8 @@ QString Environment::crossApplicationIdentifierFile() const {
          QStringLiteral("/nivora-device/cross-application-identifier");
 }
 
+QString Environment::startupSetting(const QString& name) const { return startupVariables().value(name); }
+
 Environment::PerformId Environment::performAfter(double seconds, QObject* context, std::function<void()> fn) {
   return startTimerPerform(seconds, context, std::move(fn));
 }
@@ -57,6 +71,12 @@ void Environment::cancelPerform(PerformId id) { stopTimerPerform(id); }
 void Environment::schedule(std::function<void()> fn) { QThreadPool::globalInstance()->start(std::move(fn)); }
 
 void Environment::startThread(std::function<void()> fn) { BackgroundThreads::start(std::move(fn)); }
+
+std::unique_ptr<QThread> Environment::startOwnedThread(std::function<void()> fn) {
+  std::unique_ptr<QThread> thread(QThread::create(std::move(fn)));
+  thread->start();
+  return thread;
+}
 
 Environment& Environment::current() {
   Environment* environment = installed.load(std::memory_order_acquire);
@@ -81,6 +101,8 @@ QString ForwardingEnvironment::crossApplicationIdentifierFile() const {
   return target_.crossApplicationIdentifierFile();
 }
 
+QString ForwardingEnvironment::startupSetting(const QString& name) const { return target_.startupSetting(name); }
+
 Environment::PerformId ForwardingEnvironment::performAfter(double seconds, QObject* context,
                                                            std::function<void()> fn) {
   return target_.performAfter(seconds, context, std::move(fn));
@@ -91,5 +113,9 @@ void ForwardingEnvironment::cancelPerform(PerformId id) { target_.cancelPerform(
 void ForwardingEnvironment::schedule(std::function<void()> fn) { target_.schedule(std::move(fn)); }
 
 void ForwardingEnvironment::startThread(std::function<void()> fn) { target_.startThread(std::move(fn)); }
+
+std::unique_ptr<QThread> ForwardingEnvironment::startOwnedThread(std::function<void()> fn) {
+  return target_.startOwnedThread(std::move(fn));
+}
 
 }  // namespace platform

@@ -4,8 +4,10 @@
 #include <QSize>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QObject;
+class QThread;
 
 namespace platform {
 
@@ -37,6 +39,12 @@ class Environment {
   virtual QSize mainScreenSize() const;
   virtual QString crossApplicationIdentifierFile() const;
 
+  // A setting the program was started with: the value of a variable of its process
+  // environment (NIVORA_RECORD_SERVICE_BASE and the other service addresses), empty when
+  // unset. The real environment reads them all once, when it is first used, so a later
+  // change to the process environment moves nothing and any thread may ask.
+  virtual QString startupSetting(const QString& name) const;
+
   // Runs fn once `seconds` have passed, on the calling thread's event loop, unless `context`
   // (if given) is destroyed first. REQUIRES: the calling thread runs an event loop.
   virtual PerformId performAfter(double seconds, QObject* context, std::function<void()> fn);
@@ -48,6 +56,11 @@ class Environment {
   // Runs fn on a new thread of its own, which ends with fn; the real one counts it among the
   // BackgroundThreads the program stops before it ends.
   virtual void startThread(std::function<void()> fn);
+  // Runs fn on a new thread that the caller owns: it may ask it to stop
+  // (QThread::requestInterruption), wait for it, or leave it running when the program ends.
+  // It is not among the BackgroundThreads the program stops. Destroying the QThread while
+  // it runs ends the process.
+  virtual std::unique_ptr<QThread> startOwnedThread(std::function<void()> fn);
 
   static Environment& current();
   // Not owned; must outlive its use (and every thread that may still call it).
@@ -68,10 +81,12 @@ class ForwardingEnvironment : public Environment {
   QString systemVersion() const override;
   QSize mainScreenSize() const override;
   QString crossApplicationIdentifierFile() const override;
+  QString startupSetting(const QString& name) const override;
   PerformId performAfter(double seconds, QObject* context, std::function<void()> fn) override;
   void cancelPerform(PerformId id) override;
   void schedule(std::function<void()> fn) override;
   void startThread(std::function<void()> fn) override;
+  std::unique_ptr<QThread> startOwnedThread(std::function<void()> fn) override;
 
   Environment& target() const { return target_; }
 

@@ -19,8 +19,8 @@
 #include "platform/Environment.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "platform/testing/ManualClock.h"
 #include "support/QtPrinters.h"
-#include "platform/ManualClock.h"
 #include "support/TestHome.h"
 
 namespace {

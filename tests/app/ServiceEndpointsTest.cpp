@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include "BuildSettings.h"
+#include "platform/testing/StartupSettings.h"
 #include "support/QtPrinters.h"
 
 namespace {
@@ -12,17 +13,20 @@ namespace {
 // Points the endpoints at other instances, as a deployment or a test run would.
 class OverriddenEndpointsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    qputenv("NIVORA_RECORD_SERVICE_BASE", "http://record.example:81");
-    qputenv("NIVORA_API_SERVICE_BASE", "http://api.example:82/");
-    qputenv("NIVORA_AD_SERVICE_BASE", "http://ad.example");
-    qputenv("NIVORA_COLLECT_URL", "http://collect.example/collect");
-  }
-  void TearDown() override {
-    for (const char* name : {"NIVORA_RECORD_SERVICE_BASE", "NIVORA_API_SERVICE_BASE", "NIVORA_AD_SERVICE_BASE", "NIVORA_COLLECT_URL"})
-      qunsetenv(name);
-  }
+  platform::StartupSettings settings_{
+      {{QStringLiteral("NIVORA_RECORD_SERVICE_BASE"), QStringLiteral("http://record.example:81")},
+       {QStringLiteral("NIVORA_API_SERVICE_BASE"), QStringLiteral("http://api.example:82/")},
+       {QStringLiteral("NIVORA_AD_SERVICE_BASE"), QStringLiteral("http://ad.example")},
+       {QStringLiteral("NIVORA_COLLECT_URL"), QStringLiteral("http://collect.example/collect")}}};
 };
+
+// A deployment points a build elsewhere when it starts it. The process environment is read
+// once: changed later (by anyone), it moves no endpoint, and no thread reads it as it changes.
+TEST(StartupEndpoints, AreReadOnceWhenTheProgramStarts) {
+  const QString atStart = ServiceEndpoints::recordServiceBase();
+  qputenv("NIVORA_RECORD_SERVICE_BASE", "http://later.example");
+  EXPECT_EQ(ServiceEndpoints::recordServiceBase(), atStart);
+}
 
 TEST_F(OverriddenEndpointsTest, BasesComeFromTheEnvironmentWithoutTrailingSlash) {
   EXPECT_EQ(ServiceEndpoints::recordServiceBase(), QStringLiteral("http://record.example:81"));

@@ -5,6 +5,7 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <atomic>
+#include <optional>
 #include <stdexcept>
 
 #include "EventLoop.h"
@@ -13,7 +14,8 @@
 #include "platform/Device.h"
 #include "platform/Dispatch.h"
 #include "platform/Http.h"
-#include "platform/ManualClock.h"
+#include "platform/testing/ManualClock.h"
+#include "platform/testing/StartupSettings.h"
 #include "services/ReferenceServicesFixture.h"
 #include "support/QtPrinters.h"
 #include "support/ServicesProgram.h"
@@ -148,7 +150,7 @@ class UncaughtExceptionTest : public ::testing::Test {
  protected:
   void TearDown() override {
     AnalyticsTracker::sharedInstance().setTrackUncaughtExceptions(false);
-    qunsetenv("NIVORA_COLLECT_URL");
+    collectUrl_.reset();
   }
 
   // The decoded fields of every hit the program's collection endpoint received, in order.
@@ -163,12 +165,14 @@ class UncaughtExceptionTest : public ::testing::Test {
   }
 
   testing_support::ServicesProgram services;
+  std::optional<platform::StartupSettings> collectUrl_;
 };
 
 TEST_F(UncaughtExceptionTest, IsReportedBeforeTheProcessEnds) {
   const QString base = services.start(QStringLiteral(NIVORA_SERVICES_PATH));
   ASSERT_FALSE(base.isEmpty()) << services.errors().toStdString();
-  qputenv("NIVORA_COLLECT_URL", (base + QStringLiteral("/collect")).toUtf8());
+  collectUrl_.emplace(
+      QHash<QString, QString>{{QStringLiteral("NIVORA_COLLECT_URL"), base + QStringLiteral("/collect")}});
   AnalyticsTracker& kit = AnalyticsTracker::sharedInstance();
   kit.trackerWithTrackingId(kTrackingId);
   kit.setTrackUncaughtExceptions(true);

@@ -199,6 +199,7 @@ class FeedbackPostOutcome : public FeedbackKitTest, public ::testing::WithParamI
 
 TEST_P(FeedbackPostOutcome, OnlyARealRefusalStopsAMessageFromGoingOut) {
   const PostOutcomeCase& c = GetParam();
+  platform::Environment& before = platform::Environment::current();
   std::unique_ptr<FailingPosts> failing;
   if (c.status > 0) {
     services::Misbehaviour answer;
@@ -216,7 +217,7 @@ TEST_P(FeedbackPostOutcome, OnlyARealRefusalStopsAMessageFromGoingOut) {
     platform::Environment::install(failing.get());
   }
   EXPECT_FALSE(send(QStringLiteral("提醒延迟了")));
-  platform::Environment::install(nullptr);
+  platform::Environment::install(&before);
   ASSERT_EQ(kit.conversation().messages().size(), 1);
   EXPECT_EQ(kit.conversation().messages().at(0).delivery, c.expected);
 

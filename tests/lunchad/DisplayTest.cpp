@@ -5,8 +5,8 @@
 
 #include "lunchad/LaunchAdTest.h"
 #include "platform/HandsetEnvironment.h"
-#include "platform/ManualClock.h"
 #include "platform/Registry.h"
+#include "platform/testing/ManualClock.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Window.h"
 #include "support/TestHome.h"

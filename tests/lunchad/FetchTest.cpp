@@ -8,9 +8,9 @@
 #include "lunchad/LaunchAdImageCache.h"
 #include "lunchad/LaunchAdTest.h"
 #include "platform/HandsetEnvironment.h"
-#include "platform/ManualClock.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
+#include "platform/testing/ManualClock.h"
 #include "platform/ui/Window.h"
 #include "support/TestHome.h"
 

@@ -8,8 +8,8 @@
 #include <atomic>
 #include <memory>
 
-#include "platform/ManualClock.h"
 #include "platform/RunLoopThread.h"
+#include "platform/testing/ManualClock.h"
 #include "support/QtPrinters.h"
 
 using platform::DelayedPerform;

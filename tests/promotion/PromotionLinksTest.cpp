@@ -7,7 +7,8 @@
 #include "platform/Device.h"
 #include "platform/HandsetEnvironment.h"
 #include "platform/KeyedArchive.h"
-#include "platform/ManualClock.h"
+#include "platform/testing/ManualClock.h"
+#include "platform/testing/StartupSettings.h"
 #include "promotion/ZOVGetMAC.h"
 #include "support/QtPrinters.h"
 #include "support/TestHome.h"
@@ -53,7 +54,8 @@ struct KindCase {
 };
 
 TEST(ConvertPushUrlTypeByUrl, StoreLinksFromSystemSixEnterpriseLinksAndTheRest) {
-  qputenv("NIVORA_STORE_WEB_ADDRESS", "store.example/pages");
+  const platform::StartupSettings store(
+      {{QStringLiteral("NIVORA_STORE_WEB_ADDRESS"), QStringLiteral("store.example/pages")}});
   const KindCase cases[] = {
       {"http://{store}/app/id1?mt=8", "8.0", 0},  {"https://{store}/app/id1?mt=8", "6.0", 0},
       {"http://{store}/app/id1?mt=8", "5.1", 2},  {"https://{store}", "7.1", 0},
@@ -66,18 +68,17 @@ TEST(ConvertPushUrlTypeByUrl, StoreLinksFromSystemSixEnterpriseLinksAndTheRest) 
     const QString link = QString::fromLatin1(c.link).replace(QStringLiteral("{store}"), QStringLiteral("store.example/pages"));
     EXPECT_EQ(ZOVGetMAC::sendMessage().convertPushUrlTypeByUrl(link), c.kind) << c.link << " on " << c.system;
   }
-  qunsetenv("NIVORA_STORE_WEB_ADDRESS");
 }
 
 TEST(StoreEndpoints, LookUpAndProductPageLieUnderTheStoresWebAddress) {
-  qputenv("NIVORA_STORE_WEB_ADDRESS", "store.example:81/pages/");
+  const platform::StartupSettings store(
+      {{QStringLiteral("NIVORA_STORE_WEB_ADDRESS"), QStringLiteral("store.example:81/pages/")}});
   EXPECT_EQ(ServiceEndpoints::storeWebAddress(), QStringLiteral("store.example:81/pages"));
   EXPECT_EQ(ServiceEndpoints::storeLookup(QStringLiteral("42")), QStringLiteral("http://store.example:81/pages/lookup?id=42"));
   EXPECT_EQ(ServiceEndpoints::storeProductPage(QStringLiteral("42")),
             QStringLiteral("http://store.example:81/pages/app/id42?mt=8"));
   EXPECT_EQ(ZOVGetMAC::sendMessage().findAppidFromStr(ServiceEndpoints::storeProductPage(QStringLiteral("42"))),
             QStringLiteral("42"));
-  qunsetenv("NIVORA_STORE_WEB_ADDRESS");
 }
 
 TEST(KeyedArchive, KeepsAListAndRefusesWhatIsNoArchive) {

@@ -8,9 +8,9 @@
 
 #include "config/ServiceEndpoints.h"
 #include "platform/Dispatch.h"
-#include "platform/ManualClock.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "platform/testing/ManualClock.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"

@@ -6,9 +6,9 @@
 #include <any>
 
 #include "platform/HandsetEnvironment.h"
-#include "platform/ManualClock.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Registry.h"
+#include "platform/testing/ManualClock.h"
 #include "promotion/PromotionServicesFixture.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingAlerts.h"

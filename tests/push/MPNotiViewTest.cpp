@@ -5,8 +5,8 @@
 #include <QPointer>
 
 #include "BannerFixture.h"
-#include "platform/ManualClock.h"
 #include "platform/NotificationCenter.h"
+#include "platform/testing/ManualClock.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"

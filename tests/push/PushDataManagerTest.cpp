@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/ManualClock.h"
+#include "platform/testing/ManualClock.h"
 #include "support/QtPrinters.h"
 #include "support/SqlElsewhere.h"
 #include "support/TestHome.h"

@@ -7,7 +7,7 @@
 #include "platform/HandsetEnvironment.h"
 #include "platform/Http.h"
 #include "platform/Json.h"
-#include "platform/ManualClock.h"
+#include "platform/testing/ManualClock.h"
 #include "push/PushFetchFixture.h"
 #include "support/QtPrinters.h"
 #include "support/TestHome.h"

@@ -72,6 +72,8 @@ class AppCheckSwitchTest : public ::testing::Test {
   void SetUp() override { platform::Environment::install(&environment); }
   void TearDown() override {
     finishRefresh();
+    // The services' threads read the installed environment too: they end before it.
+    fixture.services().stop();
     platform::Environment::install(nullptr);
   }
 
@@ -97,9 +99,9 @@ class AppCheckSwitchTest : public ::testing::Test {
 
   static bool launch(const QString& switchDate = kCutOff) { return AppCheckSwitch().isOpen(switchDate, kAppId); }
 
-  // The services' threads read the installed environment too: it must outlive them.
-  ObservedEnvironment environment;
+  // First, so the observed environment forwards to the endpoints it points at the services.
   services::ReferenceServicesFixture fixture;
+  ObservedEnvironment environment;
 };
 
 TEST_F(AppCheckSwitchTest, FirstLaunchOfAVersionAsksSynchronouslyWithinFiveSeconds) {

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "platform/HandsetEnvironment.h"
-#include "platform/ManualClock.h"
+#include "platform/testing/ManualClock.h"
 
 namespace testing_support {
 namespace {

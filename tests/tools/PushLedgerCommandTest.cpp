@@ -3,7 +3,7 @@
 
 #include <QDir>
 
-#include "platform/ManualClock.h"
+#include "platform/testing/ManualClock.h"
 #include "push/PushDataManager.h"
 #include "support/TestHome.h"
 #include "tools/ToolRun.h"

@@ -10,6 +10,7 @@
 #include "app/AppDelegate.h"
 #include "platform/Dispatch.h"
 #include "platform/UserDefaults.h"
+#include "platform/testing/StartupSettings.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "records/NivoraCoerData.h"
@@ -61,7 +62,7 @@ class SyncBesideTheAppTest : public ::testing::Test, protected AppDriver {
   }
 
   void startSync() {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = platform::programEnvironment();
     environment.insert(QStringLiteral("NIVORA_HOME"), testing_support::testHome());
     sync_.setProcessEnvironment(environment);
     sync_.start(QStringLiteral(NIVORA_TOOL_PATH), {QStringLiteral("sync")});

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/testing/StartupSettings.h"
 #include "support/TestHome.h"
 
 // nivora-tool run as a program, in the test's installation home.
@@ -20,7 +21,7 @@ struct ToolRun {
 // Runs the built program with the device folder (NIVORA_DEVICE_DIR) and further variables.
 inline ToolRun runTool(const QStringList& arguments, const QString& deviceDir,
                        const std::vector<std::pair<QString, QString>>& variables = {}) {
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  QProcessEnvironment environment = platform::programEnvironment();
   environment.insert(QStringLiteral("NIVORA_HOME"), testing_support::testHome());
   environment.insert(QStringLiteral("NIVORA_DEVICE_DIR"), deviceDir);
   for (const auto& [name, value] : variables) environment.insert(name, value);

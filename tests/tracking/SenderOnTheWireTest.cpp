@@ -4,8 +4,10 @@
 #include <QDeadlineTimer>
 #include <QThread>
 #include <atomic>
+#include <optional>
 
 #include "platform/LoopbackPeer.h"
+#include "platform/testing/StartupSettings.h"
 #include "tracking/MeasurementProtocolSender.h"
 #include "tracking/SendAndWait.h"
 
@@ -15,14 +17,14 @@ namespace {
 
 class SenderOnTheWireTest : public ::testing::Test {
  protected:
-  // Before the sender's threads read it.
   void pointAt(int port) {
-    qputenv("NIVORA_COLLECT_URL", QByteArray("http://127.0.0.1:") + QByteArray::number(port) + "/collect");
+    collectUrl_.emplace(QHash<QString, QString>{
+        {QStringLiteral("NIVORA_COLLECT_URL"), QStringLiteral("http://127.0.0.1:%1/collect").arg(port)}});
   }
-  void TearDown() override {
-    tracking::MeasurementProtocolSender::waitForHits();
-    qunsetenv("NIVORA_COLLECT_URL");
-  }
+  void TearDown() override { tracking::MeasurementProtocolSender::waitForHits(); }
+
+ private:
+  std::optional<platform::StartupSettings> collectUrl_;
 };
 
 TEST_F(SenderOnTheWireTest, PostsTheBodyAsAFormToTheCollectionPath) {

@@ -1,13 +1,13 @@
 #include <QPointer>
 
 #include "platform/DelayedPerform.h"
+#include "platform/testing/ManualClock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/ProgressHUDDelegate.h"
+#include "support/TestHome.h"
 #include "ui/KitTest.h"
 #include "ui/Touch.h"
-#include "platform/ManualClock.h"
-#include "support/TestHome.h"
 
 namespace {
 

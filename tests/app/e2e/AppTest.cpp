@@ -11,16 +11,16 @@
 #include "platform/AddressBook.h"
 #include "platform/AddressBookDatabase.h"
 #include "platform/DelayedPerform.h"
+#include "platform/HandsetEnvironment.h"
 #include "platform/NotificationCenter.h"
+#include "platform/testing/ManualClock.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Window.h"
 #include "support/AppLaunch.h"
+#include "support/TestHome.h"
 #include "toolClass/CustomUITextField.h"
 #include "ui/Touch.h"
-#include "platform/HandsetEnvironment.h"
-#include "platform/ManualClock.h"
-#include "support/TestHome.h"
 
 namespace {
 

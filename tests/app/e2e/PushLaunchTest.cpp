@@ -1,12 +1,16 @@
 // The in-application push message at launch: asked for once the launch ad is over, shown
 // once, and shown again after "当前版本" has emptied the ledger.
 #include <QElapsedTimer>
+#include <QThread>
+#include <mutex>
+#include <set>
 
 #include "app/e2e/AppTest.h"
 #include "app/e2e/Screens.h"
 #include "config/ServiceEndpoints.h"
-#include "platform/ManualClock.h"
+#include "platform/Environment.h"
 #include "platform/UserDefaults.h"
+#include "platform/testing/ManualClock.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -88,6 +92,49 @@ TEST_F(PushLaunchTest, ShownOnceAndAgainAfterTheVersionRowEmptiedTheLedger) {
 
   EXPECT_NE(launchUntilTheAdIsOver(), nullptr);
   EXPECT_EQ(fetches(), 3u);
+}
+
+// Which threads the environment started, and which read the platform API's address: the
+// push fetch builds its request on its own thread, so a test or a program that replaces the
+// environment sees that thread start.
+class ThreadWatch : public platform::ForwardingEnvironment {
+ public:
+  using ForwardingEnvironment::ForwardingEnvironment;
+
+  std::unique_ptr<QThread> startOwnedThread(std::function<void()> fn) override {
+    std::unique_ptr<QThread> thread = ForwardingEnvironment::startOwnedThread(std::move(fn));
+    std::lock_guard lock(mutex_);
+    started_.insert(thread.get());
+    return thread;
+  }
+  QString startupSetting(const QString& name) const override {
+    if (name == QLatin1String("NIVORA_API_SERVICE_BASE")) {
+      std::lock_guard lock(mutex_);
+      apiReaders_.insert(QThread::currentThread());
+    }
+    return ForwardingEnvironment::startupSetting(name);
+  }
+  bool apiReadOnAStartedThread() const {
+    std::lock_guard lock(mutex_);
+    for (QThread* reader : apiReaders_)
+      if (started_.count(reader)) return true;
+    return false;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::set<QThread*> started_;             // guarded by mutex_
+  mutable std::set<QThread*> apiReaders_;  // guarded by mutex_
+};
+
+TEST_F(PushLaunchTest, TheFetchRunsOnAThreadTheEnvironmentStarted) {
+  // Never destroyed: the threads it started may still ask it as the test ends.
+  auto* const watch = new ThreadWatch(platform::Environment::current());
+  platform::Environment::install(watch);
+  EXPECT_NE(launchUntilTheAdIsOver(), nullptr);
+  EXPECT_TRUE(watch->apiReadOnAStartedThread());
+  quit();
+  platform::Environment::install(&watch->target());
 }
 
 TEST_F(PushLaunchTest, WithTheSwitchClosedNothingIsFetched) {

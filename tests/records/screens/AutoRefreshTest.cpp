@@ -1,7 +1,7 @@
 #include <QGuiApplication>
 
-#include "platform/ManualClock.h"
 #include "platform/UserDefaults.h"
+#include "platform/testing/ManualClock.h"
 #include "platform/ui/Window.h"
 #include "records/screens/AutoRefresh.h"
 #include "records/screens/RecordsScreenTest.h"

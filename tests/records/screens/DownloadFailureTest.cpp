@@ -1,11 +1,11 @@
 #include <QTest>
 
 #include "platform/DelayedPerform.h"
+#include "platform/HandsetEnvironment.h"
 #include "platform/UserDefaults.h"
+#include "platform/testing/ManualClock.h"
 #include "platform/ui/RefreshControl.h"
 #include "records/screens/RecordsScreenTest.h"
-#include "platform/HandsetEnvironment.h"
-#include "platform/ManualClock.h"
 #include "support/TestHome.h"
 
 namespace records_screens_test {

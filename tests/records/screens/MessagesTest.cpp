@@ -1,7 +1,9 @@
 #include <QTest>
 
 #include "platform/DelayedPerform.h"
+#include "platform/HandsetEnvironment.h"
 #include "platform/UrlOpener.h"
+#include "platform/testing/ManualClock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
@@ -12,10 +14,8 @@
 #include "records/screens/RecirdTableViewCell.h"
 #include "records/screens/RecordsScreenTest.h"
 #include "support/RecordingUrlOpenerSink.h"
-#include "ui/Touch.h"
-#include "platform/HandsetEnvironment.h"
-#include "platform/ManualClock.h"
 #include "support/TestHome.h"
+#include "ui/Touch.h"
 
 namespace records_screens_test {
 namespace {

@@ -12,8 +12,10 @@
 #include "platform/AddressBook.h"
 #include "platform/AddressBookDatabase.h"
 #include "platform/DelayedPerform.h"
+#include "platform/HandsetEnvironment.h"
 #include "platform/UrlOpener.h"
 #include "platform/UserDefaults.h"
+#include "platform/testing/ManualClock.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -28,10 +30,8 @@
 #include "records/screens/RecirdTableViewCell.h"
 #include "services/ServiceTime.h"
 #include "support/RecordingUrlOpenerSink.h"
-#include "ui/Touch.h"
-#include "platform/HandsetEnvironment.h"
-#include "platform/ManualClock.h"
 #include "support/TestHome.h"
+#include "ui/Touch.h"
 
 namespace records_screens_test {
 

@@ -1,6 +1,7 @@
 #include <QFile>
 
 #include "platform/DelayedPerform.h"
+#include "platform/testing/ManualClock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
@@ -11,9 +12,8 @@
 #include "records/screens/RecordsScreenTest.h"
 #include "services/Scenario.h"
 #include "support/PictureComparison.h"
-#include "ui/Touch.h"
-#include "platform/ManualClock.h"
 #include "support/TestHome.h"
+#include "ui/Touch.h"
 
 // Pictures of the records screen compared with reference pictures: the demo scenario's
 // calls with the sample address book's names, in browsing and in edit mode, with a short

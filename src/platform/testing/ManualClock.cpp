@@ -64,7 +64,8 @@ void ManualClock::advance(double seconds) {
       continue;
     }
     // The scheduling thread's event dispatcher lives on that thread: posted work runs there.
-    QObject* receiver = perform.hasContext ? perform.context.data() : QAbstractEventDispatcher::instance(perform.thread);
+    QObject* receiver =
+        perform.hasContext ? perform.context.data() : QAbstractEventDispatcher::instance(perform.thread);
     if (!receiver) continue;  // that thread has ended
     QMetaObject::invokeMethod(
         receiver,

@@ -4,7 +4,7 @@
 #include <map>
 #include <mutex>
 
-#include "Environment.h"
+#include "platform/Environment.h"
 
 class QThread;
 
