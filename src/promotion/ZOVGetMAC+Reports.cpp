@@ -1,5 +1,6 @@
 // Hit and link reports, the pending list of hit reports and what start-up does with it.
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QSet>
 #include <mutex>
 
@@ -11,6 +12,7 @@
 #include "platform/Http.h"
 #include "platform/KeyedArchive.h"
 #include "platform/Log.h"
+#include "platform/QuitGuard.h"
 #include "platform/UserDefaults.h"
 #include "tracking/PMAnalyticsAPI.h"
 
@@ -27,6 +29,12 @@ constexpr double kAdvertisingIdSystemVersion = 6.0;
 std::mutex& unpassListMutex() {
   static std::mutex mutex;
   return mutex;
+}
+
+// The ids of first reports not ended yet, once per report. Guarded by unpassListMutex().
+QStringList& unconfirmedIds() {
+  static auto* const ids = new QStringList;  // reports may end while statics go
+  return *ids;
 }
 
 platform::BackgroundReports& reports() {
@@ -68,6 +76,15 @@ QStringList withinPendingBound(QStringList ids) {
   return ids;
 }
 
+// A first report ends: its id is no longer unconfirmed, and `change` runs on the list.
+void endFirstReport(const QString& appId, const std::function<void()>& change) {
+  {
+    std::lock_guard lock(unpassListMutex());
+    unconfirmedIds().removeOne(appId);
+  }
+  change();
+}
+
 void removePending(const QString& appId) {
   changePendingList([&appId](QStringList& pending) { return pending.removeAll(appId) > 0; });
 }
@@ -79,6 +96,33 @@ void addPending(const QString& appId) {
     pending = withinPendingBound(pending);
     return true;
   });
+}
+
+// Once the quit has begun no report writes settings: the ids of first reports still under
+// way are not confirmed, so they are pending from then on, as a refused report's would be.
+void keepUnconfirmedAtQuit() {
+  static std::once_flag connected;
+  QCoreApplication* application = QCoreApplication::instance();
+  if (!application) return;
+  std::call_once(connected, [application] {
+    QObject::connect(application, &QCoreApplication::aboutToQuit, application, [] {
+      QStringList ids;
+      {
+        std::lock_guard lock(unpassListMutex());
+        ids = unconfirmedIds();
+      }
+      for (const QString& id : ids) addPending(id);
+    });
+  });
+}
+
+// The end of a report, unless the quit has begun (then only a log line).
+void afterReport(const QString& appId, const std::function<void()>& end) {
+  if (platform::QuitGuard::unlessQuitting(end)) return;
+  platform::log(QStringLiteral(
+                    "ZOVGetMAC: the hit report for %1 ended after the quit began; the pending list is left as the quit "
+                    "stored it")
+                    .arg(appId));
 }
 
 // What start-up keeps of a stored pending list: store ids only, each once, within the bound.
@@ -153,24 +197,35 @@ void ZOVGetMAC::AssainDownLoad(const QString& appId, bool isDel) {
   const QString url = ServiceEndpoints::hitAndDownLoad(
       ServiceEndpoints::apiServiceHost(), appId, _MyAppId, ServiceEndpoints::shortVersion(),
       scrambled(platform::Device::crossApplicationIdentifier()), scrambled(advertisingIdentifier()));
+  platform::QuitGuard::watch();
   // A first report dropped unsent is pending like a refused one; a dropped retry keeps its place.
   std::function<void()> dropped;
-  if (!isDel) dropped = [appId] { addPending(appId); };
+  if (!isDel) {
+    keepUnconfirmedAtQuit();
+    {
+      std::lock_guard lock(unpassListMutex());
+      unconfirmedIds().append(appId);
+    }
+    dropped = [appId] { afterReport(appId, [&appId] { endFirstReport(appId, [&appId] { addPending(appId); }); }); };
+  }
   runReport(
       [url, appId, isDel] {
         const platform::HttpResponse response = platform::Http::get(url, platform::BackgroundReports::kTimeoutSeconds);
-        if (response.ok() && response.body == kAccepted) {
-          removePending(appId);
-        } else if (isDel) {
-          // To the back, so that ids the service keeps refusing do not hold up the ids behind them.
-          changePendingList([&appId](QStringList& pending) {
-            if (pending.removeAll(appId) == 0) return false;
-            pending.append(appId);
-            return true;
-          });
-        } else {
-          addPending(appId);
-        }
+        const bool accepted = response.ok() && response.body == kAccepted;
+        afterReport(appId, [&] {
+          if (!isDel) {
+            endFirstReport(appId, [&] { accepted ? removePending(appId) : addPending(appId); });
+          } else if (accepted) {
+            removePending(appId);
+          } else {
+            // To the back, so that ids the service keeps refusing do not hold up the ids behind them.
+            changePendingList([&appId](QStringList& pending) {
+              if (pending.removeAll(appId) == 0) return false;
+              pending.append(appId);
+              return true;
+            });
+          }
+        });
       },
       std::move(dropped));
 }
