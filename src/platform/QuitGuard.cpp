@@ -7,7 +7,9 @@ namespace platform {
 namespace {
 
 struct QuitState {
-  std::mutex mutex;
+  // Recursive: a step may end another piece of work (a report that makes room drops the
+  // oldest waiting one), whose last step is guarded too.
+  std::recursive_mutex mutex;
   bool watching = false;  // guarded by mutex
   bool quitting = false;  // guarded by mutex
 };
@@ -30,6 +32,12 @@ void QuitGuard::watch() {
     std::lock_guard quitLock(quit.mutex);
     quit.quitting = true;
   });
+}
+
+bool QuitGuard::hasBegun() {
+  QuitState& quit = state();
+  std::lock_guard lock(quit.mutex);
+  return quit.quitting || QCoreApplication::closingDown();
 }
 
 bool QuitGuard::unlessQuitting(const std::function<void()>& step) {

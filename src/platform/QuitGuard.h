@@ -15,8 +15,10 @@ class QuitGuard {
   // Starts watching the application object, when there is one and it is not watched yet.
   // Work calls it when it starts, so that a quit before it ends is seen.
   static void watch();
+  // Whether the quit has begun; for work that only starts (it may still begin a moment later).
+  static bool hasBegun();
   // Runs `step` and returns true, unless the quit has begun. `step` is short and never
-  // waits for the main thread: the quit waits for it there.
+  // waits for the main thread: the quit waits for it there. Steps may nest.
   static bool unlessQuitting(const std::function<void()>& step);
 };
 
