@@ -19,15 +19,20 @@ struct Waiting {
   std::function<void()> drop;
 };
 
+// What add() could not keep: the oldest waiting report, or the report itself once closed.
+struct NotKept {
+  std::optional<Waiting> report;
+  bool closed = false;
+};
+
 // The one thread of every report and the reports waiting for it.
 class ReportsQueue {
  public:
-  // The report that had to make room, if one had to; the report itself once closed.
-  std::optional<Waiting> add(Waiting report) {
+  NotKept add(Waiting report) {
     std::optional<Waiting> dropped;
     {
       std::lock_guard lock(mutex_);
-      if (closed_) return report;
+      if (closed_) return {std::move(report), true};
       if (static_cast<int>(waiting_.size()) >= BackgroundReports::kMaximumWaiting) {
         dropped = std::move(waiting_.front());
         waiting_.pop_front();
@@ -39,7 +44,7 @@ class ReportsQueue {
       }
     }
     changed_.notify_all();
-    return dropped;
+    return {std::move(dropped), false};
   }
 
   // From now on nothing is sent: the reports waiting are dropped, and the one being sent
@@ -100,18 +105,21 @@ void ReportsQueue::closeSharedQueue() { queue().close(); }
 
 void BackgroundReports::run(std::function<void()> report, std::function<void()> dropped) {
   begin();
-  std::optional<Waiting> madeRoom = queue().add({[this, report = std::move(report)] {
-                                                   report();
-                                                   end();
-                                                 },
-                                                 [this, dropped = std::move(dropped)] {
-                                                   if (dropped) dropped();
-                                                   end();
-                                                 }});
-  if (!madeRoom) return;
-  platform::log(
-      QStringLiteral("background reports: %1 were waiting; the oldest is dropped unsent").arg(kMaximumWaiting));
-  madeRoom->drop();
+  NotKept notKept = queue().add({[this, report = std::move(report)] {
+                                   report();
+                                   end();
+                                 },
+                                 [this, dropped = std::move(dropped)] {
+                                   if (dropped) dropped();
+                                   end();
+                                 }});
+  if (!notKept.report) return;
+  if (notKept.closed)
+    platform::log(QStringLiteral("background reports: the application is quitting; a report is dropped unsent"));
+  else
+    platform::log(
+        QStringLiteral("background reports: %1 were waiting; the oldest is dropped unsent").arg(kMaximumWaiting));
+  notKept.report->drop();
 }
 
 void BackgroundReports::waitUntilAllEnded() {

@@ -14,7 +14,8 @@ namespace platform {
 // oldest waiting report, with a log line, and runs its `dropped` action instead.
 //
 // When the application object goes away nothing more is sent: the reports still waiting
-// are dropped, and the one being sent is waited for, at most for about its time-out.
+// and those run later are dropped (logged), and the one being sent is waited for, at most
+// for about its time-out.
 // Each instance counts its own reports until they end or are dropped, so tests and tools
 // can wait for them; the program itself never waits otherwise.
 // Safe from any thread. REQUIRES: the instance outlives its reports (the program's

@@ -86,7 +86,15 @@ void UserDefaults::load() {
     return;
   }
   log(QStringLiteral("UserDefaults: unreadable entries %1 moved to %2").arg(keys, aside));
-  if (!writeLocked()) log(QStringLiteral("UserDefaults: could not write %1").arg(filePath_));
+  writeOrSayWhyNot();
+}
+
+void UserDefaults::writeOrSayWhyNot() {
+  const bool written = writeLocked();
+  if (!written && !toldUnwritable_)
+    log(QStringLiteral("UserDefaults: could not write %1; later changes stay in memory until a write succeeds")
+            .arg(filePath_));
+  toldUnwritable_ = !written;
 }
 
 bool UserDefaults::writeLocked() const {
@@ -164,12 +172,12 @@ void UserDefaults::setObject(const QVariant& value, const QString& forKey) {
   }
   std::lock_guard lock(mutex_);
   stored_.insert(forKey, value);
-  if (!writeLocked()) log(QStringLiteral("UserDefaults: could not write %1").arg(filePath_));
+  writeOrSayWhyNot();
 }
 
 void UserDefaults::removeObjectForKey(const QString& key) {
   std::lock_guard lock(mutex_);
-  if (stored_.remove(key) && !writeLocked()) log(QStringLiteral("UserDefaults: could not write %1").arg(filePath_));
+  if (stored_.remove(key)) writeOrSayWhyNot();
 }
 
 void UserDefaults::registerDefaults(const QVariantMap& defaults) {

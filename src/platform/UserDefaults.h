@@ -51,12 +51,16 @@ class UserDefaults {
  private:
   void load();               // REQUIRES: mutex_ held
   bool writeLocked() const;  // REQUIRES: mutex_ held
+  // A file that cannot be written is told once, until a write succeeds again (a read-only
+  // home would say it at every change). REQUIRES: mutex_ held
+  void writeOrSayWhyNot();
 
   const QString filePath_;
   const Access access_;
   mutable std::mutex mutex_;
-  QVariantMap stored_;      // guarded by mutex_
-  QVariantMap registered_;  // guarded by mutex_
+  QVariantMap stored_;           // guarded by mutex_
+  QVariantMap registered_;       // guarded by mutex_
+  bool toldUnwritable_ = false;  // guarded by mutex_
 };
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 // Hit and link reports, the pending list of hit reports and what start-up does with it.
 #include <QByteArray>
+#include <QCoreApplication>
 #include <mutex>
 
 #include "PendingHitReports.h"
@@ -11,6 +12,7 @@
 #include "platform/Http.h"
 #include "platform/KeyedArchive.h"
 #include "platform/Log.h"
+#include "platform/QuitGuard.h"
 #include "platform/UserDefaults.h"
 #include "tracking/PMAnalyticsAPI.h"
 
@@ -27,6 +29,12 @@ constexpr double kAdvertisingIdSystemVersion = 6.0;
 std::mutex& unpassListMutex() {
   static std::mutex mutex;
   return mutex;
+}
+
+// The ids of first reports not ended yet, once per report. Guarded by unpassListMutex().
+QStringList& unconfirmedIds() {
+  static auto* const ids = new QStringList;  // reports may end while statics go
+  return *ids;
 }
 
 platform::BackgroundReports& reports() {
@@ -57,6 +65,15 @@ void changePendingList(const std::function<bool(QStringList& pending)>& change) 
   if (change(pending)) platform::UserDefaults::standardUserDefaults().setObject(pending, kUnpassListKey);
 }
 
+// A first report ends: its id is no longer unconfirmed, and `change` runs on the list.
+void endFirstReport(const QString& appId, const std::function<void()>& change) {
+  {
+    std::lock_guard lock(unpassListMutex());
+    unconfirmedIds().removeOne(appId);
+  }
+  change();
+}
+
 void removePending(const QString& appId) {
   changePendingList([&appId](QStringList& pending) { return pending.removeAll(appId) > 0; });
 }
@@ -70,6 +87,7 @@ void addPending(const QString& appId) {
   });
 }
 
+#include <QCoreApplication>
 }  // namespace
 
 QStringList ZOVGetMAC::idsOfArchivedEntries(const QStringList& entries) {
@@ -127,24 +145,35 @@ void ZOVGetMAC::AssainDownLoad(const QString& appId, bool isDel) {
   const QString url = ServiceEndpoints::hitAndDownLoad(
       ServiceEndpoints::apiServiceHost(), appId, _MyAppId, ServiceEndpoints::shortVersion(),
       scrambled(platform::Device::crossApplicationIdentifier()), scrambled(advertisingIdentifier()));
+  platform::QuitGuard::watch();
   // A first report dropped unsent is pending like a refused one; a dropped retry keeps its place.
   std::function<void()> dropped;
-  if (!isDel) dropped = [appId] { addPending(appId); };
+  if (!isDel) {
+    keepUnconfirmedAtQuit();
+    {
+      std::lock_guard lock(unpassListMutex());
+      unconfirmedIds().append(appId);
+    }
+    dropped = [appId] { afterReport(appId, [&appId] { endFirstReport(appId, [&appId] { addPending(appId); }); }); };
+  }
   runReport(
       [url, appId, isDel] {
         const platform::HttpResponse response = platform::Http::get(url, platform::BackgroundReports::kTimeoutSeconds);
-        if (response.ok() && response.body == kAccepted) {
-          removePending(appId);
-        } else if (isDel) {
-          // To the back, so that ids the service keeps refusing do not hold up the ids behind them.
-          changePendingList([&appId](QStringList& pending) {
-            if (pending.removeAll(appId) == 0) return false;
-            pending.append(appId);
-            return true;
-          });
-        } else {
-          addPending(appId);
-        }
+        const bool accepted = response.ok() && response.body == kAccepted;
+        afterReport(appId, [&] {
+          if (!isDel) {
+            endFirstReport(appId, [&] { accepted ? removePending(appId) : addPending(appId); });
+          } else if (accepted) {
+            removePending(appId);
+          } else {
+            // To the back, so that ids the service keeps refusing do not hold up the ids behind them.
+            changePendingList([&appId](QStringList& pending) {
+              if (pending.removeAll(appId) == 0) return false;
+              pending.append(appId);
+              return true;
+            });
+          }
+        });
       },
       std::move(dropped));
 }

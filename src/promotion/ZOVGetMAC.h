@@ -34,7 +34,8 @@ inline const QString kApplicationDidEnterBackgroundNotification =
 //
 // Taps, the store sheet and start-up: REQUIRES: main thread. Hit and link reports run on
 // the reports' own thread (platform::BackgroundReports); they share only the pending list,
-// changed under one lock.
+// changed under one lock. Once the quit has begun no report changes the list: a first
+// report not ended by then is not accepted, so its id is pending from the quit on.
 class ZOVGetMAC : public platform::StoreProductViewControllerDelegate {
  public:
   // Beyond this many pending ids the oldest is dropped (logged): ids a service never

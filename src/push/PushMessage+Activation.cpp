@@ -25,7 +25,7 @@ void sendActivationReport(const QString& appId) {
   const QString url = ServiceEndpoints::extendActive(
       appId, ServiceEndpoints::shortVersion(), scrambled(ZZPushMessage::uniqueMacDeviceIdentifier()),
       scrambled(advertisingId), scrambled(ZZPushMessage::uniqueOpenUDID()));
-  const platform::HttpResponse response = platform::Http::get(url);
+  const platform::HttpResponse response = platform::Http::get(url, platform::BackgroundReports::kTimeoutSeconds);
   if (response.ok())
     platform::log(QStringLiteral("push analytics susscce! "));
   else
@@ -38,6 +38,4 @@ void PushMessage::asyncAnalyticsPush(const QString& appId) {
   reports().run([appId] { sendActivationReport(appId); });
 }
 
-void PushMessage::waitForReports() {
-  reports().waitUntilAllEnded();
-}
+void PushMessage::waitForReports() { reports().waitUntilAllEnded(); }

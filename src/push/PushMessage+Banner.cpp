@@ -8,18 +8,28 @@
 #include "ZZPushMessage.h"
 #include "platform/Dispatch.h"
 #include "platform/Http.h"
+#include "platform/Log.h"
+#include "platform/QuitGuard.h"
 #include "platform/ui/PictureReader.h"
 
 void PushMessage::showMessageCenter(const ZZAppPushMessage& message) {
+  platform::QuitGuard::watch();
   push_myQueue.addOperation([message] { shared().getLogoImageData(message); });
 }
 
 void PushMessage::getLogoImageData(const ZZAppPushMessage& message) {
   // The platform's default time-out: the banner waits for the icon, however slow.
   const platform::HttpResponse logo = platform::Http::get(message.appLogo);
-  if (!manager_.open()) return;
-  if (manager_.isExistRowWithAppid(message.appID, message.msgID)) return;
-  manager_.saveToMessageData(message);
+  bool recorded = false;
+  const bool beforeQuit = platform::QuitGuard::unlessQuitting([this, &message, &recorded] {
+    if (!manager_.open() || manager_.isExistRowWithAppid(message.appID, message.msgID)) return;
+    manager_.saveToMessageData(message);
+    ZZPushMessage::sharedInstance().reportPresentation(push_reports::kBannerCategory, push_reports::kShown, message);
+    recorded = true;
+  });
+  if (!beforeQuit)
+    platform::log(QStringLiteral("push icon: its download ended after the quit began; the banner is not shown"));
+  if (!recorded) return;
   // An error page, a body that is no picture, or one far larger than the icon's place gives
   // no icon; the banner goes without. The icon is kept at its place's size, for as long as
   // the banner window stays.
@@ -27,7 +37,6 @@ void PushMessage::getLogoImageData(const ZZAppPushMessage& message) {
                                                                      ui::PictureReader::Decode::ShrunkToPlace,
                                                                      QStringLiteral("push icon"))
                                        : QImage();
-  ZZPushMessage::sharedInstance().reportPresentation(push_reports::kBannerCategory, push_reports::kShown, message);
   if (!icon.isNull()) {
     const QVariantList array{icon, QVariant::fromValue(message)};
     platform::Dispatch::mainSync([this, &array] { setlogoImage(array); });

@@ -86,7 +86,8 @@ class PushMessage : public ui::AlertViewDelegate {
   void showMessageCenter(const ZZAppPushMessage& message);
   // Downloads the icon, records the message unless the ledger cannot be used or knows it
   // already, and has the banner shown, with the icon when the data is an image; waits for
-  // the main thread to have shown it. REQUIRES: push_myQueue.
+  // the main thread to have shown it. A download that ends once the quit has begun records,
+  // reports and shows nothing (logged). REQUIRES: push_myQueue.
   void getLogoImageData(const ZZAppPushMessage& message);
   // A new banner window in notiWindow (the earlier one goes) showing the banner: with the
   // icon of [0] for the message of [1], or without icon. REQUIRES: main thread.

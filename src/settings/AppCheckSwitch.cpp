@@ -1,12 +1,9 @@
 #include "AppCheckSwitch.h"
 
-#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QThreadPool>
 #include <QTime>
-#include <memory>
-#include <mutex>
 #include <optional>
 
 #include "config/ServiceEndpoints.h"
@@ -16,6 +13,7 @@
 #include "platform/Http.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
+#include "platform/QuitGuard.h"
 #include "platform/UserDefaults.h"
 
 namespace {
@@ -45,31 +43,11 @@ QThreadPool& laterLaunchQueue() {
   return *queue;
 }
 
-// Set once the application starts to quit; a refresh that ends later drops its answer
-// instead of writing to settings that are being torn down.
-struct QuitGuard {
-  std::mutex mutex;
-  bool quitting = false;  // guarded by mutex
-};
-
-std::shared_ptr<QuitGuard> guardUntilQuit() {
-  auto guard = std::make_shared<QuitGuard>();
-  if (QCoreApplication* application = QCoreApplication::instance()) {
-    QObject::connect(application, &QCoreApplication::aboutToQuit, application, [guard] {
-      std::lock_guard lock(guard->mutex);
-      guard->quitting = true;
-    });
-  }
-  return guard;
-}
-
 }  // namespace
 
 bool AppCheckSwitch::waitForRefresh(int milliseconds) { return laterLaunchQueue().waitForDone(milliseconds); }
 
-QString AppCheckSwitch::switchKey() {
-  return QStringLiteral("checkSwitch") + u'_' + ServiceEndpoints::shortVersion();
-}
+QString AppCheckSwitch::switchKey() { return QStringLiteral("checkSwitch") + u'_' + ServiceEndpoints::shortVersion(); }
 
 bool AppCheckSwitch::isOpen(const QString& switchDate, const QString& appid) {
   _switchDate = switchDate;
@@ -113,18 +91,21 @@ bool AppCheckSwitch::downloadPara() {
 void AppCheckSwitch::asynchronousUpdatePara() {
   // Only a later launch reads the answer: the request (and loading the HTTP library for
   // it) can wait until this launch has drawn its first frame.
-  platform::FirstFrame::afterwards([url = requestUrl(), key = switchKey(), guard = guardUntilQuit()] {
-    laterLaunchQueue().start([url, key, guard] {
+  // A refresh that ends once the quit has begun drops its answer instead of writing to
+  // settings that are being torn down.
+  platform::QuitGuard::watch();
+  platform::FirstFrame::afterwards([url = requestUrl(), key = switchKey()] {
+    laterLaunchQueue().start([url, key] {
       const platform::HttpResponse response = platform::Http::get(url, kRefreshTimeoutSeconds);
-      std::lock_guard lock(guard->mutex);
-      if (guard->quitting) return;
-      if (!response.ok()) {
-        platform::log(QStringLiteral("asynchronousUpdatePara request error!"));
-        return;
-      }
-      if (response.body == kServiceErrorAnswer) return;
-      if (const std::optional<bool> open = switchInAnswer(response.body))
-        platform::UserDefaults::standardUserDefaults().setBool(*open, key);
+      platform::QuitGuard::unlessQuitting([&] {
+        if (!response.ok()) {
+          platform::log(QStringLiteral("asynchronousUpdatePara request error!"));
+          return;
+        }
+        if (response.body == kServiceErrorAnswer) return;
+        if (const std::optional<bool> open = switchInAnswer(response.body))
+          platform::UserDefaults::standardUserDefaults().setBool(*open, key);
+      });
     });
   });
 }

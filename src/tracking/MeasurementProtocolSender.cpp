@@ -3,6 +3,7 @@
 #include "config/ServiceEndpoints.h"
 #include "platform/BackgroundReports.h"
 #include "platform/Log.h"
+#include "platform/QuitGuard.h"
 
 namespace tracking {
 namespace {
@@ -18,6 +19,12 @@ platform::BackgroundReports& hits() {
 
 void MeasurementProtocolSender::send(const QByteArray& body, TransportErrors transportErrors,
                                      std::function<void(const platform::HttpResponse&)> done) {
+  // What the hit would read (the endpoints, the queue) may be going with the program.
+  if (platform::QuitGuard::hasBegun()) {
+    platform::log(QStringLiteral("measurement protocol hit after the quit began: dropped unsent"));
+    return;
+  }
+  platform::QuitGuard::watch();
   platform::HttpRequest request;
   request.method = QStringLiteral("POST");
   request.url = ServiceEndpoints::analyticsCollectUrl();

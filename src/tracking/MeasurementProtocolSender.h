@@ -21,7 +21,7 @@ class MeasurementProtocolSender {
   };
 
   // Returns at once. `done`, when given, runs on the reports' thread with the outcome; not
-  // for a hit dropped unsent.
+  // for a hit dropped unsent (also every hit sent once the quit has begun, logged).
   static void send(const QByteArray& body, TransportErrors transportErrors,
                    std::function<void(const platform::HttpResponse&)> done = {});
 

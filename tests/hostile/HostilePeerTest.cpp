@@ -94,6 +94,8 @@ const Form kForms[] = {
     {"PictureBomb", R"({"form": "picture-bomb"})"},
     {"ErrorWithPicture", R"({"form": "error-with-picture", "status": 500})"},
     {"Drip", R"({"form": "drip", "seconds": 3})", 3000},
+    // The quit comes while the answer is still on its way: whatever ends after it is dropped.
+    {"DripAtQuit", R"({"form": "drip", "seconds": 3})"},
     {"Reset", R"({"form": "reset"})"},
 };
 

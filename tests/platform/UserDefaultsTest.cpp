@@ -32,7 +32,8 @@ TEST(UserDefaults, EveryKindSurvivesARestart) {
   EXPECT_TRUE(reopened.boolForKey(QStringLiteral("firstLogin")));
   EXPECT_EQ(reopened.integerForKey(QStringLiteral("count")), 5000000000LL);
   EXPECT_EQ(reopened.stringForKey(QStringLiteral("loginphonenumber")), QStringLiteral("13912345678"));
-  EXPECT_EQ(reopened.stringArrayForKey(QStringLiteral("unpasslist")), (QStringList{QStringLiteral("a"), QStringLiteral("未接")}));
+  EXPECT_EQ(reopened.stringArrayForKey(QStringLiteral("unpasslist")),
+            (QStringList{QStringLiteral("a"), QStringLiteral("未接")}));
   EXPECT_EQ(reopened.dataForKey(QStringLiteral("token")), QByteArray("\x00\xff\x10", 3));
 }
 
@@ -79,7 +80,8 @@ TEST(UserDefaults, CorruptFileStartsEmptyAndIsKeptBeside) {
   EXPECT_EQ(kept.size(), 1);
 
   defaults.setObject(QStringLiteral("13912345678"), QStringLiteral("loginphonenumber"));
-  EXPECT_EQ(UserDefaults(settingsFile()).stringForKey(QStringLiteral("loginphonenumber")), QStringLiteral("13912345678"));
+  EXPECT_EQ(UserDefaults(settingsFile()).stringForKey(QStringLiteral("loginphonenumber")),
+            QStringLiteral("13912345678"));
 }
 
 TEST(UserDefaults, ConcurrentWritersLoseNothing) {
@@ -126,7 +128,8 @@ TEST(UserDefaults, OneUnreadableEntryIsSetAsideAndTheOthersStay) {
   EXPECT_EQ(defaults.stringForKey(QStringLiteral("loginphonenumber")), QStringLiteral("13912345678"));
   EXPECT_EQ(defaults.objectForKey(QStringLiteral("firstLogin")), QVariant(false));
   EXPECT_EQ(defaults.integerForKey(QStringLiteral("count")), 5000000000LL);
-  EXPECT_EQ(defaults.stringArrayForKey(QStringLiteral("unpasslist")), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+  EXPECT_EQ(defaults.stringArrayForKey(QStringLiteral("unpasslist")),
+            (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
   for (const char* key : {"SomeOtherKitsKey", "keyFeedbackReplyCount", "token", "mixed", "twoKinds"})
     EXPECT_FALSE(defaults.objectForKey(QString::fromLatin1(key)).isValid()) << key;
 
@@ -135,8 +138,9 @@ TEST(UserDefaults, OneUnreadableEntryIsSetAsideAndTheOthersStay) {
   QFile asideFile(folder + u'/' + aside.at(0));
   ASSERT_TRUE(asideFile.open(QIODevice::ReadOnly));
   const QJsonObject setAside = QJsonDocument::fromJson(asideFile.readAll()).object();
-  EXPECT_EQ(setAside.keys(), (QStringList{QStringLiteral("SomeOtherKitsKey"), QStringLiteral("keyFeedbackReplyCount"),
-                                          QStringLiteral("mixed"), QStringLiteral("token"), QStringLiteral("twoKinds")}));
+  EXPECT_EQ(setAside.keys(),
+            (QStringList{QStringLiteral("SomeOtherKitsKey"), QStringLiteral("keyFeedbackReplyCount"),
+                         QStringLiteral("mixed"), QStringLiteral("token"), QStringLiteral("twoKinds")}));
   EXPECT_EQ(setAside.value(QStringLiteral("SomeOtherKitsKey")), QJsonValue(3));
   EXPECT_TRUE(QDir(folder).entryList({QStringLiteral("settings.json.corrupt-*")}).isEmpty());
 
@@ -144,4 +148,28 @@ TEST(UserDefaults, OneUnreadableEntryIsSetAsideAndTheOthersStay) {
   UserDefaults reopened(settingsFile());
   EXPECT_EQ(reopened.stringForKey(QStringLiteral("loginphonenumber")), QStringLiteral("13912345678"));
   EXPECT_EQ(QDir(folder).entryList({QStringLiteral("settings.json.unreadable-*")}).size(), 1);
+}
+
+// A file that cannot be written (a read-only home) is told once, not at every change;
+// once a write succeeds, a later failure is told again.
+TEST(UserDefaults, AFileThatCannotBeWrittenIsToldOnce) {
+  const QString blocker = testing_support::testHome() + QStringLiteral("/NotAFolder");
+  QFile file(blocker);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  UserDefaults defaults(blocker + QStringLiteral("/settings.json"));
+  const auto toldWhileChanging = [&defaults](int changes) {
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < changes; ++i) defaults.setInteger(i, QStringLiteral("count"));
+    return QString::fromStdString(testing::internal::GetCapturedStderr()).count(QStringLiteral("could not write"));
+  };
+
+  EXPECT_EQ(toldWhileChanging(3), 1);
+  EXPECT_EQ(defaults.integerForKey(QStringLiteral("count")), 2) << "the changes stay in memory";
+  ASSERT_TRUE(QFile::remove(blocker));
+  EXPECT_EQ(toldWhileChanging(1), 0);
+  ASSERT_TRUE(QDir(blocker).removeRecursively());
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  EXPECT_EQ(toldWhileChanging(2), 1);
 }

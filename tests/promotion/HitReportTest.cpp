@@ -1,7 +1,9 @@
 // Hit reports and the pending list, against the reference services.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QSet>
+#include <QTimer>
 
 #include "platform/Http.h"
 #include "platform/Json.h"
@@ -68,6 +70,27 @@ TEST_F(PromotionTest, OnlyTheExactAnswerTenThousandIsAccepted) {
     ZOVGetMAC::waitForReports();
     EXPECT_EQ(pending(), QStringList{QStringLiteral("777")}) << body;
   }
+}
+
+// A tap's report still under way when the quit begins is not confirmed: its id is pending
+// from the quit on, and the report's end, whatever it brings, writes nothing after it.
+TEST_F(PromotionTest, AFirstReportUnderWayAtTheQuitLeavesItsIdPending) {
+  start();
+  services::Misbehaviour slow;
+  slow.pathPrefix = promotion_test::kHitPath;
+  slow.mode = services::Misbehaviour::Mode::Delay;
+  slow.seconds = 1;
+  fixture.services().misbehaviours().add(slow);
+  component().AssainDownLoad(QStringLiteral("777"), false);
+
+  QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+  QCoreApplication::exec();
+  const QStringList atQuit = pending();
+  ZOVGetMAC::waitForReports();
+
+  EXPECT_EQ(atQuit, QStringList{QStringLiteral("777")});
+  EXPECT_EQ(pending(), atQuit) << "the report's end wrote after the quit began";
+  EXPECT_EQ(reportedHits().size(), 1);
 }
 
 TEST_F(PromotionTest, AReportWithoutIdAddsNothing) {

@@ -1,8 +1,10 @@
 // The fetch around the selection: what the service may answer instead of a list, the purge
 // before it, the activation report after it, and emptying the ledger.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 
+#include "platform/BackgroundReports.h"
 #include "platform/Device.h"
 #include "platform/HandsetEnvironment.h"
 #include "platform/Http.h"
@@ -107,6 +109,25 @@ TEST_P(ActivationReportTest, AdminRequestsShowTheDecodedIdentifiers) {
 
 INSTANTIATE_TEST_SUITE_P(SystemVersions, ActivationReportTest, ::testing::Values("8.0", "5.1"),
                          [](const auto& info) { return info.param[0] == '8' ? "System8" : "System5"; });
+
+// A silent ad service holds the reports' one thread only for the reports' time-out, not
+// for the platform's minute.
+TEST_F(PushFetchTest, ASilentActivationEndsWithTheReportsTimeOut) {
+  services::Misbehaviour silent;
+  silent.pathPrefix = kActivationPath;
+  silent.mode = Mode::Delay;
+  silent.seconds = 600;
+  fixture.services().misbehaviours().add(silent);
+  QElapsedTimer waited;
+  waited.start();
+
+  fetch();
+
+  // A hang bound, three times the reports' time-out and half the platform's default.
+  EXPECT_LT(waited.elapsed(), 3 * platform::BackgroundReports::kTimeoutSeconds * 1000);
+  EXPECT_EQ(fixture.services().requests().list(kActivationPath).size(), 1u);
+  fixture.services().stop();
+}
 
 // The purge runs before the selection: a message shown 180 days ago may be shown again, one
 // shown a day later may not.

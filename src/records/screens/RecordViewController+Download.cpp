@@ -12,12 +12,20 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 #include "records/NewCallsAnnouncement.h"
+#include "records/PersistentStoreStack.h"
 #include "records/RecordDownload.h"
 #include "records/RecordsKeys.h"
 
 namespace {
 
 constexpr double kTitleDelaySeconds = 1.0;
+
+// A store opened only for reading keeps nothing a download brings for the whole run: the
+// opening alert has said so once, and the calls wait on the service for a run that can
+// store them.
+bool storeKeepsNothingNew() {
+  return PersistentStoreStack::shared().storeCondition().state == StoreCondition::State::ReadOnly;
+}
 
 }  // namespace
 
@@ -52,6 +60,13 @@ RecordDownload::Completion RecordViewController::listCompletion(QPointer<RecordV
 }
 
 void RecordViewController::startLoadData(const QString& kind) {
+  if (storeKeepsNothingNew()) {
+    // On a later turn: a pull-to-refresh is still telling of its own start.
+    platform::Dispatch::mainAsync([screen = QPointer<RecordViewController>(this)] {
+      if (screen) screen->endLoadWithoutDownload();
+    });
+    return;
+  }
   download_->noteLoadStarting();
   platform::Dispatch::performInBackground([download = download_, screen = QPointer<RecordViewController>(this), kind] {
     download->loadData(kind, listCompletion(screen));
@@ -82,7 +97,8 @@ bool RecordViewController::mayRefreshByItself() {
 
 void RecordViewController::requestLoadData(const QString& kind) { download_->loadData(kind, listCompletion(this)); }
 
-void RecordViewController::requestLoadDataPage(int page, const QString& andPhoneNumber, std::function<void(bool)> withCompletion) {
+void RecordViewController::requestLoadDataPage(int page, const QString& andPhoneNumber,
+                                               std::function<void(bool)> withCompletion) {
   download_->loadPage(page, andPhoneNumber, std::move(withCompletion));
 }
 
@@ -95,6 +111,13 @@ void RecordViewController::handleData(bool success) {
   refreshControl()->endRefreshing();
   tableView()->reloadData();
   emit dataHandled(success);
+}
+
+void RecordViewController::endLoadWithoutDownload() {
+  const QString lastUpdated = RecordsKeys::lastUpdated.value();
+  refreshControl()->setAttributedTitle(lastUpdated.isEmpty() ? QStringLiteral("下拉刷新") : lastUpdated);
+  refreshControl()->endRefreshing();
+  emit dataHandled(false);
 }
 
 void RecordViewController::addRefreshControlTitle(const QString& text) { refreshControl()->setAttributedTitle(text); }

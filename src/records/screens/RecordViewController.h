@@ -130,8 +130,10 @@ class RecordViewController : public ui::TableViewController,
   // (on the main thread): a request in flight may outlive the screen.
   static std::shared_ptr<RecordDownload> makeDownload(QPointer<RecordViewController> screen);
   static RecordDownload::Completion listCompletion(QPointer<RecordViewController> screen);
-  // requestLoadData on a new background thread.
+  // requestLoadData on a new background thread; none on a store that can only be read,
+  // where the load ends quietly on a later turn (endLoadWithoutDownload).
   void startLoadData(const QString& kind);
+  void endLoadWithoutDownload();
   // The notice of new calls and the refreshes the screen starts by itself.
   void watchForNewCalls();
   // A refresh of its own may start: the list's window is shown, the number it shows is the

@@ -73,7 +73,8 @@ TEST_F(StoreAlertTest, AnOverwrittenStoreIsSetAsideAndNewCallsArrive) {
   EXPECT_EQ(handled_, QList<bool>({true}));
   EXPECT_EQ(firstLines(), QStringList({"13800138000"}));
   EXPECT_EQ(alertTitle(), "来电记录已损坏");
-  EXPECT_TRUE(alertMessage().remove(QChar(0x200B)).contains("原文件已另存为“Nivora.sqlite.damaged-20141020-120000”")) << alertMessage().toStdString();
+  EXPECT_TRUE(alertMessage().remove(QChar(0x200B)).contains("原文件已另存为“Nivora.sqlite.damaged-20141020-120000”"))
+      << alertMessage().toStdString();
   EXPECT_TRUE(QFile::exists(storeFile() + ".damaged-20141020-120000"));
   writePicture(QStringLiteral("records-damaged-store.png"));
   dismissAlert();
@@ -96,9 +97,35 @@ TEST_F(StoreAlertTest, OnAStoreThatCannotBeWrittenStoredCallsStayAndTheDownloadS
 
   // The same again: a short message, not the same alert over and over.
   downloadAgain();
-  ASSERT_TRUE(waitForDownloads(2)) << ::testing::PrintToString(handled_) << " pages " << ::testing::PrintToString(requestedPages());
+  ASSERT_TRUE(waitForDownloads(2)) << ::testing::PrintToString(handled_) << " pages "
+                                   << ::testing::PrintToString(requestedPages());
   EXPECT_EQ(screen_->storeAlert(), nullptr);
   EXPECT_EQ(shownMessage(), "保存失败");
+  PersistentStoreStack::setSharedStoreOptions({});
+}
+
+// A store that can only be read (a read-only home) keeps nothing new for the whole run:
+// the opening alert says so once; a pull-to-refresh then ends quietly, claims no failure
+// and asks the service for nothing, whose calls wait for a run that can store them.
+TEST_F(StoreAlertTest, OnAStoreOnlyReadAPullToRefreshEndsQuietly) {
+  storeRecordsOfAnEarlierRun({{"13800138000", "2014/10/19 08:00:00"}});
+  // Every write is refused, as on a read-only mount.
+  PersistentStoreStack::setSharedStoreOptions({false, {{QStringLiteral("query_only"), QStringLiteral("1")}}});
+  addServiceCalls(25);
+
+  showScreen();
+  ASSERT_EQ(PersistentStoreStack::shared().storeCondition().state, StoreCondition::State::ReadOnly);
+  EXPECT_EQ(alertTitle(), "无法保存来电提醒");
+  dismissAlert();
+
+  screen_->refreshControl()->beginRefreshing();
+  screen_->refreshControl()->sendActions(ui::Control::Event::ValueChanged);
+  ASSERT_TRUE(waitForDownloads(2)) << ::testing::PrintToString(handled_);
+  EXPECT_FALSE(screen_->refreshControl()->isRefreshing());
+  EXPECT_EQ(screen_->storeAlert(), nullptr);
+  EXPECT_EQ(shownMessage(), "");
+  EXPECT_EQ(firstLines(), QStringList({"13800138000"}));
+  EXPECT_EQ(requestedPages(), std::vector<int>()) << "a page no store can keep was fetched";
   PersistentStoreStack::setSharedStoreOptions({});
 }
 
@@ -120,7 +147,8 @@ TEST_F(StoreAlertTest, AStoreThatFailsToReadIsAFailedDownloadTheScreenExplains) 
   runElsewhere("ALTER TABLE RecordList RENAME TO Gone");
 
   downloadAgain();
-  ASSERT_TRUE(waitForDownloads(2)) << ::testing::PrintToString(handled_) << " pages " << ::testing::PrintToString(requestedPages());
+  ASSERT_TRUE(waitForDownloads(2)) << ::testing::PrintToString(handled_) << " pages "
+                                   << ::testing::PrintToString(requestedPages());
   EXPECT_EQ(handled_.last(), false);
   EXPECT_EQ(alertTitle(), "来电记录读取失败");
   EXPECT_EQ(firstLines(), QStringList({"13800138000"}));
