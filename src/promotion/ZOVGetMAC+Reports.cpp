@@ -87,7 +87,33 @@ void addPending(const QString& appId) {
   });
 }
 
-#include <QCoreApplication>
+// Once the quit has begun no report writes settings: the ids of first reports still under
+// way are not confirmed, so they are pending from then on, as a refused report's would be.
+void keepUnconfirmedAtQuit() {
+  static std::once_flag connected;
+  QCoreApplication* application = QCoreApplication::instance();
+  if (!application) return;
+  std::call_once(connected, [application] {
+    QObject::connect(application, &QCoreApplication::aboutToQuit, application, [] {
+      QStringList ids;
+      {
+        std::lock_guard lock(unpassListMutex());
+        ids = unconfirmedIds();
+      }
+      for (const QString& id : ids) addPending(id);
+    });
+  });
+}
+
+// The end of a report, unless the quit has begun (then only a log line).
+void afterReport(const QString& appId, const std::function<void()>& end) {
+  if (platform::QuitGuard::unlessQuitting(end)) return;
+  platform::log(QStringLiteral(
+                    "ZOVGetMAC: the hit report for %1 ended after the quit began; the pending list is left as the quit "
+                    "stored it")
+                    .arg(appId));
+}
+
 }  // namespace
 
 QStringList ZOVGetMAC::idsOfArchivedEntries(const QStringList& entries) {
