@@ -128,8 +128,9 @@ class ThreadWatch : public platform::ForwardingEnvironment {
 };
 
 TEST_F(PushLaunchTest, TheFetchRunsOnAThreadTheEnvironmentStarted) {
-  // Never destroyed: the threads it started may still ask it as the test ends.
-  auto* const watch = new ThreadWatch(platform::Environment::current());
+  // Never destroyed, and kept reachable so that is no leak: the threads it started may still
+  // ask it as the test ends.
+  static ThreadWatch* const watch = new ThreadWatch(platform::Environment::current());
   platform::Environment::install(watch);
   EXPECT_NE(launchUntilTheAdIsOver(), nullptr);
   EXPECT_TRUE(watch->apiReadOnAStartedThread());
