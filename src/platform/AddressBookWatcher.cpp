@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QObject>
 #include <QSet>
 #include <QTimer>
 #include <algorithm>

@@ -1,6 +1,7 @@
 #include "UrlOpener.h"
 
 #include <QHash>
+#include <QList>
 #include <mutex>
 
 #include "Log.h"

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QMarginsF>
 #include <QPointer>
 #include <QTimer>

@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPointer>
 
 #include "ShareTargetAction.h"
 #include "platform/UrlOpener.h"

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QImage>
-#include <QPointer>
 
 #include "kits/SocialShareKit.h"
 #include "platform/ui/View.h"
