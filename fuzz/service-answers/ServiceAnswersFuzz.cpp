@@ -16,8 +16,8 @@
 
 #include "platform/Environment.h"
 #include "platform/Http.h"
-#include "platform/Json.h"
 #include "platform/UserDefaults.h"
+#include "platform/net/Json.h"
 #include "records/MissedCallPage.h"
 #include "records/NivoraCoerData.h"
 #include "records/RecordList.h"

@@ -15,13 +15,13 @@
 #include "SystemUrlHandlers.h"
 #include "platform/AddressBookDatabase.h"
 #include "platform/BackgroundThreads.h"
-#include "platform/CurlLibrary.h"
 #include "platform/Device.h"
 #include "platform/FirstFrame.h"
 #include "platform/HandsetEnvironment.h"
 #include "platform/Paths.h"
 #include "platform/application/Application.h"
 #include "platform/application/TerminationSignals.h"
+#include "platform/net/CurlLibrary.h"
 #include "tour/ScreenshotTour.h"
 
 namespace {

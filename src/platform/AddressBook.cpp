@@ -1,10 +1,10 @@
-#include "AddressBook.h"
+#include "platform/AddressBook.h"
 
 #include <atomic>
 
-#include "AddressBookWatcher.h"
-#include "Dispatch.h"
-#include "Log.h"
+#include "platform/AddressBookWatcher.h"
+#include "platform/Dispatch.h"
+#include "platform/Log.h"
 
 namespace platform {
 namespace {
@@ -78,7 +78,8 @@ void AddressBook::setAccessPromptHandler(std::function<bool()> handler) {
 void AddressBook::loadLocked(std::vector<AddressBookPerson> people) {
   people_.clear();
   people_.reserve(people.size());
-  for (AddressBookPerson& person : people) people_.push_back(std::make_shared<const AddressBookPerson>(std::move(person)));
+  for (AddressBookPerson& person : people)
+    people_.push_back(std::make_shared<const AddressBookPerson>(std::move(person)));
 }
 
 std::vector<AddressBook::ConstPersonRef> AddressBook::allPeople() const {

@@ -7,8 +7,8 @@
 #include <mutex>
 #include <vector>
 
-#include "AddressBookDatabase.h"
-#include "AddressBookPerson.h"
+#include "platform/AddressBookDatabase.h"
+#include "platform/AddressBookPerson.h"
 
 namespace platform {
 

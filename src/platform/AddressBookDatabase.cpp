@@ -1,4 +1,4 @@
-#include "AddressBookDatabase.h"
+#include "platform/AddressBookDatabase.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -8,10 +8,10 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
-#include "Environment.h"
-#include "Log.h"
-#include "Paths.h"
-#include "VCard.h"
+#include "platform/Environment.h"
+#include "platform/Log.h"
+#include "platform/Paths.h"
+#include "platform/VCard.h"
 
 namespace platform {
 namespace {
@@ -63,7 +63,8 @@ QByteArray AddressBookDatabase::readFileLocked(QByteArray* fingerprint, QString*
   return content;
 }
 
-std::vector<AddressBookPerson> AddressBookDatabase::parseLocked(const QByteArray& content, const QByteArray& fingerprint) {
+std::vector<AddressBookPerson> AddressBookDatabase::parseLocked(const QByteArray& content,
+                                                                const QByteArray& fingerprint) {
   if (parsedFingerprint_.isEmpty() || parsedFingerprint_ != fingerprint) {
     parsedPeople_ = vcard::read(content, &parsedProblems_);
     parsedFingerprint_ = fingerprint;
@@ -78,8 +79,10 @@ AddressBookDatabase::State AddressBookDatabase::loadStateLocked() {
   const QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
   state.nextRecordID = std::max(1, object.value(QStringLiteral("nextRecordID")).toInt(1));
   const QString authorization = object.value(QStringLiteral("authorization")).toString();
-  if (authorization == QLatin1String("authorized")) state.authorization = AddressBookAuthorizationStatus::Authorized;
-  else if (authorization == QLatin1String("denied")) state.authorization = AddressBookAuthorizationStatus::Denied;
+  if (authorization == QLatin1String("authorized"))
+    state.authorization = AddressBookAuthorizationStatus::Authorized;
+  else if (authorization == QLatin1String("denied"))
+    state.authorization = AddressBookAuthorizationStatus::Denied;
   return state;
 }
 
@@ -114,7 +117,8 @@ bool AddressBookDatabase::setAsideIfIncompleteLocked(const QByteArray& content, 
   if (!writeAtomically(path, content, error)) return false;
   setAsideFingerprint_ = fingerprint;
   QStringList shown = parsedProblems_.mid(0, 3);
-  if (parsedProblems_.size() > shown.size()) shown << QStringLiteral("%1 more").arg(parsedProblems_.size() - shown.size());
+  if (parsedProblems_.size() > shown.size())
+    shown << QStringLiteral("%1 more").arg(parsedProblems_.size() - shown.size());
   log(QStringLiteral("address book: %1 was not read completely (%2); the original is kept as %3")
           .arg(contactsFilePath(), shown.join(QStringLiteral("; ")), path));
   return true;

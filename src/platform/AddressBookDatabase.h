@@ -7,7 +7,7 @@
 #include <mutex>
 #include <vector>
 
-#include "AddressBookPerson.h"
+#include "platform/AddressBookPerson.h"
 
 namespace platform {
 
@@ -41,8 +41,7 @@ class AddressBookDatabase {
   // The book is never written over content it did not read completely (a damaged or cut
   // card, text that is no vCard): before the first such write the original is set aside,
   // byte for byte, as Contacts.vcf.unreadable-<time> beside it, and the log says why.
-  bool commit(const QSet<qint32>& removals, std::vector<AddressBookPerson>& additions, Contents* after,
-              QString* error);
+  bool commit(const QSet<qint32>& removals, std::vector<AddressBookPerson>& additions, Contents* after, QString* error);
 
   // For the change watcher: whether the file now holds content that no observer has been
   // told of yet (its own writes are told through their handles); notes it as told.
@@ -76,12 +75,12 @@ class AddressBookDatabase {
   // The state file alone, so asking for the access answer never waits for a parse of the
   // book. Taken after mutex_ when both are held.
   std::mutex stateMutex_;
-  bool reportedKnown_ = false;  // guarded by mutex_
-  QByteArray reported_;         // guarded by mutex_: fingerprint of the content observers know
-  QByteArray parsedFingerprint_;                // guarded by mutex_
+  bool reportedKnown_ = false;                   // guarded by mutex_
+  QByteArray reported_;                          // guarded by mutex_: fingerprint of the content observers know
+  QByteArray parsedFingerprint_;                 // guarded by mutex_
   std::vector<AddressBookPerson> parsedPeople_;  // guarded by mutex_: the cards of that content
-  QStringList parsedProblems_;                  // guarded by mutex_: what its read had to guess or leave out
-  QByteArray setAsideFingerprint_;              // guarded by mutex_: of the last content set aside
+  QStringList parsedProblems_;                   // guarded by mutex_: what its read had to guess or leave out
+  QByteArray setAsideFingerprint_;               // guarded by mutex_: of the last content set aside
 };
 
 }  // namespace platform

@@ -1,4 +1,4 @@
-#include "AddressBookPerson.h"
+#include "platform/AddressBookPerson.h"
 
 namespace platform {
 namespace {

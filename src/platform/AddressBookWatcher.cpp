@@ -1,4 +1,4 @@
-#include "AddressBookWatcher.h"
+#include "platform/AddressBookWatcher.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <future>
 
-#include "AddressBookDatabase.h"
+#include "platform/AddressBookDatabase.h"
 
 namespace platform {
 namespace {
@@ -44,7 +44,8 @@ void AddressBookWatcher::removeAll(AddressBook* book) {
     // A handle that never registered need not wait for a delivery to end (it may be
     // destroyed under a lock that a running callback is waiting for).
     std::lock_guard lock(mutex_);
-    if (std::none_of(registrations_.begin(), registrations_.end(), [&](const Registration& r) { return r.book == book; }))
+    if (std::none_of(registrations_.begin(), registrations_.end(),
+                     [&](const Registration& r) { return r.book == book; }))
       return;
   }
   std::lock_guard delivery(deliveryMutex_);

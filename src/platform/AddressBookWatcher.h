@@ -4,8 +4,8 @@
 #include <mutex>
 #include <vector>
 
-#include "AddressBook.h"
-#include "RunLoopThread.h"
+#include "platform/AddressBook.h"
+#include "platform/RunLoopThread.h"
 
 class QFileSystemWatcher;
 class QTimer;
@@ -37,13 +37,13 @@ class AddressBookWatcher {
     void* context;
   };
   AddressBookWatcher() = default;
-  void startLocked();       // REQUIRES: mutex_ held
-  void watchFile();         // on the watcher thread
+  void startLocked();                  // REQUIRES: mutex_ held
+  void watchFile();                    // on the watcher thread
   void deliver(quint64 exceptSerial);  // on the watcher thread
   static void stopAtExit();
 
   std::mutex mutex_;
-  std::recursive_mutex deliveryMutex_;  // held while callbacks run, so removal waits for them
+  std::recursive_mutex deliveryMutex_;       // held while callbacks run, so removal waits for them
   std::vector<Registration> registrations_;  // guarded by mutex_
   bool started_ = false;                     // guarded by mutex_
   bool stopped_ = false;                     // guarded by mutex_

@@ -1,4 +1,4 @@
-#include "BackgroundReports.h"
+#include "platform/BackgroundReports.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -8,8 +8,8 @@
 #include <memory>
 #include <optional>
 
-#include "Environment.h"
-#include "Log.h"
+#include "platform/Environment.h"
+#include "platform/Log.h"
 
 namespace platform {
 namespace {

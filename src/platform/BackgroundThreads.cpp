@@ -1,4 +1,4 @@
-#include "BackgroundThreads.h"
+#include "platform/BackgroundThreads.h"
 
 #include <QCoreApplication>
 #include <QThread>

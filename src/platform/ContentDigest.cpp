@@ -1,4 +1,4 @@
-#include "ContentDigest.h"
+#include "platform/ContentDigest.h"
 
 #include <xxhash.h>
 

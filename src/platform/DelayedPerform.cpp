@@ -1,4 +1,4 @@
-#include "DelayedPerform.h"
+#include "platform/DelayedPerform.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -36,7 +36,8 @@ Environment::PerformId startTimerPerform(double seconds, QObject* context, std::
     if (hasContext && !guard) return;
     fn();
   });
-  if (context) QObject::connect(context, &QObject::destroyed, timer, [timer, id] {
+  if (context)
+    QObject::connect(context, &QObject::destroyed, timer, [timer, id] {
       realTimers.remove(id);
       timer->deleteLater();
     });

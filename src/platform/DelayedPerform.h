@@ -3,7 +3,7 @@
 #include <QObject>
 #include <functional>
 
-#include "Environment.h"
+#include "platform/Environment.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "DesktopNotifications.h"
+#include "platform/DesktopNotifications.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -6,7 +6,7 @@
 #include <QDBusPendingReply>
 #include <QVariantMap>
 
-#include "Log.h"
+#include "platform/Log.h"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "Device.h"
+#include "platform/Device.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,16 +9,17 @@
 #include <QUuid>
 #include <mutex>
 
-#include "Environment.h"
-#include "KeptFile.h"
-#include "Paths.h"
+#include "platform/Environment.h"
+#include "platform/KeptFile.h"
+#include "platform/Paths.h"
 
 namespace platform {
 namespace {
 
 // Reads a value kept in a file, or creates it with `make` when missing or malformed.
 QString keptValue(const QString& path, const QRegularExpression& form, const std::function<QString()>& make) {
-  return keptText(path, [&form](const QString& text) { return form.match(text).hasMatch(); }, make);
+  return keptText(
+      path, [&form](const QString& text) { return form.match(text).hasMatch(); }, make);
 }
 
 }  // namespace
@@ -41,7 +42,8 @@ bool Device::isTablet() {
 QString Device::advertisingIdentifier() {
   static std::mutex mutex;
   std::lock_guard lock(mutex);
-  static const QRegularExpression form(QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"));
+  static const QRegularExpression form(
+      QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"));
   return keptValue(Paths::home() + QStringLiteral("/Library/advertising-identifier"), form,
                    [] { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); });
 }

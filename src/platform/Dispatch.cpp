@@ -1,10 +1,10 @@
-#include "Dispatch.h"
+#include "platform/Dispatch.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QThread>
 
-#include "Environment.h"
+#include "platform/Environment.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "Environment.h"
+#include "platform/Environment.h"
 
 #include <QDir>
 #include <QProcessEnvironment>
@@ -7,10 +7,10 @@
 #include <QThreadPool>
 #include <atomic>
 
-#include "BackgroundThreads.h"
-#include "CurlTransport.h"
-#include "DelayedPerform.h"
-#include "Http.h"
+#include "platform/BackgroundThreads.h"
+#include "platform/DelayedPerform.h"
+#include "platform/Http.h"
+#include "platform/net/CurlTransport.h"
 
 namespace platform {
 namespace {
@@ -103,8 +103,7 @@ QString ForwardingEnvironment::crossApplicationIdentifierFile() const {
 
 QString ForwardingEnvironment::startupSetting(const QString& name) const { return target_.startupSetting(name); }
 
-Environment::PerformId ForwardingEnvironment::performAfter(double seconds, QObject* context,
-                                                           std::function<void()> fn) {
+Environment::PerformId ForwardingEnvironment::performAfter(double seconds, QObject* context, std::function<void()> fn) {
   return target_.performAfter(seconds, context, std::move(fn));
 }
 

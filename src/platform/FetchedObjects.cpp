@@ -1,8 +1,8 @@
-#include "FetchedObjects.h"
+#include "platform/FetchedObjects.h"
 
 #include <algorithm>
 
-#include "ObjectContext.h"
+#include "platform/ObjectContext.h"
 
 namespace platform {
 

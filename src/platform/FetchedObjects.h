@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "ManagedObject.h"
+#include "platform/ManagedObject.h"
 
 namespace platform {
 

@@ -1,10 +1,10 @@
-#include "FirstFrame.h"
+#include "platform/FirstFrame.h"
 
 #include <QCoreApplication>
 #include <mutex>
 #include <vector>
 
-#include "DelayedPerform.h"
+#include "platform/DelayedPerform.h"
 
 namespace platform {
 namespace {

@@ -1,8 +1,8 @@
-#include "HandsetEnvironment.h"
+#include "platform/HandsetEnvironment.h"
 
 #include <QDir>
 
-#include "Http.h"
+#include "platform/Http.h"
 
 namespace platform {
 

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <optional>
 
-#include "Environment.h"
+#include "platform/Environment.h"
 
 namespace platform {
 
@@ -17,7 +17,7 @@ class HandsetEnvironment : public ForwardingEnvironment {
 
   void setHome(const QString& home);  // made absolute
   void setSystemVersion(const QString& version);
-  void setMainScreenSize(const QSize& size);  // 320 x 568, 320 x 480, or 768 x 1024 (a tablet)
+  void setMainScreenSize(const QSize& size);                    // 320 x 568, 320 x 480, or 768 x 1024 (a tablet)
   void setCrossApplicationIdentifierFile(const QString& path);  // empty: forwarded again
   // While on, every request fails with HttpNotConnectedToInternet without reaching the network.
   void setOffline(bool offline);

@@ -1,10 +1,10 @@
-#include "Http.h"
+#include "platform/Http.h"
 
 #include <optional>
 
-#include "Dispatch.h"
-#include "Environment.h"
-#include "OperationQueue.h"
+#include "platform/Dispatch.h"
+#include "platform/Environment.h"
+#include "platform/OperationQueue.h"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "KeptFile.h"
+#include "platform/KeptFile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include "Log.h"
+#include "platform/Log.h"
 
 namespace platform {
 
@@ -30,8 +30,8 @@ QString keptText(const QString& path, const std::function<bool(const QString&)>&
 }
 
 void setCorruptFileAside(const QString& path, const QString& owner, const QString& what) {
-  const QString kept =
-      path + QStringLiteral(".corrupt-") + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
+  const QString kept = path + QStringLiteral(".corrupt-") +
+                       QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
   QFile::rename(path, kept);
   log(QStringLiteral("%1: unreadable %2 moved to %3").arg(owner, what, kept));
 }

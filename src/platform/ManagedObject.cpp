@@ -1,7 +1,7 @@
-#include "ManagedObject.h"
+#include "platform/ManagedObject.h"
 
-#include "ObjectContext.h"
-#include "ObjectModel.h"
+#include "platform/ObjectContext.h"
+#include "platform/ObjectModel.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "NotificationCenter.h"
+#include "platform/NotificationCenter.h"
 
 #include <algorithm>
 
@@ -45,7 +45,8 @@ void NotificationCenter::postNotificationName(const QString& name, std::any obje
 
 int NotificationCenter::observerCount(const QString& name) const {
   std::lock_guard lock(mutex_);
-  return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.name == name; }));
+  return static_cast<int>(
+      std::count_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.name == name; }));
 }
 
 }  // namespace platform

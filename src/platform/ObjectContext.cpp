@@ -1,4 +1,4 @@
-#include "ObjectContext.h"
+#include "platform/ObjectContext.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "ObjectModel.h"
-#include "ObjectStoreCoordinator.h"
-#include "ObjectStoreSql.h"
-#include "Log.h"
+#include "platform/Log.h"
+#include "platform/ObjectModel.h"
+#include "platform/ObjectStoreCoordinator.h"
+#include "platform/ObjectStoreSql.h"
 
 namespace platform {
 namespace {
@@ -53,8 +53,11 @@ bool resolvePredicate(const EntityDescription& entity, const Predicate& predicat
     const int index = indexOf(attribute);
     if (index < 0) return false;
     resolved->oneOf.emplace_back(static_cast<size_t>(index), QSet<QString>(values.begin(), values.end()));
-    bindings->append(QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(values)).toJson(QJsonDocument::Compact)));
-    *conditions << QStringLiteral("%1 IN (SELECT value FROM json_each(?%2))").arg(quotedIdentifier(attribute)).arg(bindings->size());
+    bindings->append(
+        QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(values)).toJson(QJsonDocument::Compact)));
+    *conditions << QStringLiteral("%1 IN (SELECT value FROM json_each(?%2))")
+                       .arg(quotedIdentifier(attribute))
+                       .arg(bindings->size());
   }
   return true;
 }
@@ -109,8 +112,7 @@ void ObjectContext::requireOwnThread() const {
 
 SqliteDatabase* ObjectContext::connection(ObjectStoreError* error) const {
   SqliteDatabase* connection = coordinator_->connection();
-  if (!connection)
-    *error = makeObjectStoreError(ObjectStoreNoStore, QStringLiteral("The coordinator has no store."));
+  if (!connection) *error = makeObjectStoreError(ObjectStoreNoStore, QStringLiteral("The coordinator has no store."));
   return connection;
 }
 
@@ -136,7 +138,8 @@ std::optional<FetchedObjects> ObjectContext::executeFetchRequest(const FetchRequ
   requireOwnThread();
   const int entityIndex = coordinator_->model().entityIndex(request.entityName);
   if (entityIndex < 0) {
-    *error = makeObjectStoreError(ObjectStoreUnknownEntity, QStringLiteral("Unknown entity %1.").arg(request.entityName));
+    *error =
+        makeObjectStoreError(ObjectStoreUnknownEntity, QStringLiteral("Unknown entity %1.").arg(request.entityName));
     return std::nullopt;
   }
   const EntityDescription& entity = coordinator_->model().entities().at(entityIndex);
@@ -159,9 +162,11 @@ std::optional<FetchedObjects> ObjectContext::executeFetchRequest(const FetchRequ
 
   // Unsaved changes decide what matches and where it sorts: those fetches read every object.
   const bool batched = request.fetchBatchSize > 0 && !hasUnsavedChanges(entityIndex);
-  QString sql = batched ? QStringLiteral("SELECT %1 FROM %2").arg(quotedIdentifier(kPrimaryKeyColumn), quotedIdentifier(entity.name))
-                        : QStringLiteral("SELECT %1, %2 FROM %3")
-                              .arg(quotedIdentifier(kPrimaryKeyColumn), selectColumns(entity), quotedIdentifier(entity.name));
+  QString sql =
+      batched
+          ? QStringLiteral("SELECT %1 FROM %2").arg(quotedIdentifier(kPrimaryKeyColumn), quotedIdentifier(entity.name))
+          : QStringLiteral("SELECT %1, %2 FROM %3")
+                .arg(quotedIdentifier(kPrimaryKeyColumn), selectColumns(entity), quotedIdentifier(entity.name));
   if (!conditions.isEmpty()) sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
   if (request.sort) {
     const QString direction = request.sort->ascending ? QStringLiteral("ASC") : QStringLiteral("DESC");
@@ -228,7 +233,7 @@ std::optional<FetchedObjects> ObjectContext::executeFetchRequest(const FetchRequ
     // New objects will be saved after every existing one, so they order as if last saved.
     auto saveOrder = [](const ManagedObject& o) {
       return o.state_ == ManagedObject::State::Inserted ? (quint64{1} << 62) + o.insertionOrder_
-                                                         : static_cast<quint64>(o.primaryKey_);
+                                                        : static_cast<quint64>(o.primaryKey_);
     };
     std::stable_sort(result.begin(), result.end(), [&](const ObjectRef& a, const ObjectRef& b) {
       const ManagedObject& x = ascending ? *a : *b;
@@ -242,11 +247,12 @@ std::optional<FetchedObjects> ObjectContext::executeFetchRequest(const FetchRequ
 }
 
 std::optional<std::vector<FetchedValues>> ObjectContext::executeValuesFetchRequest(const FetchRequest& request,
-                                                                                  ObjectStoreError* error) {
+                                                                                   ObjectStoreError* error) {
   requireOwnThread();
   const int entityIndex = coordinator_->model().entityIndex(request.entityName);
   if (entityIndex < 0) {
-    *error = makeObjectStoreError(ObjectStoreUnknownEntity, QStringLiteral("Unknown entity %1.").arg(request.entityName));
+    *error =
+        makeObjectStoreError(ObjectStoreUnknownEntity, QStringLiteral("Unknown entity %1.").arg(request.entityName));
     return std::nullopt;
   }
   if (hasUnsavedChanges(entityIndex)) {
@@ -284,7 +290,8 @@ std::optional<std::vector<FetchedValues>> ObjectContext::executeValuesFetchReque
   if (request.sort) {
     const QString direction = request.sort->ascending ? QStringLiteral("ASC") : QStringLiteral("DESC");
     sql += QStringLiteral(" ORDER BY %1 %2").arg(quotedIdentifier(request.sort->attribute), direction);
-    if (!request.returnsDistinctResults) sql += QStringLiteral(", %1 %2").arg(quotedIdentifier(kPrimaryKeyColumn), direction);
+    if (!request.returnsDistinctResults)
+      sql += QStringLiteral(", %1 %2").arg(quotedIdentifier(kPrimaryKeyColumn), direction);
   }
   SqliteStatement statement = prepareStoreSql(*store, sql, error);
   if (!statement.isValid()) return std::nullopt;
@@ -316,7 +323,8 @@ std::optional<FetchedObjects> ObjectContext::objectsWithIDs(const QString& entit
   return FetchedObjects(handle_, entityIndex, std::move(objectIDs), batchSize);
 }
 
-ObjectRef ObjectContext::registerRow(int entityIndex, const SqliteStatement& row, const std::vector<const QString*>& bound) {
+ObjectRef ObjectContext::registerRow(int entityIndex, const SqliteStatement& row,
+                                     const std::vector<const QString*>& bound) {
   const EntityDescription& entity = coordinator_->model().entities().at(entityIndex);
   ObjectRef object = std::make_shared<ManagedObject>(ManagedObject::Key(), this, &entity, entityIndex);
   object->state_ = ManagedObject::State::Saved;
@@ -325,7 +333,8 @@ ObjectRef ObjectContext::registerRow(int entityIndex, const SqliteStatement& row
   object->values_.resize(attributeCount);
   for (qsizetype i = 0; i < attributeCount; ++i) {
     const int column = static_cast<int>(i + 1);
-    if (const QString* text = bound[static_cast<size_t>(i)]) object->values_[i] = *text;  // shares the text
+    if (const QString* text = bound[static_cast<size_t>(i)])
+      object->values_[i] = *text;  // shares the text
     else if (!row.columnIsNull(column))
       object->values_[i] = row.columnText(column);
   }
@@ -364,8 +373,10 @@ std::vector<ObjectRef> ObjectContext::objectsWithKeys(int entityIndex, const qin
               : SqliteStatement();
     if (statement.isValid()) {
       for (std::size_t i = 0; i < count; ++i) {
-        if (objects[i]) statement.bindNull(static_cast<int>(i + 1));
-        else statement.bindInt64(static_cast<int>(i + 1), keys[i]);
+        if (objects[i])
+          statement.bindNull(static_cast<int>(i + 1));
+        else
+          statement.bindInt64(static_cast<int>(i + 1), keys[i]);
       }
       const std::vector<const QString*> nothingBound(static_cast<size_t>(entity.attributes.size()), nullptr);
       while (statement.next()) {
@@ -374,7 +385,8 @@ std::vector<ObjectRef> ObjectContext::objectsWithKeys(int entityIndex, const qin
       }
     }
     if (!statement.isValid() || statement.failed())
-      log(QStringLiteral("object store: reading a batch of %1 failed: %2").arg(entity.name, error.userInfoDescription()));
+      log(QStringLiteral("object store: reading a batch of %1 failed: %2")
+              .arg(entity.name, error.userInfoDescription()));
   }
   for (ObjectRef& object : objects) {
     if (object) continue;
@@ -427,7 +439,8 @@ void ObjectContext::refreshObject(const ObjectRef& object, bool mergeChanges) {
   SqliteDatabase* store = connection(&error);
   if (!store) return;
   const EntityDescription& entity = *object->entity_;
-  SqliteStatement statement = prepareStoreSql(*store, 
+  SqliteStatement statement = prepareStoreSql(
+      *store,
       QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?1")
           .arg(selectColumns(entity), quotedIdentifier(entity.name), quotedIdentifier(kPrimaryKeyColumn)),
       &error);
@@ -460,9 +473,11 @@ bool ObjectContext::writeChanges(SqliteDatabase& store, std::vector<qint64>* new
   };
   for (const ObjectRef& object : deleted_) {
     const EntityDescription& entity = *object->entity_;
-    SqliteStatement statement = prepareStoreSql(store, 
-        QStringLiteral("DELETE FROM %1 WHERE %2 = ?1").arg(quotedIdentifier(entity.name), quotedIdentifier(kPrimaryKeyColumn)),
-        error);
+    SqliteStatement statement =
+        prepareStoreSql(store,
+                        QStringLiteral("DELETE FROM %1 WHERE %2 = ?1")
+                            .arg(quotedIdentifier(entity.name), quotedIdentifier(kPrimaryKeyColumn)),
+                        error);
     if (!statement.isValid()) return false;
     statement.bindInt64(1, object->primaryKey_);
     if (!run(statement, QStringLiteral("delete from %1").arg(entity.name))) return false;
@@ -470,8 +485,10 @@ bool ObjectContext::writeChanges(SqliteDatabase& store, std::vector<qint64>* new
   auto bindValues = [](SqliteStatement& statement, const ManagedObject& object) {
     for (qsizetype i = 0; i < object.values_.size(); ++i) {
       const int parameter = static_cast<int>(i + 1);
-      if (object.values_[i]) statement.bindText(parameter, *object.values_[i]);
-      else statement.bindNull(parameter);
+      if (object.values_[i])
+        statement.bindText(parameter, *object.values_[i]);
+      else
+        statement.bindNull(parameter);
     }
   };
   for (const ObjectRef& object : updated_) {
@@ -480,11 +497,12 @@ bool ObjectContext::writeChanges(SqliteDatabase& store, std::vector<qint64>* new
     for (const QString& attribute : entity.attributes)
       assignments << QStringLiteral("%1 = ?%2").arg(quotedIdentifier(attribute)).arg(assignments.size() + 1);
     SqliteStatement statement =
-        prepareStoreSql(store, QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?%4")
-                          .arg(quotedIdentifier(entity.name), assignments.join(QStringLiteral(", ")),
-                               quotedIdentifier(kPrimaryKeyColumn))
-                          .arg(entity.attributes.size() + 1),
-                      error);
+        prepareStoreSql(store,
+                        QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?%4")
+                            .arg(quotedIdentifier(entity.name), assignments.join(QStringLiteral(", ")),
+                                 quotedIdentifier(kPrimaryKeyColumn))
+                            .arg(entity.attributes.size() + 1),
+                        error);
     if (!statement.isValid()) return false;
     bindValues(statement, *object);
     statement.bindInt64(static_cast<int>(entity.attributes.size() + 1), object->primaryKey_);
@@ -494,7 +512,8 @@ bool ObjectContext::writeChanges(SqliteDatabase& store, std::vector<qint64>* new
     const EntityDescription& entity = *object->entity_;
     QStringList parameters;
     for (qsizetype i = 1; i <= entity.attributes.size(); ++i) parameters << QStringLiteral("?%1").arg(i);
-    SqliteStatement statement = prepareStoreSql(store, 
+    SqliteStatement statement = prepareStoreSql(
+        store,
         QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
             .arg(quotedIdentifier(entity.name), selectColumns(entity), parameters.join(QStringLiteral(", "))),
         error);

@@ -7,10 +7,10 @@
 #include <optional>
 #include <vector>
 
-#include "FetchRequest.h"
-#include "FetchedObjects.h"
-#include "ManagedObject.h"
-#include "ObjectStoreError.h"
+#include "platform/FetchRequest.h"
+#include "platform/FetchedObjects.h"
+#include "platform/ManagedObject.h"
+#include "platform/ObjectStoreError.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "ObjectModel.h"
+#include "platform/ObjectModel.h"
 
 #include <QCryptographicHash>
 #include <QFile>

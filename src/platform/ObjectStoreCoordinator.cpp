@@ -1,4 +1,4 @@
-#include "ObjectStoreCoordinator.h"
+#include "platform/ObjectStoreCoordinator.h"
 
 #include <sqlite3.h>
 
@@ -10,8 +10,8 @@
 #include <QThread>
 #include <vector>
 
-#include "ContentDigest.h"
-#include "ObjectStoreSql.h"
+#include "platform/ContentDigest.h"
+#include "platform/ObjectStoreSql.h"
 
 namespace platform {
 namespace {

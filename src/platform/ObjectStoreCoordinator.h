@@ -6,8 +6,8 @@
 #include <optional>
 #include <utility>
 
-#include "ObjectModel.h"
-#include "ObjectStoreError.h"
+#include "platform/ObjectModel.h"
+#include "platform/ObjectStoreError.h"
 
 namespace platform {
 

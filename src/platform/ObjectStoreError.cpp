@@ -1,4 +1,4 @@
-#include "ObjectStoreError.h"
+#include "platform/ObjectStoreError.h"
 
 #include <sqlite3.h>
 

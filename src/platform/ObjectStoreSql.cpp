@@ -1,4 +1,4 @@
-#include "ObjectStoreSql.h"
+#include "platform/ObjectStoreSql.h"
 
 namespace platform {
 

@@ -2,8 +2,8 @@
 
 #include <QString>
 
-#include "ObjectStoreError.h"
-#include "SqliteDatabase.h"
+#include "platform/ObjectStoreError.h"
+#include "platform/SqliteDatabase.h"
 
 namespace platform {
 

@@ -1,9 +1,9 @@
-#include "Paths.h"
+#include "platform/Paths.h"
 
 #include <QDir>
 #include <atomic>
 
-#include "Environment.h"
+#include "platform/Environment.h"
 
 namespace platform {
 namespace {

@@ -1,6 +1,6 @@
-#include "Registry.h"
+#include "platform/Registry.h"
 
-#include "Log.h"
+#include "platform/Log.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "RunLoopThread.h"
+#include "platform/RunLoopThread.h"
 
 #include <QMetaObject>
 

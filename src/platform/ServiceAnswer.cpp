@@ -1,6 +1,6 @@
-#include "ServiceAnswer.h"
+#include "platform/ServiceAnswer.h"
 
-#include "Json.h"
+#include "platform/net/Json.h"
 
 namespace platform::service_answer {
 

@@ -4,7 +4,7 @@
 #include <QVariant>
 #include <type_traits>
 
-#include "UserDefaults.h"
+#include "platform/UserDefaults.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "StoreProductViewController.h"
+#include "platform/StoreProductViewController.h"
 
 namespace platform {
 namespace {

@@ -1,9 +1,9 @@
-#include "UrlOpener.h"
+#include "platform/UrlOpener.h"
 
 #include <QHash>
 #include <mutex>
 
-#include "Log.h"
+#include "platform/Log.h"
 
 namespace platform {
 namespace {
@@ -11,12 +11,14 @@ namespace {
 // The scheme only: the rest is often a person's number.
 class LogSink : public UrlOpener::Sink {
  public:
-  void opened(const QUrl& url) override { log(QStringLiteral("UrlOpener: a \"%1:\" address was opened").arg(url.scheme())); }
+  void opened(const QUrl& url) override {
+    log(QStringLiteral("UrlOpener: a \"%1:\" address was opened").arg(url.scheme()));
+  }
 };
 
 struct OpenerState {
   std::mutex mutex;
-  QHash<QString, UrlOpener::Handler> handlers;                       // guarded by mutex; keys in lower case
+  QHash<QString, UrlOpener::Handler> handlers;                                 // guarded by mutex; keys in lower case
   QList<std::shared_ptr<UrlOpener::Sink>> sinks{std::make_shared<LogSink>()};  // guarded by mutex
 };
 

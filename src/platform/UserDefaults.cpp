@@ -1,4 +1,4 @@
-#include "UserDefaults.h"
+#include "platform/UserDefaults.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -8,11 +8,11 @@
 #include <QSaveFile>
 #include <atomic>
 
-#include "Json.h"
-#include "KeptFile.h"
-#include "Log.h"
-#include "Paths.h"
-#include "UserDefaultsFile.h"
+#include "platform/KeptFile.h"
+#include "platform/Log.h"
+#include "platform/Paths.h"
+#include "platform/UserDefaultsFile.h"
+#include "platform/net/Json.h"
 
 namespace platform {
 namespace {

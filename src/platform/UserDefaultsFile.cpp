@@ -1,4 +1,4 @@
-#include "UserDefaultsFile.h"
+#include "platform/UserDefaultsFile.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -52,7 +52,8 @@ std::optional<QVariant> decode(const QJsonValue& value) {
     return QVariant(list);
   }
   if (kind == kBytes && content.isString()) {
-    const auto bytes = QByteArray::fromBase64Encoding(content.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto bytes =
+        QByteArray::fromBase64Encoding(content.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (bytes) return QVariant(*bytes);
   }
   return std::nullopt;

@@ -1,12 +1,12 @@
-#include "VCard.h"
+#include "platform/VCard.h"
 
 #include <QHash>
 #include <QSet>
 #include <optional>
 #include <utility>
 
-#include "VCardLabels.h"
-#include "VCardLines.h"
+#include "platform/VCardLabels.h"
+#include "platform/VCardLines.h"
 
 namespace platform::vcard {
 namespace {

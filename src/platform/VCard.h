@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "AddressBookPerson.h"
+#include "platform/AddressBookPerson.h"
 
 namespace platform::vcard {
 

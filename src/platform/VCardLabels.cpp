@@ -1,8 +1,8 @@
-#include "VCardLabels.h"
+#include "platform/VCardLabels.h"
 
 #include <QHash>
 
-#include "AddressBookPerson.h"
+#include "platform/AddressBookPerson.h"
 
 namespace platform::vcard::labels {
 
@@ -59,14 +59,24 @@ void removeTypes(QStringList& types, const QStringList& taken) {
 QString labelOfTypes(QStringList& types) {
   auto has = [&](const char* type) { return types.contains(QLatin1String(type), Qt::CaseInsensitive); };
   QString label;
-  if (has("IPHONE")) label = AddressBookLabel::iPhone;
-  else if (has("CELL")) label = AddressBookLabel::mobile;
-  else if (has("FAX")) label = has("HOME") ? AddressBookLabel::homeFax : has("WORK") ? AddressBookLabel::workFax : AddressBookLabel::otherFax;
-  else if (has("PAGER")) label = AddressBookLabel::pager;
-  else if (has("MAIN")) label = AddressBookLabel::main;
-  else if (has("HOME")) label = AddressBookLabel::home;
-  else if (has("WORK")) label = AddressBookLabel::work;
-  else if (has("OTHER")) label = AddressBookLabel::other;
+  if (has("IPHONE"))
+    label = AddressBookLabel::iPhone;
+  else if (has("CELL"))
+    label = AddressBookLabel::mobile;
+  else if (has("FAX"))
+    label = has("HOME")   ? AddressBookLabel::homeFax
+            : has("WORK") ? AddressBookLabel::workFax
+                          : AddressBookLabel::otherFax;
+  else if (has("PAGER"))
+    label = AddressBookLabel::pager;
+  else if (has("MAIN"))
+    label = AddressBookLabel::main;
+  else if (has("HOME"))
+    label = AddressBookLabel::home;
+  else if (has("WORK"))
+    label = AddressBookLabel::work;
+  else if (has("OTHER"))
+    label = AddressBookLabel::other;
   if (!label.isEmpty()) {
     removeTypes(types, typesOfLabel(label));
     return label;

@@ -1,4 +1,4 @@
-#include "VCardLines.h"
+#include "platform/VCardLines.h"
 
 #include <QStringDecoder>
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include <QSet>
 
-#include "VCard.h"
-#include "VCardLabels.h"
+#include "platform/VCard.h"
+#include "platform/VCardLabels.h"
 
 namespace platform::vcard {
 namespace {
@@ -11,8 +11,10 @@ QByteArray escaped(const QString& text) {
   out.reserve(text.size());
   for (QChar c : text) {
     if (c == u'\\' || c == u';' || c == u',') out += u'\\';
-    if (c == u'\n') out += QStringLiteral("\\n");
-    else if (c != u'\r') out += c;
+    if (c == u'\n')
+      out += QStringLiteral("\\n");
+    else if (c != u'\r')
+      out += c;
   }
   return out.toUtf8();
 }

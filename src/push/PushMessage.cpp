@@ -11,8 +11,8 @@
 #include "PushSelection.h"
 #include "config/ServiceEndpoints.h"
 #include "platform/Http.h"
-#include "platform/Json.h"
 #include "platform/Log.h"
+#include "platform/net/Json.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "platform/Environment.h"
 #include "platform/FirstFrame.h"
 #include "platform/Http.h"
-#include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/UserDefaults.h"
+#include "platform/net/Json.h"
 
 namespace {
 
@@ -67,9 +67,7 @@ std::shared_ptr<QuitGuard> guardUntilQuit() {
 
 bool AppCheckSwitch::waitForRefresh(int milliseconds) { return laterLaunchQueue().waitForDone(milliseconds); }
 
-QString AppCheckSwitch::switchKey() {
-  return QStringLiteral("checkSwitch") + u'_' + ServiceEndpoints::shortVersion();
-}
+QString AppCheckSwitch::switchKey() { return QStringLiteral("checkSwitch") + u'_' + ServiceEndpoints::shortVersion(); }
 
 bool AppCheckSwitch::isOpen(const QString& switchDate, const QString& appid) {
   _switchDate = switchDate;

@@ -4,9 +4,9 @@
 #include <QSet>
 
 #include "platform/Http.h"
-#include "platform/Json.h"
 #include "platform/KeyedArchive.h"
 #include "platform/UserDefaults.h"
+#include "platform/net/Json.h"
 #include "promotion/PromotionServicesFixture.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingAlerts.h"

@@ -6,7 +6,7 @@
 #include "platform/Device.h"
 #include "platform/HandsetEnvironment.h"
 #include "platform/Http.h"
-#include "platform/Json.h"
+#include "platform/net/Json.h"
 #include "platform/testing/ManualClock.h"
 #include "push/PushFetchFixture.h"
 #include "support/QtPrinters.h"

@@ -2,9 +2,9 @@
 
 #include "PictureReader.h"
 #include "platform/Http.h"
-#include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/ServiceAnswer.h"
+#include "platform/net/Json.h"
 
 namespace ui::StoreProductLookup {
 namespace {

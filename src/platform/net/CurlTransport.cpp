@@ -1,12 +1,12 @@
-#include "CurlTransport.h"
+#include "platform/net/CurlTransport.h"
 
 #include <QByteArray>
 #include <algorithm>
 #include <cerrno>
 #include <memory>
 
-#include "CurlLibrary.h"
-#include "Http.h"
+#include "platform/net/CurlLibrary.h"
+#include "platform/net/HttpExchange.h"
 
 namespace platform {
 namespace {
@@ -99,7 +99,8 @@ HttpResponse curlTransfer(const HttpRequest& request) {
   lib->easySetopt(curl.get(), CURLOPT_NOPROXY, noProxy.constData());
 
   struct curl_slist* headers = nullptr;
-  for (const auto& [name, value] : request.headers) headers = lib->slistAppend(headers, (name + ": " + value).constData());
+  for (const auto& [name, value] : request.headers)
+    headers = lib->slistAppend(headers, (name + ": " + value).constData());
   std::unique_ptr<curl_slist, decltype(lib->slistFreeAll)> headerList(headers, lib->slistFreeAll);
   if (headers) lib->easySetopt(curl.get(), CURLOPT_HTTPHEADER, headers);
 

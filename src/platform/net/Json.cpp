@@ -1,4 +1,4 @@
-#include "Json.h"
+#include "platform/net/Json.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "CurlLibrary.h"
+#include "platform/net/CurlLibrary.h"
 
 #include <QLibrary>
 #include <mutex>
