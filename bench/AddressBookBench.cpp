@@ -9,9 +9,9 @@
 
 #include "account/AddressBookPeration.h"
 #include "platform/AddressBook.h"
-#include "platform/Environment.h"
 #include "platform/NotificationCenter.h"
 #include "platform/VCard.h"
+#include "platform/env/Environment.h"
 #include "support/SampleContacts.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "ReferenceServices.h"
 #include "config/ServiceEndpoints.h"
-#include "platform/Environment.h"
+#include "platform/env/Environment.h"
 #include "platform/net/Json.h"
 
 namespace services {

@@ -1,7 +1,7 @@
 #include "OutsidePeers.h"
 #include "ResultCodes.h"
 #include "ServiceTime.h"
-#include "platform/Environment.h"
+#include "platform/env/Environment.h"
 #include "platform/net/Json.h"
 
 namespace services {

@@ -14,9 +14,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/Environment.h"
-#include "platform/Http.h"
 #include "platform/UserDefaults.h"
+#include "platform/env/Environment.h"
+#include "platform/env/Http.h"
 #include "platform/net/Json.h"
 #include "records/MissedCallPage.h"
 #include "records/NivoraCoerData.h"

@@ -7,9 +7,9 @@
 
 #include "FeedbackConversation.h"
 #include "config/ServiceEndpoints.h"
-#include "platform/Http.h"
-#include "platform/Log.h"
 #include "platform/ServiceAnswer.h"
+#include "platform/env/Http.h"
+#include "platform/env/Log.h"
 #include "platform/net/Json.h"
 
 namespace kits {

@@ -3,8 +3,8 @@
 #include <atomic>
 
 #include "platform/AddressBookWatcher.h"
-#include "platform/Dispatch.h"
-#include "platform/Log.h"
+#include "platform/env/Dispatch.h"
+#include "platform/env/Log.h"
 
 namespace platform {
 namespace {

@@ -8,10 +8,10 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
-#include "platform/Environment.h"
-#include "platform/Log.h"
-#include "platform/Paths.h"
 #include "platform/VCard.h"
+#include "platform/env/Environment.h"
+#include "platform/env/Log.h"
+#include "platform/env/Paths.h"
 
 namespace platform {
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/AddressBook.h"
-#include "platform/RunLoopThread.h"
+#include "platform/env/RunLoopThread.h"
 
 class QFileSystemWatcher;
 class QTimer;

@@ -6,7 +6,7 @@
 #include <QDBusPendingReply>
 #include <QVariantMap>
 
-#include "platform/Log.h"
+#include "platform/env/Log.h"
 
 namespace platform {
 namespace {

@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "platform/Log.h"
 #include "platform/ObjectModel.h"
 #include "platform/ObjectStoreCoordinator.h"
 #include "platform/ObjectStoreSql.h"
+#include "platform/env/Log.h"
 
 namespace platform {
 namespace {

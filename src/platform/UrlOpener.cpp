@@ -3,7 +3,7 @@
 #include <QHash>
 #include <mutex>
 
-#include "platform/Log.h"
+#include "platform/env/Log.h"
 
 namespace platform {
 namespace {

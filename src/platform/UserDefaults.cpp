@@ -8,10 +8,10 @@
 #include <QSaveFile>
 #include <atomic>
 
-#include "platform/KeptFile.h"
-#include "platform/Log.h"
-#include "platform/Paths.h"
 #include "platform/UserDefaultsFile.h"
+#include "platform/env/KeptFile.h"
+#include "platform/env/Log.h"
+#include "platform/env/Paths.h"
 #include "platform/net/Json.h"
 
 namespace platform {

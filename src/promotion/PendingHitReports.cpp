@@ -5,8 +5,8 @@
 #include "PromotionLinks.h"
 #include "ZOVGetMAC.h"
 #include "platform/KeyedArchive.h"
-#include "platform/Log.h"
 #include "platform/UserDefaults.h"
+#include "platform/env/Log.h"
 
 namespace PendingHitReports {
 

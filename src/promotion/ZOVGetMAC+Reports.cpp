@@ -6,12 +6,12 @@
 #include "PromotionLinks.h"
 #include "ZOVGetMAC.h"
 #include "config/ServiceEndpoints.h"
-#include "platform/BackgroundReports.h"
-#include "platform/Device.h"
-#include "platform/Http.h"
 #include "platform/KeyedArchive.h"
-#include "platform/Log.h"
 #include "platform/UserDefaults.h"
+#include "platform/env/BackgroundReports.h"
+#include "platform/env/Device.h"
+#include "platform/env/Http.h"
+#include "platform/env/Log.h"
 #include "tracking/PMAnalyticsAPI.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include "MPNotiWindow.h"
 #include "PushMessage.h"
 #include "ZZPushMessage.h"
-#include "platform/Dispatch.h"
-#include "platform/Http.h"
+#include "platform/env/Dispatch.h"
+#include "platform/env/Http.h"
 #include "platform/ui/PictureReader.h"
 
 void PushMessage::showMessageCenter(const ZZAppPushMessage& message) {

@@ -10,8 +10,8 @@
 
 #include "PushSelection.h"
 #include "config/ServiceEndpoints.h"
-#include "platform/Http.h"
-#include "platform/Log.h"
+#include "platform/env/Http.h"
+#include "platform/env/Log.h"
 #include "platform/net/Json.h"
 
 namespace {

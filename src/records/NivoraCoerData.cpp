@@ -2,7 +2,7 @@
 
 #include "PersistentStoreStack.h"
 #include "RecordList.h"
-#include "platform/Log.h"
+#include "platform/env/Log.h"
 #include "platform/net/Json.h"
 #include "toolObject.h"
 

@@ -1,8 +1,8 @@
 #include "MeasurementProtocolSender.h"
 
 #include "config/ServiceEndpoints.h"
-#include "platform/BackgroundReports.h"
-#include "platform/Log.h"
+#include "platform/env/BackgroundReports.h"
+#include "platform/env/Log.h"
 
 namespace tracking {
 namespace {

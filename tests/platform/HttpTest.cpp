@@ -1,4 +1,4 @@
-#include "platform/Http.h"
+#include "platform/env/Http.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "LoopbackPeer.h"
-#include "platform/Environment.h"
-#include "platform/HandsetEnvironment.h"
-#include "platform/OperationQueue.h"
+#include "platform/env/Environment.h"
+#include "platform/env/HandsetEnvironment.h"
+#include "platform/env/OperationQueue.h"
 #include "platform/net/CurlLibrary.h"
 #include "support/TestHome.h"
 

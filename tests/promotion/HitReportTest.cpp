@@ -3,9 +3,9 @@
 
 #include <QSet>
 
-#include "platform/Http.h"
 #include "platform/KeyedArchive.h"
 #include "platform/UserDefaults.h"
+#include "platform/env/Http.h"
 #include "platform/net/Json.h"
 #include "promotion/PromotionServicesFixture.h"
 #include "support/QtPrinters.h"

@@ -10,7 +10,7 @@
 
 #include "config/ServiceEndpoints.h"
 #include "platform/LookedUpComponents.h"
-#include "platform/Registry.h"
+#include "platform/env/Registry.h"
 #include "promotion/MyLib_Secret.h"
 #include "push/PushMessage.h"
 #include "services/ReferenceServicesFixture.h"

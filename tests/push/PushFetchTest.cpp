@@ -3,9 +3,9 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "platform/Device.h"
-#include "platform/HandsetEnvironment.h"
-#include "platform/Http.h"
+#include "platform/env/Device.h"
+#include "platform/env/HandsetEnvironment.h"
+#include "platform/env/Http.h"
 #include "platform/net/Json.h"
 #include "platform/testing/ManualClock.h"
 #include "push/PushFetchFixture.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/LookedUpComponents.h"
-#include "platform/Registry.h"
+#include "platform/env/Registry.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingAlerts.h"
 

@@ -9,7 +9,7 @@
 #include <QThread>
 
 #include "platform/ContentDigest.h"
-#include "platform/Paths.h"
+#include "platform/env/Paths.h"
 #include "records/NivoraCoerData.h"
 #include "records/RecordList.h"
 #include "support/QtPrinters.h"

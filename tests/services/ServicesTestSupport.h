@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "platform/Http.h"
+#include "platform/env/Http.h"
 #include "platform/net/Json.h"
 #include "promotion/MyLib_Secret.h"
 #include "services/ReferenceServices.h"

@@ -11,8 +11,8 @@
 
 #include "app/e2e/ProgramTest.h"
 #include "platform/AddressBook.h"
-#include "platform/Http.h"
 #include "platform/UserDefaults.h"
+#include "platform/env/Http.h"
 #include "support/PictureComparison.h"
 #include "xwindow/XServer.h"
 

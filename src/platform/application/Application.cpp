@@ -9,11 +9,11 @@
 #include <algorithm>
 
 #include "kits/PushNotificationClient.h"
-#include "platform/application/ApplicationDelegate.h"
-#include "platform/Environment.h"
-#include "platform/Log.h"
 #include "platform/NotificationCenter.h"
-#include "platform/Paths.h"
+#include "platform/application/ApplicationDelegate.h"
+#include "platform/env/Environment.h"
+#include "platform/env/Log.h"
+#include "platform/env/Paths.h"
 
 namespace {
 
@@ -82,9 +82,9 @@ void Application::setApplicationIconBadgeNumber(int number) {
 }
 
 void Application::scheduleLocalNotification(const LocalNotification& notification) {
-  const auto later = std::upper_bound(
-      scheduled_.begin(), scheduled_.end(), notification,
-      [](const LocalNotification& a, const LocalNotification& b) { return a.fireDate < b.fireDate; });
+  const auto later =
+      std::upper_bound(scheduled_.begin(), scheduled_.end(), notification,
+                       [](const LocalNotification& a, const LocalNotification& b) { return a.fireDate < b.fireDate; });
   scheduled_.insert(later, notification);
   save();
   armTimer();

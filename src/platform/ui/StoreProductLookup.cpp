@@ -1,9 +1,9 @@
 #include "StoreProductLookup.h"
 
 #include "PictureReader.h"
-#include "platform/Http.h"
-#include "platform/Log.h"
 #include "platform/ServiceAnswer.h"
+#include "platform/env/Http.h"
+#include "platform/env/Log.h"
 #include "platform/net/Json.h"
 
 namespace ui::StoreProductLookup {

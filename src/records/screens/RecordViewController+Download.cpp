@@ -5,9 +5,9 @@
 #include "RefreshTitle.h"
 #include "account/AccountKeys.h"
 #include "account/AddressBookPeration.h"
-#include "platform/DelayedPerform.h"
-#include "platform/Dispatch.h"
-#include "platform/Environment.h"
+#include "platform/env/DelayedPerform.h"
+#include "platform/env/Dispatch.h"
+#include "platform/env/Environment.h"
 #include "platform/ui/RefreshControl.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
@@ -82,7 +82,8 @@ bool RecordViewController::mayRefreshByItself() {
 
 void RecordViewController::requestLoadData(const QString& kind) { download_->loadData(kind, listCompletion(this)); }
 
-void RecordViewController::requestLoadDataPage(int page, const QString& andPhoneNumber, std::function<void(bool)> withCompletion) {
+void RecordViewController::requestLoadDataPage(int page, const QString& andPhoneNumber,
+                                               std::function<void(bool)> withCompletion) {
   download_->loadPage(page, andPhoneNumber, std::move(withCompletion));
 }
 

@@ -7,7 +7,7 @@
 
 #include "app/e2e/ProgramTest.h"
 #include "platform/AddressBookDatabase.h"
-#include "platform/Http.h"
+#include "platform/env/Http.h"
 #include "platform/net/Json.h"
 
 namespace {

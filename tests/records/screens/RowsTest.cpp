@@ -6,7 +6,7 @@
 #include "account/AccountKeys.h"
 #include "account/AddressBookPeration.h"
 #include "platform/AddressBookDatabase.h"
-#include "platform/Dispatch.h"
+#include "platform/env/Dispatch.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"

@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFile>
 
-#include "platform/Dispatch.h"
-#include "platform/Paths.h"
+#include "platform/env/Dispatch.h"
+#include "platform/env/Paths.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -73,7 +73,8 @@ TEST_F(StoreAlertTest, AnOverwrittenStoreIsSetAsideAndNewCallsArrive) {
   EXPECT_EQ(handled_, QList<bool>({true}));
   EXPECT_EQ(firstLines(), QStringList({"13800138000"}));
   EXPECT_EQ(alertTitle(), "来电记录已损坏");
-  EXPECT_TRUE(alertMessage().remove(QChar(0x200B)).contains("原文件已另存为“Nivora.sqlite.damaged-20141020-120000”")) << alertMessage().toStdString();
+  EXPECT_TRUE(alertMessage().remove(QChar(0x200B)).contains("原文件已另存为“Nivora.sqlite.damaged-20141020-120000”"))
+      << alertMessage().toStdString();
   EXPECT_TRUE(QFile::exists(storeFile() + ".damaged-20141020-120000"));
   writePicture(QStringLiteral("records-damaged-store.png"));
   dismissAlert();
@@ -96,7 +97,8 @@ TEST_F(StoreAlertTest, OnAStoreThatCannotBeWrittenStoredCallsStayAndTheDownloadS
 
   // The same again: a short message, not the same alert over and over.
   downloadAgain();
-  ASSERT_TRUE(waitForDownloads(2)) << ::testing::PrintToString(handled_) << " pages " << ::testing::PrintToString(requestedPages());
+  ASSERT_TRUE(waitForDownloads(2)) << ::testing::PrintToString(handled_) << " pages "
+                                   << ::testing::PrintToString(requestedPages());
   EXPECT_EQ(screen_->storeAlert(), nullptr);
   EXPECT_EQ(shownMessage(), "保存失败");
   PersistentStoreStack::setSharedStoreOptions({});
@@ -120,7 +122,8 @@ TEST_F(StoreAlertTest, AStoreThatFailsToReadIsAFailedDownloadTheScreenExplains) 
   runElsewhere("ALTER TABLE RecordList RENAME TO Gone");
 
   downloadAgain();
-  ASSERT_TRUE(waitForDownloads(2)) << ::testing::PrintToString(handled_) << " pages " << ::testing::PrintToString(requestedPages());
+  ASSERT_TRUE(waitForDownloads(2)) << ::testing::PrintToString(handled_) << " pages "
+                                   << ::testing::PrintToString(requestedPages());
   EXPECT_EQ(handled_.last(), false);
   EXPECT_EQ(alertTitle(), "来电记录读取失败");
   EXPECT_EQ(firstLines(), QStringList({"13800138000"}));

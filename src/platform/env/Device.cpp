@@ -1,4 +1,4 @@
-#include "platform/Device.h"
+#include "platform/env/Device.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,9 +9,9 @@
 #include <QUuid>
 #include <mutex>
 
-#include "platform/Environment.h"
-#include "platform/KeptFile.h"
-#include "platform/Paths.h"
+#include "platform/env/Environment.h"
+#include "platform/env/KeptFile.h"
+#include "platform/env/Paths.h"
 
 namespace platform {
 namespace {

@@ -1,10 +1,10 @@
-#include "platform/Dispatch.h"
+#include "platform/env/Dispatch.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QThread>
 
-#include "platform/Environment.h"
+#include "platform/env/Environment.h"
 
 namespace platform {
 

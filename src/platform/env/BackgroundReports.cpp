@@ -1,4 +1,4 @@
-#include "platform/BackgroundReports.h"
+#include "platform/env/BackgroundReports.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -8,8 +8,8 @@
 #include <memory>
 #include <optional>
 
-#include "platform/Environment.h"
-#include "platform/Log.h"
+#include "platform/env/Environment.h"
+#include "platform/env/Log.h"
 
 namespace platform {
 namespace {

@@ -1,9 +1,9 @@
-#include "platform/Paths.h"
+#include "platform/env/Paths.h"
 
 #include <QDir>
 #include <atomic>
 
-#include "platform/Environment.h"
+#include "platform/env/Environment.h"
 
 namespace platform {
 namespace {

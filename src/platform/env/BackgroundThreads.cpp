@@ -1,4 +1,4 @@
-#include "platform/BackgroundThreads.h"
+#include "platform/env/BackgroundThreads.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -1,6 +1,6 @@
-#include "platform/Registry.h"
+#include "platform/env/Registry.h"
 
-#include "platform/Log.h"
+#include "platform/env/Log.h"
 
 namespace platform {
 

@@ -1,10 +1,10 @@
-#include "platform/FirstFrame.h"
+#include "platform/env/FirstFrame.h"
 
 #include <QCoreApplication>
 #include <mutex>
 #include <vector>
 
-#include "platform/DelayedPerform.h"
+#include "platform/env/DelayedPerform.h"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/RunLoopThread.h"
+#include "platform/env/RunLoopThread.h"
 
 #include <QMetaObject>
 

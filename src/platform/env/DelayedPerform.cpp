@@ -1,4 +1,4 @@
-#include "platform/DelayedPerform.h"
+#include "platform/env/DelayedPerform.h"
 
 #include <QCoreApplication>
 #include <QHash>

@@ -3,7 +3,7 @@
 #include <QObject>
 #include <functional>
 
-#include "platform/Environment.h"
+#include "platform/env/Environment.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/OperationQueue.h"
+#include "platform/env/OperationQueue.h"
 
 namespace platform {
 

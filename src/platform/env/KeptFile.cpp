@@ -1,4 +1,4 @@
-#include "platform/KeptFile.h"
+#include "platform/env/KeptFile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include "platform/Log.h"
+#include "platform/env/Log.h"
 
 namespace platform {
 

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <optional>
 
-#include "platform/Environment.h"
+#include "platform/env/Environment.h"
 
 namespace platform {
 

@@ -1,10 +1,10 @@
-#include "platform/Http.h"
+#include "platform/env/Http.h"
 
 #include <optional>
 
-#include "platform/Dispatch.h"
-#include "platform/Environment.h"
-#include "platform/OperationQueue.h"
+#include "platform/env/Dispatch.h"
+#include "platform/env/Environment.h"
+#include "platform/env/OperationQueue.h"
 
 namespace platform {
 namespace {

@@ -1,8 +1,8 @@
-#include "platform/HandsetEnvironment.h"
+#include "platform/env/HandsetEnvironment.h"
 
 #include <QDir>
 
-#include "platform/Http.h"
+#include "platform/net/HttpExchange.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/Environment.h"
+#include "platform/env/Environment.h"
 
 #include <QDir>
 #include <QProcessEnvironment>
@@ -7,10 +7,10 @@
 #include <QThreadPool>
 #include <atomic>
 
-#include "platform/BackgroundThreads.h"
-#include "platform/DelayedPerform.h"
-#include "platform/Http.h"
+#include "platform/env/BackgroundThreads.h"
+#include "platform/env/DelayedPerform.h"
 #include "platform/net/CurlTransport.h"
+#include "platform/net/HttpExchange.h"
 
 namespace platform {
 namespace {
