@@ -1,4 +1,4 @@
-#include "platform/ObjectContext.h"
+#include "platform/store/ObjectContext.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "platform/ObjectModel.h"
-#include "platform/ObjectStoreCoordinator.h"
-#include "platform/ObjectStoreSql.h"
 #include "platform/env/Log.h"
+#include "platform/store/ObjectModel.h"
+#include "platform/store/ObjectStoreCoordinator.h"
+#include "platform/store/ObjectStoreSql.h"
 
 namespace platform {
 namespace {

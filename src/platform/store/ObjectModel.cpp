@@ -1,4 +1,4 @@
-#include "platform/ObjectModel.h"
+#include "platform/store/ObjectModel.h"
 
 #include <QCryptographicHash>
 #include <QFile>

@@ -14,7 +14,9 @@ namespace platform {
 // written into query text, so quotes or predicate syntax in them only ever compare as text.
 class Predicate {
  public:
-  static Predicate where(const QString& attribute, const QString& value) { return Predicate().andWhere(attribute, value); }
+  static Predicate where(const QString& attribute, const QString& value) {
+    return Predicate().andWhere(attribute, value);
+  }
   Predicate& andWhere(const QString& attribute, const QString& value) {
     equalities_.emplace_back(attribute, value);
     return *this;

@@ -1,4 +1,4 @@
-#include "platform/SqliteDatabase.h"
+#include "platform/store/SqliteDatabase.h"
 
 #include <sqlite3.h>
 

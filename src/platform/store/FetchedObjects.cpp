@@ -1,8 +1,8 @@
-#include "platform/FetchedObjects.h"
+#include "platform/store/FetchedObjects.h"
 
 #include <algorithm>
 
-#include "platform/ObjectContext.h"
+#include "platform/store/ObjectContext.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/ObjectStoreError.h"
+#include "platform/store/ObjectStoreError.h"
 
 #include <sqlite3.h>
 

@@ -2,8 +2,8 @@
 
 #include <QString>
 
-#include "platform/ObjectStoreError.h"
-#include "platform/SqliteDatabase.h"
+#include "platform/store/ObjectStoreError.h"
+#include "platform/store/SqliteDatabase.h"
 
 namespace platform {
 

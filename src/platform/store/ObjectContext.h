@@ -7,10 +7,10 @@
 #include <optional>
 #include <vector>
 
-#include "platform/FetchRequest.h"
-#include "platform/FetchedObjects.h"
-#include "platform/ManagedObject.h"
-#include "platform/ObjectStoreError.h"
+#include "platform/store/FetchRequest.h"
+#include "platform/store/FetchedObjects.h"
+#include "platform/store/ManagedObject.h"
+#include "platform/store/ObjectStoreError.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/ContentDigest.h"
+#include "platform/store/ContentDigest.h"
 
 #include <xxhash.h>
 

@@ -1,7 +1,7 @@
-#include "platform/ManagedObject.h"
+#include "platform/store/ManagedObject.h"
 
-#include "platform/ObjectContext.h"
-#include "platform/ObjectModel.h"
+#include "platform/store/ObjectContext.h"
+#include "platform/store/ObjectModel.h"
 
 namespace platform {
 

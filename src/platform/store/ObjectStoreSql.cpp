@@ -1,4 +1,4 @@
-#include "platform/ObjectStoreSql.h"
+#include "platform/store/ObjectStoreSql.h"
 
 namespace platform {
 

@@ -47,9 +47,9 @@ class ManagedObject {
   const EntityDescription* entity_;
   int entityIndex_;
   State state_ = State::Inserted;
-  qint64 primaryKey_ = 0;      // 0 until saved
-  quint64 insertionOrder_ = 0; // orders unsaved objects among themselves
-  bool updated_ = false;       // saved object with unsaved changes
+  qint64 primaryKey_ = 0;       // 0 until saved
+  quint64 insertionOrder_ = 0;  // orders unsaved objects among themselves
+  bool updated_ = false;        // saved object with unsaved changes
   Values values_;
   std::vector<bool> changed_;  // per attribute, while updated_
 };

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/ManagedObject.h"
+#include "platform/store/ManagedObject.h"
 
 namespace platform {
 

@@ -6,8 +6,8 @@
 #include <optional>
 #include <utility>
 
-#include "platform/ObjectModel.h"
-#include "platform/ObjectStoreError.h"
+#include "platform/store/ObjectModel.h"
+#include "platform/store/ObjectStoreError.h"
 
 namespace platform {
 

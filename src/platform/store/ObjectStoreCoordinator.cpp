@@ -1,4 +1,4 @@
-#include "platform/ObjectStoreCoordinator.h"
+#include "platform/store/ObjectStoreCoordinator.h"
 
 #include <sqlite3.h>
 
@@ -10,8 +10,8 @@
 #include <QThread>
 #include <vector>
 
-#include "platform/ContentDigest.h"
-#include "platform/ObjectStoreSql.h"
+#include "platform/store/ContentDigest.h"
+#include "platform/store/ObjectStoreSql.h"
 
 namespace platform {
 namespace {
