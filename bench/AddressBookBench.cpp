@@ -8,9 +8,9 @@
 #include <QTemporaryDir>
 
 #include "account/AddressBookPeration.h"
-#include "platform/AddressBook.h"
 #include "platform/NotificationCenter.h"
-#include "platform/VCard.h"
+#include "platform/contacts/AddressBook.h"
+#include "platform/contacts/VCard.h"
 #include "platform/env/Environment.h"
 #include "support/SampleContacts.h"
 

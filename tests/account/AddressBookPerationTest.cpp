@@ -12,9 +12,9 @@
 #include <thread>
 
 #include "BuildSettings.h"
-#include "platform/AddressBook.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "platform/contacts/AddressBook.h"
 #include "platform/env/BackgroundThreads.h"
 #include "platform/env/DelayedPerform.h"
 #include "platform/env/Dispatch.h"

@@ -1,4 +1,4 @@
-#include "platform/AddressBook.h"
+#include "platform/contacts/AddressBook.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <atomic>
 #include <mutex>
 
-#include "platform/VCard.h"
+#include "platform/contacts/VCard.h"
 #include "platform/env/Dispatch.h"
 #include "support/QtPrinters.h"
 

@@ -10,8 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/e2e/ProgramTest.h"
-#include "platform/AddressBook.h"
 #include "platform/UserDefaults.h"
+#include "platform/contacts/AddressBook.h"
 #include "platform/env/Http.h"
 #include "support/PictureComparison.h"
 #include "xwindow/XServer.h"

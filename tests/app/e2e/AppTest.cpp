@@ -8,9 +8,9 @@
 
 #include "account/screens/LogInViewController.h"
 #include "app/AddressBookAccessPrompt.h"
-#include "platform/AddressBook.h"
-#include "platform/AddressBookDatabase.h"
 #include "platform/NotificationCenter.h"
+#include "platform/contacts/AddressBook.h"
+#include "platform/contacts/AddressBookDatabase.h"
 #include "platform/env/DelayedPerform.h"
 #include "platform/env/HandsetEnvironment.h"
 #include "platform/testing/ManualClock.h"

@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 
 #include "app/e2e/ProgramTest.h"
-#include "platform/AddressBookDatabase.h"
+#include "platform/contacts/AddressBookDatabase.h"
 #include "platform/env/Http.h"
 #include "platform/net/Json.h"
 

@@ -9,10 +9,10 @@
 #include <QWindow>
 
 #include "account/AddressBookPeration.h"
-#include "platform/AddressBook.h"
-#include "platform/AddressBookDatabase.h"
 #include "platform/UrlOpener.h"
 #include "platform/UserDefaults.h"
+#include "platform/contacts/AddressBook.h"
+#include "platform/contacts/AddressBookDatabase.h"
 #include "platform/env/DelayedPerform.h"
 #include "platform/env/HandsetEnvironment.h"
 #include "platform/testing/ManualClock.h"

@@ -5,7 +5,7 @@
 
 #include "account/AccountKeys.h"
 #include "account/AddressBookPeration.h"
-#include "platform/AddressBookDatabase.h"
+#include "platform/contacts/AddressBookDatabase.h"
 #include "platform/env/Dispatch.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/ImageView.h"

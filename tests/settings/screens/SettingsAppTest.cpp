@@ -4,9 +4,9 @@
 #include <QThreadPool>
 
 #include "app/AddressBookAccessPrompt.h"
-#include "platform/AddressBookDatabase.h"
 #include "platform/UrlOpener.h"
 #include "platform/UserDefaults.h"
+#include "platform/contacts/AddressBookDatabase.h"
 #include "platform/env/HandsetEnvironment.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"

@@ -4,7 +4,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/AddressBook.h"
+#include "platform/contacts/AddressBook.h"
 #include "platform/env/RunLoopThread.h"
 
 class QFileSystemWatcher;

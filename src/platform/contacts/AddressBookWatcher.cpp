@@ -1,4 +1,4 @@
-#include "platform/AddressBookWatcher.h"
+#include "platform/contacts/AddressBookWatcher.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <future>
 
-#include "platform/AddressBookDatabase.h"
+#include "platform/contacts/AddressBookDatabase.h"
 
 namespace platform {
 namespace {

@@ -19,8 +19,8 @@ struct LogicalLine {
 // One property line, split but not yet decoded.
 struct Line {
   int number = 0;
-  QByteArray group;  // letters, digits, "-", "_" and "."; may be empty
-  QByteArray name;   // upper case letters, digits, "-" and "_"; never empty
+  QByteArray group;                                 // letters, digits, "-", "_" and "."; may be empty
+  QByteArray name;                                  // upper case letters, digits, "-" and "_"; never empty
   QList<QPair<QByteArray, QByteArray>> parameters;  // name upper case; value trimmed, unquoted, without '"'
   QByteArray value;
 

@@ -7,7 +7,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/AddressBookPerson.h"
+#include "platform/contacts/AddressBookPerson.h"
 
 namespace platform {
 

@@ -1,12 +1,12 @@
-#include "platform/VCard.h"
+#include "platform/contacts/VCard.h"
 
 #include <QHash>
 #include <QSet>
 #include <optional>
 #include <utility>
 
-#include "platform/VCardLabels.h"
-#include "platform/VCardLines.h"
+#include "platform/contacts/VCardLabels.h"
+#include "platform/contacts/VCardLines.h"
 
 namespace platform::vcard {
 namespace {

@@ -1,8 +1,8 @@
-#include "platform/VCardLabels.h"
+#include "platform/contacts/VCardLabels.h"
 
 #include <QHash>
 
-#include "platform/AddressBookPerson.h"
+#include "platform/contacts/AddressBookPerson.h"
 
 namespace platform::vcard::labels {
 

@@ -1,7 +1,7 @@
 #include <QSet>
 
-#include "platform/VCard.h"
-#include "platform/VCardLabels.h"
+#include "platform/contacts/VCard.h"
+#include "platform/contacts/VCardLabels.h"
 
 namespace platform::vcard {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/AddressBookDatabase.h"
+#include "platform/contacts/AddressBookDatabase.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -8,7 +8,7 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
-#include "platform/VCard.h"
+#include "platform/contacts/VCard.h"
 #include "platform/env/Environment.h"
 #include "platform/env/Log.h"
 #include "platform/env/Paths.h"

@@ -7,8 +7,8 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/AddressBookDatabase.h"
-#include "platform/AddressBookPerson.h"
+#include "platform/contacts/AddressBookDatabase.h"
+#include "platform/contacts/AddressBookPerson.h"
 
 namespace platform {
 

@@ -11,16 +11,16 @@ namespace platform {
 // address, photo, ...). It is kept as read and written back, so nothing of an imported
 // card is lost when the book is saved.
 struct VCardProperty {
-  QString group;                             // "item1" of "item1.EMAIL", or empty
-  QString name;                              // upper case
-  QList<QPair<QString, QString>> parameters; // name (upper case) and value, in order
-  QString value;                             // decoded to text, escapes as written
+  QString group;                              // "item1" of "item1.EMAIL", or empty
+  QString name;                               // upper case
+  QList<QPair<QString, QString>> parameters;  // name (upper case) and value, in order
+  QString value;                              // decoded to text, escapes as written
 };
 
 // One phone entry: a label and the number exactly as stored (control codes such as
 // "**62*...#" included).
 struct AddressBookPhone {
-  QString label;           // one of the AddressBookLabel texts, a custom text, or empty
+  QString label;  // one of the AddressBookLabel texts, a custom text, or empty
   QString value;
   QStringList otherTypes;  // further vCard TYPE values kept as read (PREF, VOICE, ...)
 };

@@ -1,4 +1,4 @@
-#include "platform/VCardLines.h"
+#include "platform/contacts/VCardLines.h"
 
 #include <QStringDecoder>
 #include <algorithm>

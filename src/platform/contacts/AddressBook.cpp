@@ -1,8 +1,8 @@
-#include "platform/AddressBook.h"
+#include "platform/contacts/AddressBook.h"
 
 #include <atomic>
 
-#include "platform/AddressBookWatcher.h"
+#include "platform/contacts/AddressBookWatcher.h"
 #include "platform/env/Dispatch.h"
 #include "platform/env/Log.h"
 

@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "platform/AddressBookPerson.h"
+#include "platform/contacts/AddressBookPerson.h"
 
 namespace platform::vcard {
 

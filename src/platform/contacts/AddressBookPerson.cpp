@@ -1,4 +1,4 @@
-#include "platform/AddressBookPerson.h"
+#include "platform/contacts/AddressBookPerson.h"
 
 namespace platform {
 namespace {
