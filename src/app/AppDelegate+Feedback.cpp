@@ -2,7 +2,7 @@
 // about screen shows as a badge.
 #include "AppDelegate.h"
 #include "platform/NotificationCenter.h"
-#include "platform/UserDefaults.h"
+#include "platform/settings/UserDefaults.h"
 #include "settings/SettingsKeys.h"
 
 void AppDelegate::umCheck(const platform::Notification& notification) {

@@ -6,12 +6,12 @@
 #include "PromotionLinks.h"
 #include "ZOVGetMAC.h"
 #include "config/ServiceEndpoints.h"
-#include "platform/KeyedArchive.h"
-#include "platform/UserDefaults.h"
 #include "platform/env/BackgroundReports.h"
 #include "platform/env/Device.h"
 #include "platform/env/Http.h"
 #include "platform/env/Log.h"
+#include "platform/settings/KeyedArchive.h"
+#include "platform/settings/UserDefaults.h"
 #include "tracking/PMAnalyticsAPI.h"
 
 namespace {

@@ -10,13 +10,13 @@
 #include <optional>
 
 #include "config/ServiceEndpoints.h"
-#include "platform/UserDefaults.h"
 #include "platform/env/Device.h"
 #include "platform/env/Environment.h"
 #include "platform/env/FirstFrame.h"
 #include "platform/env/Http.h"
 #include "platform/env/Log.h"
 #include "platform/net/Json.h"
+#include "platform/settings/UserDefaults.h"
 
 namespace {
 

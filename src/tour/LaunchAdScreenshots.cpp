@@ -5,10 +5,10 @@
 #include "ScreenshotTour.h"
 #include "app/AppDelegate.h"
 #include "lunchad/AdFirstLunchDownloader.h"
-#include "platform/UserDefaults.h"
 #include "platform/env/Dispatch.h"
 #include "platform/env/HandsetEnvironment.h"
 #include "platform/env/Http.h"
+#include "platform/settings/UserDefaults.h"
 #include "platform/ui/Window.h"
 #include "settings/AppCheckSwitch.h"
 

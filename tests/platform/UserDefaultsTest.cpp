@@ -1,4 +1,4 @@
-#include "platform/UserDefaults.h"
+#include "platform/settings/UserDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,8 @@ TEST(UserDefaults, EveryKindSurvivesARestart) {
   EXPECT_TRUE(reopened.boolForKey(QStringLiteral("firstLogin")));
   EXPECT_EQ(reopened.integerForKey(QStringLiteral("count")), 5000000000LL);
   EXPECT_EQ(reopened.stringForKey(QStringLiteral("loginphonenumber")), QStringLiteral("13912345678"));
-  EXPECT_EQ(reopened.stringArrayForKey(QStringLiteral("unpasslist")), (QStringList{QStringLiteral("a"), QStringLiteral("未接")}));
+  EXPECT_EQ(reopened.stringArrayForKey(QStringLiteral("unpasslist")),
+            (QStringList{QStringLiteral("a"), QStringLiteral("未接")}));
   EXPECT_EQ(reopened.dataForKey(QStringLiteral("token")), QByteArray("\x00\xff\x10", 3));
 }
 
@@ -79,7 +80,8 @@ TEST(UserDefaults, CorruptFileStartsEmptyAndIsKeptBeside) {
   EXPECT_EQ(kept.size(), 1);
 
   defaults.setObject(QStringLiteral("13912345678"), QStringLiteral("loginphonenumber"));
-  EXPECT_EQ(UserDefaults(settingsFile()).stringForKey(QStringLiteral("loginphonenumber")), QStringLiteral("13912345678"));
+  EXPECT_EQ(UserDefaults(settingsFile()).stringForKey(QStringLiteral("loginphonenumber")),
+            QStringLiteral("13912345678"));
 }
 
 TEST(UserDefaults, ConcurrentWritersLoseNothing) {
@@ -126,7 +128,8 @@ TEST(UserDefaults, OneUnreadableEntryIsSetAsideAndTheOthersStay) {
   EXPECT_EQ(defaults.stringForKey(QStringLiteral("loginphonenumber")), QStringLiteral("13912345678"));
   EXPECT_EQ(defaults.objectForKey(QStringLiteral("firstLogin")), QVariant(false));
   EXPECT_EQ(defaults.integerForKey(QStringLiteral("count")), 5000000000LL);
-  EXPECT_EQ(defaults.stringArrayForKey(QStringLiteral("unpasslist")), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+  EXPECT_EQ(defaults.stringArrayForKey(QStringLiteral("unpasslist")),
+            (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
   for (const char* key : {"SomeOtherKitsKey", "keyFeedbackReplyCount", "token", "mixed", "twoKinds"})
     EXPECT_FALSE(defaults.objectForKey(QString::fromLatin1(key)).isValid()) << key;
 
@@ -135,8 +138,9 @@ TEST(UserDefaults, OneUnreadableEntryIsSetAsideAndTheOthersStay) {
   QFile asideFile(folder + u'/' + aside.at(0));
   ASSERT_TRUE(asideFile.open(QIODevice::ReadOnly));
   const QJsonObject setAside = QJsonDocument::fromJson(asideFile.readAll()).object();
-  EXPECT_EQ(setAside.keys(), (QStringList{QStringLiteral("SomeOtherKitsKey"), QStringLiteral("keyFeedbackReplyCount"),
-                                          QStringLiteral("mixed"), QStringLiteral("token"), QStringLiteral("twoKinds")}));
+  EXPECT_EQ(setAside.keys(),
+            (QStringList{QStringLiteral("SomeOtherKitsKey"), QStringLiteral("keyFeedbackReplyCount"),
+                         QStringLiteral("mixed"), QStringLiteral("token"), QStringLiteral("twoKinds")}));
   EXPECT_EQ(setAside.value(QStringLiteral("SomeOtherKitsKey")), QJsonValue(3));
   EXPECT_TRUE(QDir(folder).entryList({QStringLiteral("settings.json.corrupt-*")}).isEmpty());
 

@@ -3,10 +3,10 @@
 
 #include <QSet>
 
-#include "platform/KeyedArchive.h"
-#include "platform/UserDefaults.h"
 #include "platform/env/Http.h"
 #include "platform/net/Json.h"
+#include "platform/settings/KeyedArchive.h"
+#include "platform/settings/UserDefaults.h"
 #include "promotion/PromotionServicesFixture.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingAlerts.h"

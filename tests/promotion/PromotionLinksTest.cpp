@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "config/ServiceEndpoints.h"
-#include "platform/KeyedArchive.h"
 #include "platform/env/Device.h"
 #include "platform/env/HandsetEnvironment.h"
+#include "platform/settings/KeyedArchive.h"
 #include "platform/testing/ManualClock.h"
 #include "platform/testing/StartupSettings.h"
 #include "promotion/ZOVGetMAC.h"

@@ -8,8 +8,8 @@
 
 #include "config/ServiceEndpoints.h"
 #include "platform/NotificationCenter.h"
-#include "platform/UserDefaults.h"
 #include "platform/env/Dispatch.h"
+#include "platform/settings/UserDefaults.h"
 #include "platform/testing/ManualClock.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"

@@ -2,10 +2,10 @@
 
 #include <QTimeZone>
 
-#include "platform/UserDefaults.h"
 #include "platform/env/Environment.h"
 #include "platform/env/HandsetEnvironment.h"
 #include "platform/env/Http.h"
+#include "platform/settings/UserDefaults.h"
 #include "settings/AppCheckSwitch.h"
 #include "support/QtPrinters.h"
 #include "support/TestHome.h"

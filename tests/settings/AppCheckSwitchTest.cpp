@@ -5,10 +5,10 @@
 #include <mutex>
 
 #include "config/ServiceEndpoints.h"
-#include "platform/UserDefaults.h"
 #include "platform/env/Device.h"
 #include "platform/env/Environment.h"
 #include "platform/env/Http.h"
+#include "platform/settings/UserDefaults.h"
 #include "services/ReferenceServicesFixture.h"
 #include "support/QtPrinters.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/UserDefaults.h"
+#include "platform/settings/UserDefaults.h"
 #include "platform/store/SqliteDatabase.h"
 #include "services/Misbehaviours.h"
 #include "services/ReferenceServicesFixture.h"

@@ -3,7 +3,7 @@
 #include "app/e2e/AppTest.h"
 #include "lunchad/AdFirstLunchDownloader.h"
 #include "platform/NotificationCenter.h"
-#include "platform/UserDefaults.h"
+#include "platform/settings/UserDefaults.h"
 #include "platform/testing/ManualClock.h"
 #include "platform/ui/Window.h"
 #include "support/TestHome.h"

@@ -1,8 +1,8 @@
 // Quitting does not wait for background work whose answer only a later launch reads: the
 // remote switch's refresh against a platform API that never answers.
 #include "app/e2e/ProgramTest.h"
-#include "platform/UserDefaults.h"
 #include "platform/env/Http.h"
+#include "platform/settings/UserDefaults.h"
 #include "settings/AppCheckSwitch.h"
 
 namespace {

@@ -9,8 +9,8 @@
 
 #include "app/InstallationLock.h"
 #include "app/e2e/ProgramTest.h"
-#include "platform/UserDefaults.h"
 #include "platform/env/Paths.h"
+#include "platform/settings/UserDefaults.h"
 #include "platform/store/SqliteDatabase.h"
 #include "support/SqlElsewhere.h"
 

@@ -1,8 +1,8 @@
 #include <QTest>
 
-#include "platform/UserDefaults.h"
 #include "platform/env/DelayedPerform.h"
 #include "platform/env/HandsetEnvironment.h"
+#include "platform/settings/UserDefaults.h"
 #include "platform/testing/ManualClock.h"
 #include "platform/ui/RefreshControl.h"
 #include "records/screens/RecordsScreenTest.h"

@@ -10,11 +10,11 @@
 
 #include "account/AddressBookPeration.h"
 #include "platform/UrlOpener.h"
-#include "platform/UserDefaults.h"
 #include "platform/contacts/AddressBook.h"
 #include "platform/contacts/AddressBookDatabase.h"
 #include "platform/env/DelayedPerform.h"
 #include "platform/env/HandsetEnvironment.h"
+#include "platform/settings/UserDefaults.h"
 #include "platform/testing/ManualClock.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Image.h"

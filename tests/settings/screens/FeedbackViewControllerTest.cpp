@@ -6,10 +6,10 @@
 #include <QLineEdit>
 
 #include "kits/FeedbackKit.h"
-#include "platform/UserDefaults.h"
 #include "platform/env/Device.h"
 #include "platform/env/HandsetEnvironment.h"
 #include "platform/env/Http.h"
+#include "platform/settings/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"

@@ -5,9 +5,9 @@
 
 #include "app/AddressBookAccessPrompt.h"
 #include "platform/UrlOpener.h"
-#include "platform/UserDefaults.h"
 #include "platform/contacts/AddressBookDatabase.h"
 #include "platform/env/HandsetEnvironment.h"
+#include "platform/settings/UserDefaults.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Snapshot.h"

@@ -1,4 +1,4 @@
-#include "platform/UserDefaultsFile.h"
+#include "platform/settings/UserDefaultsFile.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -4,7 +4,7 @@
 #include <QVariant>
 #include <type_traits>
 
-#include "platform/UserDefaults.h"
+#include "platform/settings/UserDefaults.h"
 
 namespace platform {
 

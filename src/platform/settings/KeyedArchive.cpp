@@ -1,4 +1,4 @@
-#include "platform/KeyedArchive.h"
+#include "platform/settings/KeyedArchive.h"
 
 #include <QDataStream>
 #include <QIODevice>

@@ -1,4 +1,4 @@
-#include "platform/UserDefaults.h"
+#include "platform/settings/UserDefaults.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -8,11 +8,11 @@
 #include <QSaveFile>
 #include <atomic>
 
-#include "platform/UserDefaultsFile.h"
 #include "platform/env/KeptFile.h"
 #include "platform/env/Log.h"
 #include "platform/env/Paths.h"
 #include "platform/net/Json.h"
+#include "platform/settings/UserDefaultsFile.h"
 
 namespace platform {
 namespace {
