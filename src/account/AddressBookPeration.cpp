@@ -3,12 +3,12 @@
 #include "AccountKeys.h"
 #include "BuildSettings.h"
 #include "PhoneNumber.h"
-#include "platform/NotificationCenter.h"
 #include "platform/env/BackgroundThreads.h"
 #include "platform/env/Dispatch.h"
 #include "platform/env/Environment.h"
 #include "platform/env/FirstFrame.h"
 #include "platform/env/Log.h"
+#include "platform/notify/NotificationCenter.h"
 
 namespace {
 

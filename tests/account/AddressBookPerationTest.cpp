@@ -12,12 +12,12 @@
 #include <thread>
 
 #include "BuildSettings.h"
-#include "platform/NotificationCenter.h"
 #include "platform/contacts/AddressBook.h"
 #include "platform/env/BackgroundThreads.h"
 #include "platform/env/DelayedPerform.h"
 #include "platform/env/Dispatch.h"
 #include "platform/env/Environment.h"
+#include "platform/notify/NotificationCenter.h"
 #include "platform/settings/UserDefaults.h"
 #include "platform/testing/ManualClock.h"
 #include "support/QtPrinters.h"

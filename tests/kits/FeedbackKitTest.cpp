@@ -6,11 +6,11 @@
 #include <memory>
 
 #include "EventLoop.h"
-#include "platform/NotificationCenter.h"
 #include "platform/env/Device.h"
 #include "platform/env/Environment.h"
 #include "platform/env/HandsetEnvironment.h"
 #include "platform/env/Http.h"
+#include "platform/notify/NotificationCenter.h"
 #include "services/ReferenceServicesFixture.h"
 #include "support/QtPrinters.h"
 #include "support/TestHome.h"

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "config/ServiceEndpoints.h"
-#include "platform/NotificationCenter.h"
 #include "platform/env/Dispatch.h"
+#include "platform/notify/NotificationCenter.h"
 #include "platform/settings/UserDefaults.h"
 #include "platform/testing/ManualClock.h"
 #include "platform/ui/Animation.h"

@@ -5,9 +5,9 @@
 
 #include <any>
 
-#include "platform/NotificationCenter.h"
 #include "platform/env/HandsetEnvironment.h"
 #include "platform/env/Registry.h"
+#include "platform/notify/NotificationCenter.h"
 #include "platform/testing/ManualClock.h"
 #include "promotion/PromotionServicesFixture.h"
 #include "support/QtPrinters.h"

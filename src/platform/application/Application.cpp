@@ -9,11 +9,11 @@
 #include <algorithm>
 
 #include "kits/PushNotificationClient.h"
-#include "platform/NotificationCenter.h"
 #include "platform/application/ApplicationDelegate.h"
 #include "platform/env/Environment.h"
 #include "platform/env/Log.h"
 #include "platform/env/Paths.h"
+#include "platform/notify/NotificationCenter.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "config/ServiceEndpoints.h"
 #include "interfaces/AppDelegateInterface.h"
 #include "kits/FeedbackKit.h"
-#include "platform/NotificationCenter.h"
+#include "platform/notify/NotificationCenter.h"
 #include "platform/settings/UserDefaults.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"

@@ -8,11 +8,11 @@
 
 #include "account/screens/LogInViewController.h"
 #include "app/AddressBookAccessPrompt.h"
-#include "platform/NotificationCenter.h"
 #include "platform/contacts/AddressBook.h"
 #include "platform/contacts/AddressBookDatabase.h"
 #include "platform/env/DelayedPerform.h"
 #include "platform/env/HandsetEnvironment.h"
+#include "platform/notify/NotificationCenter.h"
 #include "platform/testing/ManualClock.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"

@@ -2,7 +2,7 @@
 // the switch open, and one observer of its end whatever happens.
 #include "app/e2e/AppTest.h"
 #include "lunchad/AdFirstLunchDownloader.h"
-#include "platform/NotificationCenter.h"
+#include "platform/notify/NotificationCenter.h"
 #include "platform/settings/UserDefaults.h"
 #include "platform/testing/ManualClock.h"
 #include "platform/ui/Window.h"

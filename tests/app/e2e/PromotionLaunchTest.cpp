@@ -4,7 +4,7 @@
 #include "BuildSettings.h"
 #include "app/e2e/AppTest.h"
 #include "config/ServiceEndpoints.h"
-#include "platform/NotificationCenter.h"
+#include "platform/notify/NotificationCenter.h"
 #include "platform/settings/UserDefaults.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"

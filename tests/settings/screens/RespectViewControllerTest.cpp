@@ -4,9 +4,9 @@
 
 #include "app/AppDelegate.h"
 #include "kits/FeedbackKit.h"
-#include "platform/NotificationCenter.h"
 #include "platform/env/Device.h"
 #include "platform/env/HandsetEnvironment.h"
+#include "platform/notify/NotificationCenter.h"
 #include "platform/settings/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"

@@ -11,7 +11,7 @@ namespace platform {
 
 struct Notification {
   QString name;
-  std::any object;        // the sender's object, if any
+  std::any object;  // the sender's object, if any
   QVariantMap userInfo;
 };
 
