@@ -7,12 +7,12 @@
 #include "PromotionLinks.h"
 #include "config/ServiceEndpoints.h"
 #include "platform/LookedUpComponents.h"
-#include "platform/UrlOpener.h"
 #include "platform/env/DelayedPerform.h"
 #include "platform/env/Device.h"
 #include "platform/env/Dispatch.h"
 #include "platform/env/Log.h"
 #include "platform/env/Registry.h"
+#include "platform/handoff/UrlOpener.h"
 #include "platform/notify/NotificationCenter.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include "BuildSettings.h"
 #include "SocialShareSheet.h"
 #include "config/ServiceEndpoints.h"
-#include "platform/UrlOpener.h"
 #include "platform/env/Device.h"
+#include "platform/handoff/UrlOpener.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Window.h"
 

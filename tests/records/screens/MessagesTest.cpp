@@ -1,8 +1,8 @@
 #include <QTest>
 
-#include "platform/UrlOpener.h"
 #include "platform/env/DelayedPerform.h"
 #include "platform/env/HandsetEnvironment.h"
+#include "platform/handoff/UrlOpener.h"
 #include "platform/testing/ManualClock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"

@@ -9,11 +9,11 @@
 #include <QWindow>
 
 #include "account/AddressBookPeration.h"
-#include "platform/UrlOpener.h"
 #include "platform/contacts/AddressBook.h"
 #include "platform/contacts/AddressBookDatabase.h"
 #include "platform/env/DelayedPerform.h"
 #include "platform/env/HandsetEnvironment.h"
+#include "platform/handoff/UrlOpener.h"
 #include "platform/settings/UserDefaults.h"
 #include "platform/testing/ManualClock.h"
 #include "platform/ui/BarButtonItem.h"

@@ -4,9 +4,9 @@
 #include <QThreadPool>
 
 #include "app/AddressBookAccessPrompt.h"
-#include "platform/UrlOpener.h"
 #include "platform/contacts/AddressBookDatabase.h"
 #include "platform/env/HandsetEnvironment.h"
+#include "platform/handoff/UrlOpener.h"
 #include "platform/settings/UserDefaults.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"

@@ -1,4 +1,4 @@
-#include "platform/UrlOpener.h"
+#include "platform/handoff/UrlOpener.h"
 
 #include <QHash>
 #include <mutex>

@@ -1,4 +1,4 @@
-#include "platform/StoreProductViewController.h"
+#include "platform/handoff/StoreProductViewController.h"
 
 namespace platform {
 namespace {
