@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/ServiceAnswer.h"
+#include "maker/ServiceAnswer.h"
 #include "platform/net/Json.h"
 #include "settings/BannerAnswer.h"
 

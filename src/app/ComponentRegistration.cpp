@@ -6,7 +6,7 @@
 #include "kits/AnalyticsTracker.h"
 #include "kits/TrackerHit.h"
 #include "kits/UsageAnalytics.h"
-#include "platform/LookedUpComponents.h"
+#include "maker/LookedUpComponents.h"
 #include "platform/env/Dispatch.h"
 #include "platform/env/Registry.h"
 #include "platform/handoff/StoreProductViewController.h"

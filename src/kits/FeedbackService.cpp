@@ -7,7 +7,7 @@
 
 #include "FeedbackConversation.h"
 #include "config/ServiceEndpoints.h"
-#include "platform/ServiceAnswer.h"
+#include "maker/ServiceAnswer.h"
 #include "platform/env/Http.h"
 #include "platform/env/Log.h"
 #include "platform/net/Json.h"

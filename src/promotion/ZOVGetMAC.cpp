@@ -6,7 +6,7 @@
 
 #include "PromotionLinks.h"
 #include "config/ServiceEndpoints.h"
-#include "platform/LookedUpComponents.h"
+#include "maker/LookedUpComponents.h"
 #include "platform/env/DelayedPerform.h"
 #include "platform/env/Device.h"
 #include "platform/env/Dispatch.h"

@@ -2,7 +2,7 @@
 
 #include "ZZAppPushMessage.h"
 
-#include "platform/LookedUpComponents.h"
+#include "maker/LookedUpComponents.h"
 #include "platform/env/Device.h"
 #include "platform/env/Log.h"
 #include "platform/env/Registry.h"

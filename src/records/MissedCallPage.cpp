@@ -3,7 +3,7 @@
 #include <QString>
 #include <cmath>
 
-#include "platform/ServiceAnswer.h"
+#include "maker/ServiceAnswer.h"
 #include "platform/net/Json.h"
 
 namespace MissedCallPage {

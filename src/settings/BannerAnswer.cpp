@@ -1,6 +1,6 @@
 #include "BannerAnswer.h"
 
-#include "platform/ServiceAnswer.h"
+#include "maker/ServiceAnswer.h"
 #include "platform/net/Json.h"
 
 namespace BannerAnswer {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "lunchad/AdFirstLunchDownloader.h"
-#include "platform/LookedUpComponents.h"
+#include "maker/LookedUpComponents.h"
 #include "platform/env/Environment.h"
 #include "platform/env/Http.h"
 #include "services/ReferenceServicesFixture.h"

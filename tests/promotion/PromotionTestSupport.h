@@ -6,7 +6,7 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/LookedUpComponents.h"
+#include "maker/LookedUpComponents.h"
 #include "platform/env/Dispatch.h"
 #include "platform/env/HandsetEnvironment.h"
 #include "platform/handoff/StoreProductViewController.h"

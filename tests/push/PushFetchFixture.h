@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "config/ServiceEndpoints.h"
-#include "platform/LookedUpComponents.h"
+#include "maker/LookedUpComponents.h"
 #include "platform/env/Registry.h"
 #include "promotion/MyLib_Secret.h"
 #include "push/PushMessage.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/LookedUpComponents.h"
+#include "maker/LookedUpComponents.h"
 #include "platform/env/Registry.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingAlerts.h"

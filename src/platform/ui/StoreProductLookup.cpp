@@ -1,7 +1,7 @@
 #include "StoreProductLookup.h"
 
 #include "PictureReader.h"
-#include "platform/ServiceAnswer.h"
+#include "maker/ServiceAnswer.h"
 #include "platform/env/Http.h"
 #include "platform/env/Log.h"
 #include "platform/net/Json.h"

@@ -3,7 +3,7 @@
 #include "BuildSettings.h"
 #include "app/e2e/AppTest.h"
 #include "kits/AnalyticsTracker.h"
-#include "platform/LookedUpComponents.h"
+#include "maker/LookedUpComponents.h"
 #include "platform/env/Registry.h"
 #include "promotion/MyLib_Secret.h"
 

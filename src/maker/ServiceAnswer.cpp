@@ -1,4 +1,4 @@
-#include "platform/ServiceAnswer.h"
+#include "maker/ServiceAnswer.h"
 
 #include "platform/net/Json.h"
 
