@@ -44,7 +44,15 @@ QString analyticsAppKey() { return QString::fromLatin1(build_settings::Analytics
 
 }  // namespace
 
-AppDelegate::AppDelegate(QObject* parent) : QObject(parent) {}
+AppDelegate::AppDelegate(QObject* parent) : QObject(parent) {
+  // The application object reaches the push client only through the shell.
+  kits::PushNotificationClient& push = kits::PushNotificationClient::sharedInstance();
+  push.setDeviceTokenHandler([](const QByteArray& token) {
+    Application::sharedApplication().didRegisterForRemoteNotificationsWithDeviceToken(token);
+  });
+  push.setRemoteNotificationHandler(
+      [](const QVariantMap& userInfo) { Application::sharedApplication().didReceiveRemoteNotification(userInfo); });
+}
 
 AppDelegate::~AppDelegate() {
   Application::sharedApplication().resignDelegate(this);

@@ -8,7 +8,6 @@
 #include <QSaveFile>
 #include <algorithm>
 
-#include "kits/PushNotificationClient.h"
 #include "platform/application/ApplicationDelegate.h"
 #include "platform/env/Environment.h"
 #include "platform/env/Log.h"
@@ -54,14 +53,15 @@ Application::Application() {
   connect(qGuiApp, &QCoreApplication::aboutToQuit, this, [this] {
     if (delegate_) delegate_->applicationWillTerminate();
   });
-  kits::PushNotificationClient& push = kits::PushNotificationClient::sharedInstance();
-  push.setDeviceTokenHandler([this](const QByteArray& token) {
-    if (delegate_) delegate_->didRegisterForRemoteNotificationsWithDeviceToken(token);
-  });
-  push.setRemoteNotificationHandler([this](const QVariantMap& userInfo) {
-    if (delegate_) delegate_->didReceiveRemoteNotification(userInfo);
-  });
   load();
+}
+
+void Application::didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray& token) {
+  if (delegate_) delegate_->didRegisterForRemoteNotificationsWithDeviceToken(token);
+}
+
+void Application::didReceiveRemoteNotification(const QVariantMap& userInfo) {
+  if (delegate_) delegate_->didReceiveRemoteNotification(userInfo);
 }
 
 bool Application::launch(ApplicationDelegate* delegate, const QVariantMap& launchOptions) {
