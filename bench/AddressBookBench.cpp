@@ -8,10 +8,10 @@
 #include <QTemporaryDir>
 
 #include "account/AddressBookPeration.h"
-#include "platform/AddressBook.h"
-#include "platform/Environment.h"
-#include "platform/NotificationCenter.h"
-#include "platform/VCard.h"
+#include "platform/contacts/AddressBook.h"
+#include "platform/contacts/VCard.h"
+#include "platform/env/Environment.h"
+#include "platform/notify/NotificationCenter.h"
 #include "support/SampleContacts.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 
 #include "account/PhoneNumber.h"
-#include "platform/Environment.h"
+#include "platform/env/Environment.h"
 #include "promotion/MyLib_Secret.h"
 #include "records/toolObject.h"
 

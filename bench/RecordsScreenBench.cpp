@@ -21,11 +21,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "platform/DelayedPerform.h"
-#include "platform/Device.h"
-#include "platform/Dispatch.h"
-#include "platform/HandsetEnvironment.h"
-#include "platform/UserDefaults.h"
+#include "platform/env/DelayedPerform.h"
+#include "platform/env/Device.h"
+#include "platform/env/Dispatch.h"
+#include "platform/env/HandsetEnvironment.h"
+#include "platform/settings/UserDefaults.h"
 #include "platform/testing/ManualClock.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/NavigationController.h"

@@ -22,8 +22,8 @@
 #include <QTemporaryDir>
 
 #include "config/ServiceEndpoints.h"
-#include "platform/AddressBookDatabase.h"
-#include "platform/UserDefaults.h"
+#include "platform/contacts/AddressBookDatabase.h"
+#include "platform/settings/UserDefaults.h"
 #include "platform/testing/StartupSettings.h"
 #include "services/ReferenceServicesFixture.h"
 #include "support/SampleContacts.h"

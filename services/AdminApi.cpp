@@ -2,8 +2,8 @@
 
 #include "ReferenceServices.h"
 #include "config/ServiceEndpoints.h"
-#include "platform/Environment.h"
-#include "platform/Json.h"
+#include "platform/env/Environment.h"
+#include "platform/net/Json.h"
 
 namespace services {
 namespace {
@@ -13,7 +13,9 @@ using nlohmann::json;
 Answer ok() { return jsonAnswer({{"ok", true}}); }
 Answer badRequest(const QString& message) { return jsonAnswer({{"error", message.toStdString()}}, 400); }
 
-std::optional<json> bodyOf(const Exchange& exchange) { return platform::json::parse(QByteArray::fromStdString(exchange.body)); }
+std::optional<json> bodyOf(const Exchange& exchange) {
+  return platform::json::parse(QByteArray::fromStdString(exchange.body));
+}
 
 QDateTime now() { return platform::Environment::current().now(); }
 
@@ -132,7 +134,9 @@ Answer planMisbehaviour(ReferenceServices& services, const Exchange& exchange) {
   return ok();
 }
 
-Answer listMisbehaviours(ReferenceServices& services) { return jsonAnswer({{"misbehaviours", services.misbehaviours().pending()}}); }
+Answer listMisbehaviours(ReferenceServices& services) {
+  return jsonAnswer({{"misbehaviours", services.misbehaviours().pending()}});
+}
 
 Answer clearMisbehaviours(ReferenceServices& services) {
   services.misbehaviours().clear();

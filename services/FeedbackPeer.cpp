@@ -1,8 +1,8 @@
 #include "OutsidePeers.h"
 #include "ResultCodes.h"
 #include "ServiceTime.h"
-#include "platform/Environment.h"
-#include "platform/Json.h"
+#include "platform/env/Environment.h"
+#include "platform/net/Json.h"
 
 namespace services {
 namespace {
@@ -26,7 +26,8 @@ Answer postMessage(ServiceState& state, Exchange& exchange) {
   const std::optional<json> body = platform::json::parse(QByteArray::fromStdString(exchange.body));
   if (!body || !body->is_object()) return failure(codes::BadRequest, 400);
   const auto field = [&](const char* name) {
-    return QString::fromStdString(body->contains(name) && (*body)[name].is_string() ? (*body)[name].get<std::string>() : std::string());
+    return QString::fromStdString(body->contains(name) && (*body)[name].is_string() ? (*body)[name].get<std::string>()
+                                                                                    : std::string());
   };
   const QString appKey = field("appkey");
   const QString user = field("user");
@@ -73,7 +74,8 @@ Answer conversation(ServiceState& state, Exchange& exchange) {
 
 void addFeedbackRoutes(Router& router, ServiceState& state) {
   router.add("POST", "/feedback/messages", "feedbackPost", [&state](Exchange& e) { return postMessage(state, e); });
-  router.add("GET", "/feedback/messages", "feedbackConversation", [&state](Exchange& e) { return conversation(state, e); });
+  router.add("GET", "/feedback/messages", "feedbackConversation",
+             [&state](Exchange& e) { return conversation(state, e); });
 }
 
 }  // namespace services

@@ -6,7 +6,7 @@
 #include "ResultCodes.h"
 #include "ServiceTime.h"
 #include "account/PhoneNumber.h"
-#include "platform/Environment.h"
+#include "platform/env/Environment.h"
 
 namespace services {
 namespace {
@@ -19,8 +19,7 @@ Answer registerPhoneNum(ServiceState& state, Exchange& exchange) {
   const auto p = readMakerParameters(exchange, {"appid", "version", "appleAdId", "deviceToken", "PhoneNum"},
                                      {"deviceToken", "PhoneNum"});
   if (!p) return codeAnswer(codes::BadRequest);
-  if (p->value("appid") != state.appId())
-    return codeAnswer(codes::UnknownApplication);
+  if (p->value("appid") != state.appId()) return codeAnswer(codes::UnknownApplication);
   const QString number = p->value("PhoneNum");
   if (!PhoneNumber::isMobileNumber(number)) return codeAnswer(codes::NotMobileNumber);
   Registration registration{number, p->value("deviceToken"), p->value("appleAdId"), p->value("version"),
@@ -41,8 +40,7 @@ Answer missedCallsPage(ServiceState& state, Exchange& exchange) {
   const int page = std::stoi(exchange.captures.at(0));
   const int size = std::stoi(exchange.captures.at(1));
   if (page < 1 || size < 1 || size > 100) return refusal(codes::BadRequest);
-  if (p->value("clientId") != state.appId())
-    return refusal(codes::UnknownApplication);
+  if (p->value("clientId") != state.appId()) return refusal(codes::UnknownApplication);
   const QString user = p->value("key");
   if (!PhoneNumber::isMobileNumber(user)) return refusal(codes::NotMobileNumber);
 
@@ -64,8 +62,7 @@ Answer missedCallsPage(ServiceState& state, Exchange& exchange) {
 Answer downloadLink(ServiceState& state, Exchange& exchange) {
   const auto p = readMakerParameters(exchange, {"clientid", "link", "idfa", "mac"});
   if (!p || p->value("link").isEmpty()) return codeAnswer(codes::BadRequest);
-  if (p->value("clientid") != state.appId())
-    return codeAnswer(codes::UnknownApplication);
+  if (p->value("clientid") != state.appId()) return codeAnswer(codes::UnknownApplication);
   return codeAnswer(codes::Success);
 }
 

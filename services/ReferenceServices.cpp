@@ -15,7 +15,7 @@
 #include "MakerServices.h"
 #include "OutsidePeers.h"
 #include "Router.h"
-#include "platform/Environment.h"
+#include "platform/env/Environment.h"
 
 namespace services {
 namespace {
@@ -65,8 +65,8 @@ QString maskedTarget(const std::string& target) {
 
 Answer errorPage(int status) {
   const std::string text = "HTTP error " + std::to_string(status);
-  return {status, "text/html; charset=utf-8", "<html><head><title>" + text + "</title></head><body><h1>" + text +
-                                                  "</h1></body></html>\n"};
+  return {status, "text/html; charset=utf-8",
+          "<html><head><title>" + text + "</title></head><body><h1>" + text + "</h1></body></html>\n"};
 }
 
 }  // namespace
@@ -169,10 +169,10 @@ void ReferenceServices::Impl::serve(const httplib::Request& request, httplib::Re
 
   std::string applied;
   // The admin API is how tests look and steer: not recorded, never misbehaving.
-  const Answer answer =
-      !exchange.path.starts_with("/admin/") ? serveRecorded(request, exchange, applied)
-      : isLoopback(request.remote_addr)     ? adminRouter.route(exchange)
-                                            : jsonAnswer({{"error", "the admin API answers loopback clients only"}}, 403);
+  const Answer answer = !exchange.path.starts_with("/admin/") ? serveRecorded(request, exchange, applied)
+                        : isLoopback(request.remote_addr)
+                            ? adminRouter.route(exchange)
+                            : jsonAnswer({{"error", "the admin API answers loopback clients only"}}, 403);
   response.status = answer.status;
   if (answer.delivery == Answer::Delivery::Whole)
     response.set_content(answer.body, answer.contentType);

@@ -8,7 +8,7 @@
 #include "ServiceTime.h"
 #include "account/PhoneNumber.h"
 #include "config/ServiceEndpoints.h"
-#include "platform/Json.h"
+#include "platform/net/Json.h"
 
 namespace services::scenario {
 namespace {
@@ -34,7 +34,8 @@ QString optionalText(const json& object, const char* key, const QString& fallbac
 QDateTime momentOf(const json& entry, const QDateTime& now, const char* where, bool required) {
   const bool hasTime = entry.contains("time");
   const bool hasAgo = entry.contains("minutesAgo");
-  if (hasTime && hasAgo) throw Invalid{QStringLiteral("%1: give \"time\" or \"minutesAgo\", not both").arg(QLatin1String(where))};
+  if (hasTime && hasAgo)
+    throw Invalid{QStringLiteral("%1: give \"time\" or \"minutesAgo\", not both").arg(QLatin1String(where))};
   if (hasTime) {
     const auto moment = service_time::parseCallTime(text(entry["time"], "time"));
     if (!moment) throw Invalid{QStringLiteral("%1: \"time\" must read yyyy/MM/dd HH:mm:ss").arg(QLatin1String(where))};
@@ -43,7 +44,8 @@ QDateTime momentOf(const json& entry, const QDateTime& now, const char* where, b
   if (hasAgo) {
     const json& ago = entry["minutesAgo"];
     if (!ago.is_number() || ago.get<double>() < 0 || ago.get<double>() > 1e8)
-      throw Invalid{QStringLiteral("%1: \"minutesAgo\" must be a number of minutes, 0 or more").arg(QLatin1String(where))};
+      throw Invalid{
+          QStringLiteral("%1: \"minutesAgo\" must be a number of minutes, 0 or more").arg(QLatin1String(where))};
     return now.addMSecs(-static_cast<qint64>(ago.get<double>() * 60000.0));
   }
   if (required) throw Invalid{QStringLiteral("%1: \"time\" or \"minutesAgo\" is missing").arg(QLatin1String(where))};
@@ -79,14 +81,16 @@ void readMissedCalls(const json& calls, const QDateTime& now, ServiceData& data)
   // Once per number: the check logs a line each time it passes.
   for (auto& [user, list] : data.missedCalls) {
     requireMobileNumber(user);
-    std::stable_sort(list.begin(), list.end(), [](const MissedCall& a, const MissedCall& b) { return a.time > b.time; });
+    std::stable_sort(list.begin(), list.end(),
+                     [](const MissedCall& a, const MissedCall& b) { return a.time > b.time; });
   }
 }
 
 void readSwitch(const json& versions, const QString& currentVersion, ServiceData& data) {
   if (!versions.is_object()) throw Invalid{QStringLiteral("switch must be an object of version: true/false")};
   for (const auto& [version, open] : versions.items()) {
-    if (!open.is_boolean()) throw Invalid{QStringLiteral("switch \"%1\" must be true or false").arg(QString::fromStdString(version))};
+    if (!open.is_boolean())
+      throw Invalid{QStringLiteral("switch \"%1\" must be true or false").arg(QString::fromStdString(version))};
     QString key = QString::fromStdString(version);
     key.replace(QLatin1String("{version}"), currentVersion);
     data.switchByVersion[key] = open.get<bool>();
@@ -146,7 +150,8 @@ std::map<QString, StoreProduct> productsOf(const json& products) {
   for (const json& product : products) {
     requireOnly(product, {"id", "name", "seller", "description"}, "a product");
     const QString id = product.contains("id") ? text(product["id"], "id") : QString();
-    if (id.isEmpty() || id.size() > 18 || !std::all_of(id.begin(), id.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+    if (id.isEmpty() || id.size() > 18 ||
+        !std::all_of(id.begin(), id.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
       throw Invalid{QStringLiteral("a product needs an \"id\" of digits")};
     const QString name = product.contains("name") ? text(product["name"], "name") : QString();
     if (name.isEmpty()) throw Invalid{QStringLiteral("product %1 needs a non-empty \"name\"").arg(id)};
@@ -157,8 +162,9 @@ std::map<QString, StoreProduct> productsOf(const json& products) {
 }
 
 ServiceData dataOf(const json& root, const QDateTime& now) {
-  requireOnly(root, {"appId", "feedbackAppKey", "bannerUnitId", "missedCalls", "switch", "launchAds", "messages",
-                     "feedbackReplies", "banner", "products", "comment"},
+  requireOnly(root,
+              {"appId", "feedbackAppKey", "bannerUnitId", "missedCalls", "switch", "launchAds", "messages",
+               "feedbackReplies", "banner", "products", "comment"},
               "the scenario");
   const QString version = ServiceEndpoints::shortVersion();
   ServiceData data = empty();

@@ -9,7 +9,7 @@
 #include <cstdio>
 
 #include "ReferenceServices.h"
-#include "platform/Log.h"
+#include "platform/env/Log.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <QCommandLineParser>
 #include <QDir>
 
-#include "platform/HandsetEnvironment.h"
-#include "platform/Paths.h"
-#include "platform/UserDefaults.h"
+#include "platform/env/HandsetEnvironment.h"
+#include "platform/env/Paths.h"
+#include "platform/settings/UserDefaults.h"
 
 namespace tool {
 namespace {

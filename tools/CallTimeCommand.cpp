@@ -1,7 +1,7 @@
 #include "Arguments.h"
 #include "LineText.h"
 #include "Subcommands.h"
-#include "platform/Environment.h"
+#include "platform/env/Environment.h"
 #include "records/toolObject.h"
 
 namespace tool {

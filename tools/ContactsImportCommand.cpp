@@ -7,8 +7,8 @@
 #include "LineText.h"
 #include "Subcommands.h"
 #include "account/PhoneNumber.h"
-#include "platform/AddressBookDatabase.h"
-#include "platform/VCard.h"
+#include "platform/contacts/AddressBookDatabase.h"
+#include "platform/contacts/VCard.h"
 
 namespace tool {
 namespace {

@@ -1,7 +1,7 @@
 #include "Arguments.h"
 #include "LineText.h"
 #include "Subcommands.h"
-#include "platform/AddressBookDatabase.h"
+#include "platform/contacts/AddressBookDatabase.h"
 
 namespace tool {
 namespace {

@@ -1,6 +1,6 @@
 #include "LineText.h"
 
-#include "platform/Log.h"
+#include "platform/env/Log.h"
 
 namespace tool {
 

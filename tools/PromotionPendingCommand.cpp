@@ -1,7 +1,7 @@
 #include "Arguments.h"
 #include "LineText.h"
 #include "Subcommands.h"
-#include "platform/UserDefaults.h"
+#include "platform/settings/UserDefaults.h"
 #include "promotion/PendingHitReports.h"
 
 namespace tool {

@@ -9,7 +9,7 @@
 #include "StoreErrorText.h"
 #include "Subcommands.h"
 #include "account/PhoneNumber.h"
-#include "platform/AddressBookDatabase.h"
+#include "platform/contacts/AddressBookDatabase.h"
 #include "records/NivoraCoerData.h"
 #include "records/PersistentStoreStack.h"
 #include "records/RecordList.h"

@@ -2,7 +2,7 @@
 
 #include "Arguments.h"
 #include "Subcommands.h"
-#include "platform/Device.h"
+#include "platform/env/Device.h"
 #include "promotion/MyLib_Secret.h"
 
 namespace tool {

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "platform/ObjectStoreError.h"
+#include "platform/store/ObjectStoreError.h"
 
 namespace tool {
 

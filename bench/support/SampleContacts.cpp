@@ -5,8 +5,8 @@
 #include <QSaveFile>
 #include <vector>
 
-#include "platform/AddressBookDatabase.h"
-#include "platform/VCard.h"
+#include "platform/contacts/AddressBookDatabase.h"
+#include "platform/contacts/VCard.h"
 
 namespace bench {
 

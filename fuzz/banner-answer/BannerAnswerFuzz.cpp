@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/Json.h"
-#include "platform/ServiceAnswer.h"
+#include "maker/ServiceAnswer.h"
+#include "platform/net/Json.h"
 #include "settings/BannerAnswer.h"
 
 namespace {
@@ -45,7 +45,8 @@ void wholeBody(const QByteArray& body) {
   if (found == answer->end() || !found->is_number_integer()) return;
   nlohmann::json asText = *answer;
   asText["ReturnCode"] = found->dump();
-  const std::variant<BannerAnswer::Ad, QString> again = BannerAnswer::read(QByteArray::fromStdString(asText.dump()), kRequest);
+  const std::variant<BannerAnswer::Ad, QString> again =
+      BannerAnswer::read(QByteArray::fromStdString(asText.dump()), kRequest);
   check(read.index() == again.index());
   if (const auto* ad = std::get_if<BannerAnswer::Ad>(&read)) {
     check(std::get<BannerAnswer::Ad>(again).imageUrl == ad->imageUrl);
@@ -63,9 +64,11 @@ void imageAddress(const QByteArray& input) {
   answer["ReturnCode"] = -10000;
   check(std::holds_alternative<QString>(BannerAnswer::read(QByteArray::fromStdString(answer.dump()), kRequest)));
 
-  const QString image = QStringLiteral("http://ads.example/") + QString::fromLatin1(QUrl::toPercentEncoding(QString::fromUtf8(input)));
+  const QString image =
+      QStringLiteral("http://ads.example/") + QString::fromLatin1(QUrl::toPercentEncoding(QString::fromUtf8(input)));
   answer = {{"ReturnCode", "10000"}, {"ImageUrl", image.toStdString()}};
-  const std::variant<BannerAnswer::Ad, QString> read = BannerAnswer::read(QByteArray::fromStdString(answer.dump()), kRequest);
+  const std::variant<BannerAnswer::Ad, QString> read =
+      BannerAnswer::read(QByteArray::fromStdString(answer.dump()), kRequest);
   const auto* ad = std::get_if<BannerAnswer::Ad>(&read);
   check(ad != nullptr);
   check(ad->imageUrl.scheme() == QLatin1String("http") && ad->imageUrl.host() == QLatin1String("ads.example"));

@@ -12,7 +12,7 @@
 
 #include "lunchad/LaunchAdAnswer.h"
 #include "lunchad/LaunchAdImageCache.h"
-#include "platform/Json.h"
+#include "platform/net/Json.h"
 
 namespace {
 

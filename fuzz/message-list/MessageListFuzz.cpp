@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/Json.h"
+#include "platform/net/Json.h"
 #include "push/PushSelection.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "account/RegistrationAnswer.h"
-#include "platform/Json.h"
+#include "platform/net/Json.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/Environment.h"
-#include "platform/Http.h"
-#include "platform/Json.h"
-#include "platform/UserDefaults.h"
+#include "platform/env/Environment.h"
+#include "platform/env/Http.h"
+#include "platform/net/Json.h"
+#include "platform/settings/UserDefaults.h"
 #include "records/MissedCallPage.h"
 #include "records/NivoraCoerData.h"
 #include "records/RecordList.h"

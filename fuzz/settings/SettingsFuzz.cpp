@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/UserDefaultsFile.h"
+#include "platform/settings/UserDefaultsFile.h"
 
 using platform::UserDefaultsFile;
 

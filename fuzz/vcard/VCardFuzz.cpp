@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/VCard.h"
+#include "platform/contacts/VCard.h"
 
 namespace {
 

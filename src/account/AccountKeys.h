@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "platform/SettingValue.h"
+#include "platform/settings/SettingValue.h"
 
 // The account's persisted settings and notification names, each declared once. The key
 // texts are what stored settings files hold: never change them.
@@ -25,7 +25,8 @@ inline const platform::SettingValue<QString> deviceToken{QStringLiteral("deviceT
 // Set once access to the address book was granted or the service contact added: the
 // address-book component then (re)loads the contacts.
 // Writer and reader: AddressBookPeration.
-inline const platform::SettingValue<bool> needLoadContactAddressBook{QStringLiteral("NeedLoadContactAddressBook"), false};
+inline const platform::SettingValue<bool> needLoadContactAddressBook{QStringLiteral("NeedLoadContactAddressBook"),
+                                                                     false};
 
 // Posted (object: the bool answer) when the user has answered the address-book access
 // prompt. Poster: AddressBookPeration. Observer: ShowImageViewController (the guide).

@@ -3,12 +3,12 @@
 #include "AccountKeys.h"
 #include "BuildSettings.h"
 #include "PhoneNumber.h"
-#include "platform/BackgroundThreads.h"
-#include "platform/Dispatch.h"
-#include "platform/Environment.h"
-#include "platform/FirstFrame.h"
-#include "platform/Log.h"
-#include "platform/NotificationCenter.h"
+#include "platform/env/BackgroundThreads.h"
+#include "platform/env/Dispatch.h"
+#include "platform/env/Environment.h"
+#include "platform/env/FirstFrame.h"
+#include "platform/env/Log.h"
+#include "platform/notify/NotificationCenter.h"
 
 namespace {
 
@@ -102,8 +102,7 @@ void AddressBookPeration::LoadContacts(platform::AddressBook* addressBook) {
   if (found) {
     tmpPersonID_ = serviceID.toInt();
     platform::Dispatch::mainAsync([] {
-      platform::NotificationCenter::defaultCenter().postNotificationName(
-          AccountKeys::addressBookLoadedNotification);
+      platform::NotificationCenter::defaultCenter().postNotificationName(AccountKeys::addressBookLoadedNotification);
     });
     return;
   }

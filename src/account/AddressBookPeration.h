@@ -9,7 +9,7 @@
 #include <mutex>
 #include <optional>
 
-#include "platform/AddressBook.h"
+#include "platform/contacts/AddressBook.h"
 
 // The address-book component: three look-up tables built from the address book (by
 // normalised number, by composite name, by record id), and the service contact "Nivora"

@@ -3,7 +3,7 @@
 #include <QLoggingCategory>
 #include <QRegularExpression>
 
-#include "platform/Log.h"
+#include "platform/env/Log.h"
 
 // The carrier of each mobile number checked is a debug line: off unless asked for
 // (QT_LOGGING_RULES="nivora.phonenumber.debug=true"), so that programs which check many
@@ -61,7 +61,8 @@ QString delete86(const QString& text) {
 
 bool isMobileNumber(const QString& text) {
   static const QRegularExpression general = wholeText(QStringLiteral("^1(3[0-9]|5[0-35-9]|8[025-9])\\d{8}$"));
-  static const QRegularExpression chinaMobile = wholeText(QStringLiteral("^1(34[0-8]|(3[5-9]|5[017-9]|8[278])\\d)\\d{7}$"));
+  static const QRegularExpression chinaMobile =
+      wholeText(QStringLiteral("^1(34[0-8]|(3[5-9]|5[017-9]|8[278])\\d)\\d{7}$"));
   static const QRegularExpression chinaUnicom = wholeText(QStringLiteral("^1(3[0-2]|5[256]|8[56])\\d{8}$"));
   static const QRegularExpression chinaTelecom = wholeText(QStringLiteral("^1((33|53|8[09])[0-9]|349)\\d{7}$"));
   const auto matches = [&text](const QRegularExpression& expression) { return expression.match(text).hasMatch(); };

@@ -3,8 +3,8 @@
 #include "AccountKeys.h"
 #include "RegistrationAnswer.h"
 #include "config/ServiceEndpoints.h"
-#include "platform/Device.h"
-#include "platform/Http.h"
+#include "platform/env/Device.h"
+#include "platform/env/Http.h"
 #include "promotion/MyLib_Secret.h"
 
 namespace Registration {

@@ -1,6 +1,6 @@
 #include "RegistrationAnswer.h"
 
-#include "platform/Json.h"
+#include "platform/net/Json.h"
 
 namespace RegistrationAnswer {
 namespace {

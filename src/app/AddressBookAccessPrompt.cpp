@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "platform/AddressBook.h"
+#include "platform/contacts/AddressBook.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/AlertViewDelegate.h"
 
@@ -33,7 +33,9 @@ class Answer : public ui::AlertViewDelegate {
 
 }  // namespace
 
-void AddressBookAccessPrompt::install() { platform::AddressBook::setAccessPromptHandler(&AddressBookAccessPrompt::ask); }
+void AddressBookAccessPrompt::install() {
+  platform::AddressBook::setAccessPromptHandler(&AddressBookAccessPrompt::ask);
+}
 
 bool AddressBookAccessPrompt::ask() {
   QEventLoop loop;

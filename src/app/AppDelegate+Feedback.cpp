@@ -1,8 +1,8 @@
 // The feedback kit's reply check ends here: new replies are added to the count that the
 // about screen shows as a badge.
 #include "AppDelegate.h"
-#include "platform/NotificationCenter.h"
-#include "platform/UserDefaults.h"
+#include "platform/notify/NotificationCenter.h"
+#include "platform/settings/UserDefaults.h"
 #include "settings/SettingsKeys.h"
 
 void AppDelegate::umCheck(const platform::Notification& notification) {

@@ -11,11 +11,11 @@
 #include "kits/SocialShareKit.h"
 #include "kits/UsageAnalytics.h"
 #include "lunchad/AdFirstLunchDownloader.h"
-#include "platform/Device.h"
-#include "platform/FirstFrame.h"
-#include "platform/NotificationCenter.h"
-#include "platform/UserDefaults.h"
 #include "platform/application/Application.h"
+#include "platform/env/Device.h"
+#include "platform/env/FirstFrame.h"
+#include "platform/notify/NotificationCenter.h"
+#include "platform/settings/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TabBarController.h"
@@ -44,7 +44,15 @@ QString analyticsAppKey() { return QString::fromLatin1(build_settings::Analytics
 
 }  // namespace
 
-AppDelegate::AppDelegate(QObject* parent) : QObject(parent) {}
+AppDelegate::AppDelegate(QObject* parent) : QObject(parent) {
+  // The application object reaches the push client only through the shell.
+  kits::PushNotificationClient& push = kits::PushNotificationClient::sharedInstance();
+  push.setDeviceTokenHandler([](const QByteArray& token) {
+    Application::sharedApplication().didRegisterForRemoteNotificationsWithDeviceToken(token);
+  });
+  push.setRemoteNotificationHandler(
+      [](const QVariantMap& userInfo) { Application::sharedApplication().didReceiveRemoteNotification(userInfo); });
+}
 
 AppDelegate::~AppDelegate() {
   Application::sharedApplication().resignDelegate(this);

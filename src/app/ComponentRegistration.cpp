@@ -6,10 +6,10 @@
 #include "kits/AnalyticsTracker.h"
 #include "kits/TrackerHit.h"
 #include "kits/UsageAnalytics.h"
-#include "platform/Dispatch.h"
-#include "platform/LookedUpComponents.h"
-#include "platform/Registry.h"
-#include "platform/StoreProductViewController.h"
+#include "maker/LookedUpComponents.h"
+#include "platform/env/Dispatch.h"
+#include "platform/env/Registry.h"
+#include "platform/handoff/StoreProductViewController.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/StoreProductSheet.h"
 #include "promotion/MyLib_Secret.h"
@@ -63,18 +63,15 @@ class Scrambler : public platform::ScramblerComponent {
 class AlertPresenter : public platform::AlertPresenterComponent {
  public:
   void displayAlert(const QString& title, const QString& message, const QString& buttonTitle) override {
-    platform::Dispatch::mainAsync([title, message, buttonTitle] {
-      (new ui::AlertView(title, message, nullptr, buttonTitle))->show();
-    });
+    platform::Dispatch::mainAsync(
+        [title, message, buttonTitle] { (new ui::AlertView(title, message, nullptr, buttonTitle))->show(); });
   }
 };
 
 // ZOVGetMAC's shared instance lives for the whole run.
 class Promotion : public platform::PromotionComponent, public platform::PromotionInstance {
  public:
-  std::shared_ptr<platform::PromotionInstance> sendMessage() const override {
-    return std::make_shared<Promotion>();
-  }
+  std::shared_ptr<platform::PromotionInstance> sendMessage() const override { return std::make_shared<Promotion>(); }
   void LunchADGotoDownLoad(const QString& appId, const QString& url) override {
     ZOVGetMAC::sendMessage().LunchADGotoDownLoad(appId, url);
   }
@@ -89,7 +86,8 @@ void registerLookedUpComponents() {
   registry.registerInstance<platform::UsageAnalyticsComponent>(names::kUsageAnalytics,
                                                                std::make_shared<UsageAnalyticsClient>());
   registry.registerInstance<platform::ScramblerComponent>(names::kMyLibSecret, std::make_shared<Scrambler>());
-  registry.registerInstance<platform::AlertPresenterComponent>(names::kAlertPresenter, std::make_shared<AlertPresenter>());
+  registry.registerInstance<platform::AlertPresenterComponent>(names::kAlertPresenter,
+                                                               std::make_shared<AlertPresenter>());
   registry.registerInstance<platform::PromotionComponent>(names::kZOVGetMAC, std::make_shared<Promotion>());
 }
 

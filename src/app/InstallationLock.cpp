@@ -10,7 +10,7 @@
 #include <cstring>
 #include <optional>
 
-#include "platform/Paths.h"
+#include "platform/env/Paths.h"
 
 namespace {
 

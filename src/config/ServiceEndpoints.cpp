@@ -3,7 +3,7 @@
 #include <QUrl>
 
 #include "BuildSettings.h"
-#include "platform/Environment.h"
+#include "platform/env/Environment.h"
 
 namespace {
 
@@ -35,7 +35,9 @@ QString ServiceEndpoints::recordServiceBase() {
   return setting("NIVORA_RECORD_SERVICE_BASE", build_settings::RecordServiceBase);
 }
 
-QString ServiceEndpoints::apiServiceBase() { return setting("NIVORA_API_SERVICE_BASE", build_settings::ApiServiceBase); }
+QString ServiceEndpoints::apiServiceBase() {
+  return setting("NIVORA_API_SERVICE_BASE", build_settings::ApiServiceBase);
+}
 
 QString ServiceEndpoints::adServiceBase() { return setting("NIVORA_AD_SERVICE_BASE", build_settings::AdServiceBase); }
 
@@ -56,11 +58,13 @@ QString ServiceEndpoints::shortVersion() { return QString::fromUtf8(build_settin
 QString ServiceEndpoints::registerPhoneNum(const QString& appid, const QString& version, const QString& appleAdId,
                                            const QString& deviceToken, const QString& phoneNum) {
   return recordServiceBase() +
-         fill(QStringLiteral("/missedcalls/RegisterPhoneNum.html?appid=%@&version=%@&appleAdId=%@&deviceToken=%@&PhoneNum=%@"),
+         fill(QStringLiteral(
+                  "/missedcalls/RegisterPhoneNum.html?appid=%@&version=%@&appleAdId=%@&deviceToken=%@&PhoneNum=%@"),
               {appid, version, appleAdId, deviceToken, phoneNum});
 }
 
-QString ServiceEndpoints::missedCallsPage(int page, const QString& key, const QString& clientId, const QString& version) {
+QString ServiceEndpoints::missedCallsPage(int page, const QString& key, const QString& clientId,
+                                          const QString& version) {
   return recordServiceBase() + fill(QStringLiteral("/missedcalls/%@-20.html?key=%@&clientId=%@&version=%@"),
                                     {QString::number(page), key, clientId, version});
 }
@@ -77,8 +81,10 @@ QString ServiceEndpoints::configParam(const QString& appid, const QString& versi
 
 QString ServiceEndpoints::hitAndDownLoad(const QString& apiHost, const QString& advertisedId, const QString& appid,
                                          const QString& version, const QString& omid, const QString& appleAdId) {
-  return fill(QStringLiteral("http://%@/DynamicCDN/HitAndDownLoad/2-1-%@.html?appid=%@&version=%@&mid=&omid=%@&MacCode=&AppleAdId=%@"),
-              {apiHost, advertisedId, appid, version, omid, appleAdId});
+  return fill(
+      QStringLiteral(
+          "http://%@/DynamicCDN/HitAndDownLoad/2-1-%@.html?appid=%@&version=%@&mid=&omid=%@&MacCode=&AppleAdId=%@"),
+      {apiHost, advertisedId, appid, version, omid, appleAdId});
 }
 
 QString ServiceEndpoints::storeLookup(const QString& storeId) {

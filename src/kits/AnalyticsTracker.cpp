@@ -5,12 +5,12 @@
 #include <exception>
 
 #include "config/ServiceEndpoints.h"
-#include "platform/BackgroundReports.h"
-#include "platform/DelayedPerform.h"
-#include "platform/Device.h"
-#include "platform/Dispatch.h"
-#include "platform/Http.h"
-#include "platform/Log.h"
+#include "platform/env/BackgroundReports.h"
+#include "platform/env/DelayedPerform.h"
+#include "platform/env/Device.h"
+#include "platform/env/Dispatch.h"
+#include "platform/env/Http.h"
+#include "platform/env/Log.h"
 
 namespace kits {
 namespace {

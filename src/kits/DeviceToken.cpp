@@ -3,9 +3,9 @@
 #include <QRandomGenerator>
 #include <mutex>
 
-#include "platform/KeptFile.h"
-#include "platform/Log.h"
-#include "platform/Paths.h"
+#include "platform/env/KeptFile.h"
+#include "platform/env/Log.h"
+#include "platform/env/Paths.h"
 
 namespace kits {
 namespace {
@@ -16,7 +16,8 @@ bool isTokenText(const QString& text) {
   const QByteArray hex = text.toLatin1();
   const QByteArray token = QByteArray::fromHex(hex);
   // fromHex skips what is not a hex digit; a damaged file must not yield a short token.
-  return text.size() == 2 * DeviceToken::kLength && token.size() == DeviceToken::kLength && token.toHex() == hex.toLower();
+  return text.size() == 2 * DeviceToken::kLength && token.size() == DeviceToken::kLength &&
+         token.toHex() == hex.toLower();
 }
 
 QByteArray newToken() {
@@ -32,7 +33,8 @@ QByteArray DeviceToken::installationToken() {
   std::lock_guard lock(mutex);
   const QString path = tokenFile();
   bool saved = false;
-  const QString hex = platform::keptText(path, isTokenText, [] { return QString::fromLatin1(newToken().toHex()); }, &saved);
+  const QString hex = platform::keptText(
+      path, isTokenText, [] { return QString::fromLatin1(newToken().toHex()); }, &saved);
   if (!saved) platform::log(QStringLiteral("DeviceToken: could not keep the device token in %1").arg(path));
   return QByteArray::fromHex(hex.toLatin1());
 }

@@ -11,9 +11,9 @@
 #include <QUuid>
 #include <optional>
 
-#include "platform/KeptFile.h"
-#include "platform/Log.h"
-#include "platform/Paths.h"
+#include "platform/env/KeptFile.h"
+#include "platform/env/Log.h"
+#include "platform/env/Paths.h"
 
 namespace kits {
 namespace {

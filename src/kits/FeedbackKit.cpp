@@ -3,10 +3,10 @@
 #include <QVariantList>
 
 #include "FeedbackService.h"
-#include "platform/Device.h"
-#include "platform/Dispatch.h"
-#include "platform/Environment.h"
-#include "platform/NotificationCenter.h"
+#include "platform/env/Device.h"
+#include "platform/env/Dispatch.h"
+#include "platform/env/Environment.h"
+#include "platform/notify/NotificationCenter.h"
 
 namespace kits {
 

@@ -6,7 +6,7 @@
 
 #include "FeedbackConversation.h"
 #include "FeedbackMessage.h"
-#include "platform/OperationQueue.h"
+#include "platform/env/OperationQueue.h"
 
 namespace kits {
 

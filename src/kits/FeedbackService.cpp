@@ -7,10 +7,10 @@
 
 #include "FeedbackConversation.h"
 #include "config/ServiceEndpoints.h"
-#include "platform/Http.h"
-#include "platform/Json.h"
-#include "platform/Log.h"
-#include "platform/ServiceAnswer.h"
+#include "maker/ServiceAnswer.h"
+#include "platform/env/Http.h"
+#include "platform/env/Log.h"
+#include "platform/net/Json.h"
 
 namespace kits {
 namespace {
@@ -70,7 +70,8 @@ std::optional<FeedbackMessage> replyOf(const nlohmann::json& entry) {
   reply.author = FeedbackMessage::Author::Support;
   reply.text = QString::fromStdString(text->get<std::string>());
   const auto time = entry.find("time");
-  if (time != entry.end()) reply.time = FeedbackService::localReplyTime(platform::json::stringValue(*time).value_or(QString()));
+  if (time != entry.end())
+    reply.time = FeedbackService::localReplyTime(platform::json::stringValue(*time).value_or(QString()));
   return reply;
 }
 
@@ -81,7 +82,8 @@ FeedbackService::PostOutcome FeedbackService::postMessage(const QString& appKey,
   platform::HttpRequest request;
   request.method = QStringLiteral("POST");
   request.url = messagesUrl();
-  const nlohmann::json body{{"appkey", appKey.toStdString()}, {"user", user.toStdString()}, {"text", text.toStdString()}};
+  const nlohmann::json body{
+      {"appkey", appKey.toStdString()}, {"user", user.toStdString()}, {"text", text.toStdString()}};
   request.body = QByteArray::fromStdString(body.dump());
   request.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json; charset=utf-8")));
   request.timeoutSeconds = kTimeoutSeconds;
@@ -96,7 +98,7 @@ FeedbackService::PostOutcome FeedbackService::postMessage(const QString& appKey,
 }
 
 std::optional<QList<FeedbackMessage>> FeedbackService::fetchReplies(const QString& appKey, const QString& user,
-                                                                     qint64 afterId) {
+                                                                    qint64 afterId) {
   platform::HttpRequest request;
   request.url = conversationUrl(appKey, user, afterId);
   request.timeoutSeconds = kTimeoutSeconds;

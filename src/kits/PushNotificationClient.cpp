@@ -2,8 +2,8 @@
 
 #include "DeviceToken.h"
 #include "KeyMask.h"
-#include "platform/Dispatch.h"
-#include "platform/Log.h"
+#include "platform/env/Dispatch.h"
+#include "platform/env/Log.h"
 
 namespace kits {
 namespace {
@@ -16,7 +16,8 @@ class LogSink : public PushNotificationClient::Sink {
       platform::log(QStringLiteral("PushNotificationClient: device token of %1 bytes").arg(deviceToken.size()));
   }
   void remoteNotificationReceived(const QVariantMap&) override {
-    if (client_.record().logEnabled) platform::log(QStringLiteral("PushNotificationClient: remote notification received"));
+    if (client_.record().logEnabled)
+      platform::log(QStringLiteral("PushNotificationClient: remote notification received"));
   }
 
  private:

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "KeyMask.h"
-#include "platform/Log.h"
+#include "platform/env/Log.h"
 
 namespace kits {
 
@@ -22,8 +22,8 @@ void SocialShareKit::setAppKey(const QString& appKey) {
 void SocialShareKit::setWXAppId(const QString& appId, const QString& appSecret, const QString& url) {
   wechat_ = {appId, appSecret, url};
   if (logEnabled_)
-    platform::log(QStringLiteral("SocialShareKit: WeChat handler %1, secret %2, link %3")
-                      .arg(appId, maskedKey(appSecret), url));
+    platform::log(
+        QStringLiteral("SocialShareKit: WeChat handler %1, secret %2, link %3").arg(appId, maskedKey(appSecret), url));
 }
 
 void SocialShareKit::setQQWithAppId(const QString& appId, const QString& appKey, const QString& url) {
@@ -36,7 +36,8 @@ void SocialShareKit::noteHandOff(const QString& target) { pendingHandOff_ = targ
 
 QString SocialShareKit::applicationDidBecomeActive() {
   const QString ended = std::exchange(pendingHandOff_, QString());
-  if (!ended.isEmpty() && logEnabled_) platform::log(QStringLiteral("SocialShareKit: back from sharing to %1").arg(ended));
+  if (!ended.isEmpty() && logEnabled_)
+    platform::log(QStringLiteral("SocialShareKit: back from sharing to %1").arg(ended));
   return ended;
 }
 

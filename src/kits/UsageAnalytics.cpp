@@ -1,8 +1,8 @@
 #include "UsageAnalytics.h"
 
 #include "KeyMask.h"
-#include "platform/Device.h"
-#include "platform/Log.h"
+#include "platform/env/Device.h"
+#include "platform/env/Log.h"
 
 namespace kits {
 namespace {

@@ -2,10 +2,10 @@
 // application, and the end that removes the view and tells the host.
 #include "AdFirstLunchDownloader.h"
 
-#include "platform/DelayedPerform.h"
-#include "platform/Log.h"
-#include "platform/NotificationCenter.h"
-#include "platform/Registry.h"
+#include "platform/env/DelayedPerform.h"
+#include "platform/env/Log.h"
+#include "platform/env/Registry.h"
+#include "platform/notify/NotificationCenter.h"
 #include "platform/ui/FadeTransition.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"

@@ -2,8 +2,8 @@
 // and the usage-analytics client when the application has them.
 #include "AdFirstLunchDownloader.h"
 
-#include "platform/Log.h"
-#include "platform/Registry.h"
+#include "platform/env/Log.h"
+#include "platform/env/Registry.h"
 #include "tracking/MeasurementProtocolHit.h"
 #include "tracking/MeasurementProtocolSender.h"
 

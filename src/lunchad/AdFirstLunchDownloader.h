@@ -11,7 +11,7 @@
 #include <stdexcept>
 
 #include "LaunchAdAnswer.h"
-#include "platform/LookedUpComponents.h"
+#include "maker/LookedUpComponents.h"
 #include "platform/ui/Button.h"
 
 namespace ui {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Json.h"
+#include "platform/net/Json.h"
 
 namespace launchad {
 namespace {

@@ -4,9 +4,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include "platform/Http.h"
-#include "platform/Log.h"
-#include "platform/Paths.h"
+#include "platform/env/Http.h"
+#include "platform/env/Log.h"
+#include "platform/env/Paths.h"
 #include "platform/ui/PictureReader.h"
 #include "platform/ui/Screen.h"
 

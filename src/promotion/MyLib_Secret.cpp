@@ -2,7 +2,7 @@
 
 #include <QStringDecoder>
 
-#include "platform/Device.h"
+#include "platform/env/Device.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include "PromotionLinks.h"
 #include "ZOVGetMAC.h"
-#include "platform/KeyedArchive.h"
-#include "platform/Log.h"
-#include "platform/UserDefaults.h"
+#include "platform/env/Log.h"
+#include "platform/settings/KeyedArchive.h"
+#include "platform/settings/UserDefaults.h"
 
 namespace PendingHitReports {
 

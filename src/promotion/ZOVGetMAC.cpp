@@ -6,14 +6,14 @@
 
 #include "PromotionLinks.h"
 #include "config/ServiceEndpoints.h"
-#include "platform/DelayedPerform.h"
-#include "platform/Device.h"
-#include "platform/Dispatch.h"
-#include "platform/Log.h"
-#include "platform/LookedUpComponents.h"
-#include "platform/NotificationCenter.h"
-#include "platform/Registry.h"
-#include "platform/UrlOpener.h"
+#include "maker/LookedUpComponents.h"
+#include "platform/env/DelayedPerform.h"
+#include "platform/env/Device.h"
+#include "platform/env/Dispatch.h"
+#include "platform/env/Log.h"
+#include "platform/env/Registry.h"
+#include "platform/handoff/UrlOpener.h"
+#include "platform/notify/NotificationCenter.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/StoreProductViewController.h"
+#include "platform/handoff/StoreProductViewController.h"
 
 // Persisted settings of the promotion component.
 // "unpasslist" (text list): store ids whose hit report was not accepted yet, each once, at

@@ -2,9 +2,9 @@
 
 #include "MPNotiWindow.h"
 #include "ZZPushMessage.h"
-#include "platform/Device.h"
-#include "platform/Log.h"
-#include "platform/NotificationCenter.h"
+#include "platform/env/Device.h"
+#include "platform/env/Log.h"
+#include "platform/notify/NotificationCenter.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "ZZAppPushMessage.h"
-#include "platform/DelayedPerform.h"
+#include "platform/env/DelayedPerform.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollViewDelegate.h"

@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QtMath>
 
-#include "platform/NotificationCenter.h"
+#include "platform/notify/NotificationCenter.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"

@@ -3,10 +3,10 @@
 #include <QFileInfo>
 #include <functional>
 
-#include "platform/Environment.h"
-#include "platform/Log.h"
-#include "platform/Paths.h"
-#include "platform/SqliteDatabase.h"
+#include "platform/env/Environment.h"
+#include "platform/env/Log.h"
+#include "platform/env/Paths.h"
+#include "platform/store/SqliteDatabase.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "PushMessage.h"
 #include "ZZPushMessage.h"
 #include "config/ServiceEndpoints.h"
-#include "platform/BackgroundReports.h"
-#include "platform/Device.h"
-#include "platform/Http.h"
-#include "platform/Log.h"
+#include "platform/env/BackgroundReports.h"
+#include "platform/env/Device.h"
+#include "platform/env/Http.h"
+#include "platform/env/Log.h"
 
 namespace {
 

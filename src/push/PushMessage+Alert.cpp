@@ -3,8 +3,8 @@
 
 #include "PushMessage.h"
 #include "ZZPushMessage.h"
-#include "platform/Dispatch.h"
-#include "platform/NotificationCenter.h"
+#include "platform/env/Dispatch.h"
+#include "platform/notify/NotificationCenter.h"
 #include "platform/ui/AlertView.h"
 
 using namespace push_reports;

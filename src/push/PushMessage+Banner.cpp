@@ -6,10 +6,10 @@
 #include "MPNotiWindow.h"
 #include "PushMessage.h"
 #include "ZZPushMessage.h"
-#include "platform/Dispatch.h"
-#include "platform/Http.h"
-#include "platform/Log.h"
-#include "platform/QuitGuard.h"
+#include "platform/env/Dispatch.h"
+#include "platform/env/Http.h"
+#include "platform/env/Log.h"
+#include "platform/env/QuitGuard.h"
 #include "platform/ui/PictureReader.h"
 
 void PushMessage::showMessageCenter(const ZZAppPushMessage& message) {

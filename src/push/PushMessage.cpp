@@ -10,9 +10,9 @@
 
 #include "PushSelection.h"
 #include "config/ServiceEndpoints.h"
-#include "platform/Http.h"
-#include "platform/Json.h"
-#include "platform/Log.h"
+#include "platform/env/Http.h"
+#include "platform/env/Log.h"
+#include "platform/net/Json.h"
 
 namespace {
 

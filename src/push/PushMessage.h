@@ -11,7 +11,7 @@
 
 #include "PushDataManager.h"
 #include "ZZAppPushMessage.h"
-#include "platform/OperationQueue.h"
+#include "platform/env/OperationQueue.h"
 #include "platform/ui/AlertViewDelegate.h"
 
 class MPNotiWindow;

@@ -1,6 +1,6 @@
 #include "PushSelection.h"
 
-#include "platform/Json.h"
+#include "platform/net/Json.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "ZZAppPushMessage.h"
 
-#include "platform/KeyedArchive.h"
+#include "platform/settings/KeyedArchive.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include "ZZAppPushMessage.h"
 
-#include "platform/Device.h"
-#include "platform/Log.h"
-#include "platform/LookedUpComponents.h"
-#include "platform/Registry.h"
+#include "maker/LookedUpComponents.h"
+#include "platform/env/Device.h"
+#include "platform/env/Log.h"
+#include "platform/env/Registry.h"
 #include "tracking/MeasurementProtocolHit.h"
 #include "tracking/MeasurementProtocolSender.h"
 

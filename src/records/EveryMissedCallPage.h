@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "MissedCallPage.h"
-#include "platform/Http.h"
-#include "platform/ObjectStoreError.h"
+#include "platform/env/Http.h"
+#include "platform/store/ObjectStoreError.h"
 
 namespace MissedCallPage {
 

@@ -3,8 +3,8 @@
 #include <QString>
 #include <cmath>
 
-#include "platform/Json.h"
-#include "platform/ServiceAnswer.h"
+#include "maker/ServiceAnswer.h"
+#include "platform/net/Json.h"
 
 namespace MissedCallPage {
 namespace {

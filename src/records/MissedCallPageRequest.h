@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "platform/Http.h"
+#include "platform/env/Http.h"
 
 namespace MissedCallPage {
 

@@ -2,8 +2,8 @@
 
 #include "PersistentStoreStack.h"
 #include "RecordList.h"
-#include "platform/Json.h"
-#include "platform/Log.h"
+#include "platform/env/Log.h"
+#include "platform/net/Json.h"
 #include "toolObject.h"
 
 namespace {
@@ -20,7 +20,8 @@ bool saveOrReport(platform::ObjectContext& context) {
 }
 
 // A listing's fetch and the save that follows it; nothing when either fails.
-std::optional<platform::FetchedObjects> fetchListing(platform::ObjectContext& store, const platform::FetchRequest& request) {
+std::optional<platform::FetchedObjects> fetchListing(platform::ObjectContext& store,
+                                                     const platform::FetchRequest& request) {
   platform::ObjectStoreError error;
   auto found = store.executeFetchRequest(request, &error);
   if (!found) {
@@ -38,12 +39,16 @@ platform::ObjectStoreError noStore() {
                                                                     QStringLiteral("The record store is not open."));
 }
 
-platform::Predicate ownedBy(const QString& owner) { return platform::Predicate::where(RecordList::userPhoneNum, owner); }
+platform::Predicate ownedBy(const QString& owner) {
+  return platform::Predicate::where(RecordList::userPhoneNum, owner);
+}
 
 // Why an item is refused, or nothing.
 std::optional<QString> refusal(const QString& caller, const std::optional<QString>& rawTime) {
   if (caller.size() > NivoraCoerData::kLongestCaller)
-    return QStringLiteral("its caller is %1 characters long (at most %2)").arg(caller.size()).arg(NivoraCoerData::kLongestCaller);
+    return QStringLiteral("its caller is %1 characters long (at most %2)")
+        .arg(caller.size())
+        .arg(NivoraCoerData::kLongestCaller);
   if (rawTime && rawTime->size() > NivoraCoerData::kLongestCallTime)
     return QStringLiteral("its call time is %1 characters long (at most %2)")
         .arg(rawTime->size())
@@ -124,9 +129,10 @@ bool NivoraCoerData::InsertMyRecord(const nlohmann::json& items, const QString& 
 }
 
 platform::ObjectRef NivoraCoerData::findFirst(const QString& entity, const QString& owner,
-                                              const std::optional<QString>& keys1, const std::optional<QString>& values1,
-                                              const std::optional<QString>& keys2, const std::optional<QString>& values2,
-                                              bool* failed) {
+                                              const std::optional<QString>& keys1,
+                                              const std::optional<QString>& values1,
+                                              const std::optional<QString>& keys2,
+                                              const std::optional<QString>& values2, bool* failed) {
   platform::ObjectContext* store = context();
   if (!store) {
     *failed = true;
@@ -168,23 +174,30 @@ platform::ObjectRef NivoraCoerData::queryASingle(const QString& entity, const QS
   return findFirst(entity, LogInPhoneNumber, keys1, values1, keys2, values2, &failed);
 }
 
-std::optional<platform::FetchedObjects> NivoraCoerData::searchAllCollectionWithEntity(
-    const QString& entity, const QString& logInPhoneNumber, const QString& andKey, bool ascend) {
+std::optional<platform::FetchedObjects> NivoraCoerData::searchAllCollectionWithEntity(const QString& entity,
+                                                                                      const QString& logInPhoneNumber,
+                                                                                      const QString& andKey,
+                                                                                      bool ascend) {
   platform::ObjectContext* store = context();
   if (!store) return std::nullopt;
-  const platform::FetchRequest request{entity, ownedBy(logInPhoneNumber).andWhere(RecordList::deleteAgo, RecordList::live),
+  const platform::FetchRequest request{entity,
+                                       ownedBy(logInPhoneNumber).andWhere(RecordList::deleteAgo, RecordList::live),
                                        platform::SortDescriptor{andKey, ascend}, kListingBatchSize};
   return fetchListing(*store, request);
 }
 
-std::optional<platform::FetchedObjects> NivoraCoerData::searchAllCollectionWithEntity(
-    const QString& entity, const QString& logInPhoneNumber, const QString& andKey, bool ascend, const QStringList& callers) {
+std::optional<platform::FetchedObjects> NivoraCoerData::searchAllCollectionWithEntity(const QString& entity,
+                                                                                      const QString& logInPhoneNumber,
+                                                                                      const QString& andKey,
+                                                                                      bool ascend,
+                                                                                      const QStringList& callers) {
   platform::ObjectContext* store = context();
   if (!store) return std::nullopt;
-  const platform::FetchRequest request{
-      entity,
-      ownedBy(logInPhoneNumber).andWhere(RecordList::deleteAgo, RecordList::live).andWhereIn(RecordList::mainCallKey, callers),
-      platform::SortDescriptor{andKey, ascend}, kListingBatchSize};
+  const platform::FetchRequest request{entity,
+                                       ownedBy(logInPhoneNumber)
+                                           .andWhere(RecordList::deleteAgo, RecordList::live)
+                                           .andWhereIn(RecordList::mainCallKey, callers),
+                                       platform::SortDescriptor{andKey, ascend}, kListingBatchSize};
   return fetchListing(*store, request);
 }
 
@@ -192,7 +205,8 @@ std::optional<QStringList> NivoraCoerData::liveCallers(const QString& logInPhone
   platform::ObjectContext* store = context();
   // A values fetch reads the store as saved.
   if (!store || !saveOrReport(*store)) return std::nullopt;
-  platform::FetchRequest request{RecordList::entityName, ownedBy(logInPhoneNumber).andWhere(RecordList::deleteAgo, RecordList::live)};
+  platform::FetchRequest request{RecordList::entityName,
+                                 ownedBy(logInPhoneNumber).andWhere(RecordList::deleteAgo, RecordList::live)};
   request.propertiesToFetch = {RecordList::mainCallKey};
   request.returnsDistinctResults = true;
   platform::ObjectStoreError error;
@@ -211,7 +225,8 @@ std::optional<std::vector<NivoraCoerData::CallSummary>> NivoraCoerData::liveCall
     const QString& logInPhoneNumber, const std::optional<QStringList>& callers) {
   platform::ObjectContext* store = context();
   if (!store || !saveOrReport(*store)) return std::nullopt;
-  platform::FetchRequest request{RecordList::entityName, ownedBy(logInPhoneNumber).andWhere(RecordList::deleteAgo, RecordList::live),
+  platform::FetchRequest request{RecordList::entityName,
+                                 ownedBy(logInPhoneNumber).andWhere(RecordList::deleteAgo, RecordList::live),
                                  platform::SortDescriptor{RecordList::inserNum, false}};
   if (callers) request.predicate.andWhereIn(RecordList::mainCallKey, *callers);
   request.propertiesToFetch = {RecordList::mainCallKey, RecordList::inserNum};
@@ -274,7 +289,8 @@ bool NivoraCoerData::deleteEntityAllData(const QString& entity, const QString& L
   platform::ObjectContext* store = context();
   if (!store) return false;
   platform::ObjectStoreError error;
-  const auto found = store->executeFetchRequest(platform::FetchRequest{entity, ownedBy(LogInPhoneNumber), std::nullopt}, &error);
+  const auto found =
+      store->executeFetchRequest(platform::FetchRequest{entity, ownedBy(LogInPhoneNumber), std::nullopt}, &error);
   if (found)
     for (const platform::ObjectRef& record : *found) store->deleteObject(record);
   if (store->save(&error)) return true;

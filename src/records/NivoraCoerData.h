@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/FetchedObjects.h"
-#include "platform/ManagedObject.h"
+#include "platform/store/FetchedObjects.h"
+#include "platform/store/ManagedObject.h"
 
 // The record store's facade: merges downloaded calls without duplicates, looks records up,
 // lists an owner's live records, marks one deleted (a tombstone that keeps it from coming
@@ -72,8 +72,8 @@ class NivoraCoerData {
   // at a time as they are first asked for; nothing when the fetch or the save that follows
   // it fails.
   std::optional<platform::FetchedObjects> searchAllCollectionWithEntity(const QString& entity,
-                                                                                const QString& logInPhoneNumber,
-                                                                                const QString& andKey, bool ascend);
+                                                                        const QString& logInPhoneNumber,
+                                                                        const QString& andKey, bool ascend);
 
   // The same, limited to the records whose caller (mainCallKey) is one of `callers`.
   std::optional<platform::FetchedObjects> searchAllCollectionWithEntity(const QString& entity,

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <mutex>
 
-#include "platform/Environment.h"
-#include "platform/Log.h"
-#include "platform/Paths.h"
+#include "platform/env/Environment.h"
+#include "platform/env/Log.h"
+#include "platform/env/Paths.h"
 
 namespace {
 

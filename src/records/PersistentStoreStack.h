@@ -6,15 +6,15 @@
 #include <memory>
 #include <optional>
 
-#include "platform/ObjectContext.h"
-#include "platform/ObjectModel.h"
-#include "platform/ObjectStoreCoordinator.h"
-#include "platform/ObjectStoreError.h"
+#include "platform/store/ObjectContext.h"
+#include "platform/store/ObjectModel.h"
+#include "platform/store/ObjectStoreCoordinator.h"
+#include "platform/store/ObjectStoreError.h"
 
 // What became of the store file when the stack opened it.
 struct StoreCondition {
   enum class State {
-    Sound,        // read and written as usual
+    Sound,  // read and written as usual
     // The file could not be used (damaged, not a database, another program's or model's):
     // it was moved to setAsidePath, untouched, and a new store started in its place.
     SetAside,

@@ -5,9 +5,9 @@
 #include "MissedCallPage.h"
 #include "MissedCallPageRequest.h"
 #include "NivoraCoerData.h"
-#include "platform/Dispatch.h"
-#include "platform/Http.h"
-#include "platform/OperationQueue.h"
+#include "platform/env/Dispatch.h"
+#include "platform/env/Http.h"
+#include "platform/env/OperationQueue.h"
 
 std::shared_ptr<RecordDownload> RecordDownload::create(Events events) {
   return std::shared_ptr<RecordDownload>(new RecordDownload(std::move(events)));

@@ -14,8 +14,8 @@
 #include <memory>
 
 #include "DeviceZone.h"
-#include "platform/Environment.h"
-#include "platform/Log.h"
+#include "platform/env/Environment.h"
+#include "platform/env/Log.h"
 
 namespace {
 
@@ -32,7 +32,8 @@ std::unique_ptr<icu::TimeZone> serviceZone() {
 
 bool succeeded(UErrorCode status, const char* what) {
   if (U_SUCCESS(status)) return true;
-  platform::log(QStringLiteral("toolObject: %1 failed: %2").arg(QLatin1String(what), QLatin1String(u_errorName(status))));
+  platform::log(
+      QStringLiteral("toolObject: %1 failed: %2").arg(QLatin1String(what), QLatin1String(u_errorName(status))));
   return false;
 }
 
@@ -51,8 +52,9 @@ std::unique_ptr<icu::SimpleDateFormat> makeCallTimeFormat() {
   if (!succeeded(status, "call-time format")) return nullptr;
   format->adoptTimeZone(serviceZone().release());
   format->setLenient(false);
-  for (UDateFormatBooleanAttribute attribute : {UDAT_PARSE_ALLOW_WHITESPACE, UDAT_PARSE_ALLOW_NUMERIC,
-                                                UDAT_PARSE_PARTIAL_LITERAL_MATCH, UDAT_PARSE_MULTIPLE_PATTERNS_FOR_MATCH})
+  for (UDateFormatBooleanAttribute attribute :
+       {UDAT_PARSE_ALLOW_WHITESPACE, UDAT_PARSE_ALLOW_NUMERIC, UDAT_PARSE_PARTIAL_LITERAL_MATCH,
+        UDAT_PARSE_MULTIPLE_PATTERNS_FOR_MATCH})
     format->setBooleanAttribute(attribute, false, status);
   if (!succeeded(status, "call-time format attributes")) return nullptr;
   return format;
@@ -60,7 +62,8 @@ std::unique_ptr<icu::SimpleDateFormat> makeCallTimeFormat() {
 
 std::unique_ptr<icu::Calendar> makeServiceCalendar(const char* locale) {
   UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(serviceZone().release(), icu::Locale(locale), status));
+  std::unique_ptr<icu::Calendar> calendar(
+      icu::Calendar::createInstance(serviceZone().release(), icu::Locale(locale), status));
   if (!succeeded(status, locale)) return nullptr;
   return calendar;
 }
@@ -95,8 +98,8 @@ struct CallTime {
 // ICU's strict parser takes a single digit in some fields of this pattern and not in
 // others, so the shape is settled here and ICU sees only the padded form.
 std::optional<QString> paddedCallTime(const QString& text) {
-  thread_local const QRegularExpression shape(QStringLiteral(
-      "\\A([0-9]{4})/([0-9]{1,2})/([0-9]{1,2}) ([0-9]{1,2}):([0-9]{1,2}):([0-9]{1,2})\\z"));
+  thread_local const QRegularExpression shape(
+      QStringLiteral("\\A([0-9]{4})/([0-9]{1,2})/([0-9]{1,2}) ([0-9]{1,2}):([0-9]{1,2}):([0-9]{1,2})\\z"));
   const QRegularExpressionMatch match = shape.match(text);
   if (!match.hasMatch()) return std::nullopt;
   QString padded = match.captured(1);
@@ -138,7 +141,8 @@ std::optional<UDate> startOfDay(UDate moment) {
   if (!calendar) return std::nullopt;
   UErrorCode status = U_ZERO_ERROR;
   calendar->setTime(moment, status);
-  for (UCalendarDateFields field : {UCAL_HOUR_OF_DAY, UCAL_MINUTE, UCAL_SECOND, UCAL_MILLISECOND}) calendar->set(field, 0);
+  for (UCalendarDateFields field : {UCAL_HOUR_OF_DAY, UCAL_MINUTE, UCAL_SECOND, UCAL_MILLISECOND})
+    calendar->set(field, 0);
   const UDate start = calendar->getTime(status);
   if (!succeeded(status, "start of day")) return std::nullopt;
   lastStart = start;
@@ -222,8 +226,8 @@ QString toolObject::calculateCallDateStartTime(const QDateTime& start, const QDa
 
 QString toolObject::calculateCallDateLength(const QDateTime& moment) const {
   UErrorCode status = U_ZERO_ERROR;
-  icu::SimpleDateFormat format(UNICODE_STRING_SIMPLE("yyyy-MM-dd HH:mm:ss"), icu::Locale(QLocale().name().toLatin1().constData()),
-                               status);
+  icu::SimpleDateFormat format(UNICODE_STRING_SIMPLE("yyyy-MM-dd HH:mm:ss"),
+                               icu::Locale(QLocale().name().toLatin1().constData()), status);
   if (!succeeded(status, "call-date format")) return QString();
   format.adoptTimeZone(deviceZone(moment).release());
   icu::UnicodeString text;

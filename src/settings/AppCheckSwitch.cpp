@@ -7,14 +7,14 @@
 #include <optional>
 
 #include "config/ServiceEndpoints.h"
-#include "platform/Device.h"
-#include "platform/Environment.h"
-#include "platform/FirstFrame.h"
-#include "platform/Http.h"
-#include "platform/Json.h"
-#include "platform/Log.h"
-#include "platform/QuitGuard.h"
-#include "platform/UserDefaults.h"
+#include "platform/env/Device.h"
+#include "platform/env/Environment.h"
+#include "platform/env/FirstFrame.h"
+#include "platform/env/Http.h"
+#include "platform/env/Log.h"
+#include "platform/env/QuitGuard.h"
+#include "platform/net/Json.h"
+#include "platform/settings/UserDefaults.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "BannerAnswer.h"
 
-#include "platform/Json.h"
-#include "platform/ServiceAnswer.h"
+#include "maker/ServiceAnswer.h"
+#include "platform/net/Json.h"
 
 namespace BannerAnswer {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "platform/SettingValue.h"
+#include "platform/settings/SettingValue.h"
 
 // The settings tab's persisted settings and the shell's notification to it, each declared
 // once. The key texts are what stored settings files hold: never change them.

@@ -2,25 +2,24 @@
 // them on a first start against the demo scenario. A subsystem adds its states by adding
 // rows here (the reach functions may live with its screens); later rows start where the
 // rows before them left the app: on the settings tab, after the guide's refused page.
+#include "BadgeScreenshots.h"
+#include "LaunchAdScreenshots.h"
+#include "PushBannerScreenshots.h"
+#include "PushScreenshots.h"
+#include "RecordsSearchScreenshots.h"
+#include "ScreenshotTour.h"
+#include "SettingsScreenshots.h"
 #include "account/AddressBookPeration.h"
 #include "account/screens/LogInViewController.h"
 #include "account/screens/ShowImageViewController.h"
 #include "app/AddressBookAccessPrompt.h"
 #include "app/AppDelegate.h"
 #include "config/ServiceEndpoints.h"
-#include "BadgeScreenshots.h"
-#include "LaunchAdScreenshots.h"
-#include "PushBannerScreenshots.h"
-#include "PushScreenshots.h"
-#include "RecordsSearchScreenshots.h"
-#include "platform/AddressBookDatabase.h"
-#include "platform/HandsetEnvironment.h"
-#include "platform/Http.h"
-#include "platform/NotificationCenter.h"
-#include "platform/UserDefaults.h"
-#include "push/ZZAppPushMessage.h"
-#include "records/RecordsKeys.h"
-#include "records/screens/RecordViewController.h"
+#include "platform/contacts/AddressBookDatabase.h"
+#include "platform/env/HandsetEnvironment.h"
+#include "platform/env/Http.h"
+#include "platform/notify/NotificationCenter.h"
+#include "platform/settings/UserDefaults.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationBar.h"
@@ -30,10 +29,9 @@
 #include "platform/ui/StoreProductScreen.h"
 #include "platform/ui/SystemVersion.h"
 #include "platform/ui/TabBarController.h"
-#include "platform/UserDefaults.h"
+#include "push/ZZAppPushMessage.h"
+#include "records/RecordsKeys.h"
 #include "records/screens/RecordViewController.h"
-#include "ScreenshotTour.h"
-#include "SettingsScreenshots.h"
 #include "toolClass/CustomUITextField.h"
 
 namespace {
@@ -72,7 +70,9 @@ bool reachRegistration(ScreenshotTour& tour) {
   return true;
 }
 
-bool reachInvalidNumber(ScreenshotTour& tour) { return registerTyped(tour, QStringLiteral("139 1234"), QStringLiteral("手机号码有误")); }
+bool reachInvalidNumber(ScreenshotTour& tour) {
+  return registerTyped(tour, QStringLiteral("139 1234"), QStringLiteral("手机号码有误"));
+}
 
 bool reachOffline(ScreenshotTour& tour) {
   platform::Environment& online = platform::Environment::current();
@@ -91,7 +91,8 @@ bool reachGuide(ScreenshotTour& tour) {
   screen->LogInPhoneNumber()->setText(kDemoNumberAsTyped);
   ScreenshotTour::tap(screen->loginButton());
   if (!guideScreen(tour)) {
-    return tour.fail(QStringLiteral("registration did not succeed (is nivora-services running with the demo scenario?)"));
+    return tour.fail(
+        QStringLiteral("registration did not succeed (is nivora-services running with the demo scenario?)"));
   }
   return true;
 }
@@ -131,9 +132,7 @@ bool reachRecords(ScreenshotTour& tour) {
   // Names in the list come from the contacts, which load in the background.
   if (!tour.waitUntil(serviceContactLoaded)) return tour.fail(QStringLiteral("the contacts did not load"));
   ScreenshotTour::tap(guide->nextButton());
-  if (!tour.waitUntil([] {
-        return !RecordsKeys::lastUpdated.value().isEmpty();
-      })) {
+  if (!tour.waitUntil([] { return !RecordsKeys::lastUpdated.value().isEmpty(); })) {
     return tour.fail(QStringLiteral("the missed calls did not download"));
   }
   tour.pause(0.3);
@@ -231,7 +230,8 @@ bool reachGuideAfterAbout(ScreenshotTour& tour) {
 }
 
 void leaveGuideAfterAbout(ScreenshotTour& tour) {
-  if (ShowImageViewController* guide = guideScreen(tour)) guide->navigationController()->popViewControllerAnimated(false);
+  if (ShowImageViewController* guide = guideScreen(tour))
+    guide->navigationController()->popViewControllerAnimated(false);
   tour.pause(0.1);
 }
 
@@ -268,6 +268,7 @@ QList<ScreenshotStep> screenshotSteps() {
        LaunchAdScreenshots::leaveShownAdOnSmallScreen},
       {QStringLiteral("push-alert"), PushScreenshots::reachAlert, PushScreenshots::leaveAlert},
       {QStringLiteral("records-search"), RecordsSearchScreenshots::reachSearch, RecordsSearchScreenshots::leaveSearch},
-      {QStringLiteral("records-grouped"), RecordsSearchScreenshots::reachGrouped, RecordsSearchScreenshots::leaveGrouped},
+      {QStringLiteral("records-grouped"), RecordsSearchScreenshots::reachGrouped,
+       RecordsSearchScreenshots::leaveGrouped},
   };
 }

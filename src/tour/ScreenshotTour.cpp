@@ -9,9 +9,9 @@
 
 #include "app/AppDelegate.h"
 #include "kits/FeedbackKit.h"
-#include "platform/AddressBookDatabase.h"
-#include "platform/VCard.h"
 #include "platform/application/Application.h"
+#include "platform/contacts/AddressBookDatabase.h"
+#include "platform/contacts/VCard.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/NavigationController.h"

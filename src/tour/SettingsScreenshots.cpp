@@ -3,19 +3,18 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "ScreenshotTour.h"
 #include "app/AppDelegate.h"
 #include "config/ServiceEndpoints.h"
-#include "platform/Http.h"
-#include "platform/UserDefaults.h"
-#include "settings/AppCheckSwitch.h"
+#include "platform/env/Http.h"
+#include "platform/settings/UserDefaults.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Window.h"
-#include "platform/UserDefaults.h"
-#include "ScreenshotTour.h"
+#include "settings/AppCheckSwitch.h"
 #include "settings/screens/BannerAdView.h"
 #include "settings/screens/FeedbackViewController.h"
 #include "settings/screens/ProtocolViewCon.h"
@@ -88,8 +87,10 @@ void forgetSwitchAnswer() {
 }  // namespace
 
 bool reachSettingsSwitchOpen(ScreenshotTour& tour) {
-  if (!tour.app()->isOpen()) return tour.fail(QStringLiteral("the remote switch is closed (the demo scenario opens it)"));
-  if (!showTab<SettingViewController>(tour, kSettingsTab)) return tour.fail(QStringLiteral("the settings tab is not shown"));
+  if (!tour.app()->isOpen())
+    return tour.fail(QStringLiteral("the remote switch is closed (the demo scenario opens it)"));
+  if (!showTab<SettingViewController>(tour, kSettingsTab))
+    return tour.fail(QStringLiteral("the settings tab is not shown"));
   return true;
 }
 
@@ -107,7 +108,8 @@ bool reachShareSheet(ScreenshotTour& tour) {
   if (!about || !selectRowTitled(about, QStringLiteral("分享好友"))) {
     return tour.fail(QStringLiteral("the about tab offers no sharing"));
   }
-  if (!tour.app()->window()->findChild<SocialShareSheet*>()) return tour.fail(QStringLiteral("the share sheet did not open"));
+  if (!tour.app()->window()->findChild<SocialShareSheet*>())
+    return tour.fail(QStringLiteral("the share sheet did not open"));
   return true;
 }
 
@@ -118,9 +120,11 @@ void leaveShareSheet(ScreenshotTour& tour) {
 
 bool reachAgreement(ScreenshotTour& tour) {
   auto* about = qobject_cast<RespectViewController*>(tour.topViewController());
-  if (!about || !selectRowTitled(about, QStringLiteral("用户协议"))) return tour.fail(QStringLiteral("the about tab is not shown"));
+  if (!about || !selectRowTitled(about, QStringLiteral("用户协议")))
+    return tour.fail(QStringLiteral("the about tab is not shown"));
   tour.pause(0.1);
-  if (!qobject_cast<ProtocolViewCon*>(tour.topViewController())) return tour.fail(QStringLiteral("the agreement did not open"));
+  if (!qobject_cast<ProtocolViewCon*>(tour.topViewController()))
+    return tour.fail(QStringLiteral("the agreement did not open"));
   return true;
 }
 
@@ -131,7 +135,8 @@ void leaveAgreement(ScreenshotTour& tour) {
 
 bool reachFeedback(ScreenshotTour& tour) {
   auto* about = qobject_cast<RespectViewController*>(tour.topViewController());
-  if (!about || !selectRowTitled(about, QStringLiteral("意见反馈"))) return tour.fail(QStringLiteral("the about tab is not shown"));
+  if (!about || !selectRowTitled(about, QStringLiteral("意见反馈")))
+    return tour.fail(QStringLiteral("the about tab is not shown"));
   FeedbackViewController* feedback = shownConversation(tour);
   if (!feedback) return tour.fail(QStringLiteral("the feedback conversation did not open"));
   if (!tour.waitUntil([feedback] { return !feedback->messages().isEmpty(); })) {

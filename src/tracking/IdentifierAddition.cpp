@@ -1,6 +1,6 @@
 #include "IdentifierAddition.h"
 
-#include "platform/Device.h"
+#include "platform/env/Device.h"
 
 namespace IdentifierAddition {
 

@@ -4,7 +4,7 @@
 #include <QUrl>
 
 #include "BuildSettings.h"
-#include "platform/Device.h"
+#include "platform/env/Device.h"
 
 namespace tracking {
 namespace {
@@ -35,17 +35,23 @@ QByteArray fill(const QString& form, const QStringList& values) {
 }  // namespace
 
 HitSource HitSource::launchAdLibrary() {
-  return {QString::fromLatin1(build_settings::AdLibraryTrackingId), QStringLiteral("开屏广告SDK"), QStringLiteral("1.1")};
+  return {QString::fromLatin1(build_settings::AdLibraryTrackingId), QStringLiteral("开屏广告SDK"),
+          QStringLiteral("1.1")};
 }
 
 HitSource HitSource::pushLibrary() {
-  return {QString::fromLatin1(build_settings::PushLibraryTrackingId), QStringLiteral("内部推送SDK"), QStringLiteral("2.3")};
+  return {QString::fromLatin1(build_settings::PushLibraryTrackingId), QStringLiteral("内部推送SDK"),
+          QStringLiteral("2.3")};
 }
 
 QByteArray MeasurementProtocolHit::event(const HitSource& source, EventTemplate form, const QString& category,
                                          const QString& action, const QString& label, const QString& value) {
-  const QStringList common{source.trackingId,  platform::Device::advertisingIdentifier(), source.applicationName,
-                           source.applicationVersion, category, action};
+  const QStringList common{source.trackingId,
+                           platform::Device::advertisingIdentifier(),
+                           source.applicationName,
+                           source.applicationVersion,
+                           category,
+                           action};
   switch (form) {
     case EventTemplate::LabelAndValue:
       return fill(kEventLabelAndValue, common + QStringList{label, value});

@@ -1,9 +1,9 @@
 #include "MeasurementProtocolSender.h"
 
 #include "config/ServiceEndpoints.h"
-#include "platform/BackgroundReports.h"
-#include "platform/Log.h"
-#include "platform/QuitGuard.h"
+#include "platform/env/BackgroundReports.h"
+#include "platform/env/Log.h"
+#include "platform/env/QuitGuard.h"
 
 namespace tracking {
 namespace {

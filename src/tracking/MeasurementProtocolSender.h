@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <functional>
 
-#include "platform/Http.h"
+#include "platform/env/Http.h"
 
 namespace tracking {
 

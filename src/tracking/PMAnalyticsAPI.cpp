@@ -1,7 +1,7 @@
 #include "PMAnalyticsAPI.h"
 
-#include "platform/Log.h"
-#include "platform/Registry.h"
+#include "platform/env/Log.h"
+#include "platform/env/Registry.h"
 
 namespace {
 
@@ -14,7 +14,8 @@ std::shared_ptr<platform::LookedUpObject> defaultTrackerOfTheKit() {
 
 std::shared_ptr<platform::ScramblerComponent> scrambler() {
   auto found = platform::Registry::shared().lookUp<platform::ScramblerComponent>(names::kMyLibSecret);
-  if (!found) PMAnalyticsAPI::displayAlert(QStringLiteral("获取MyLib_Secret失败"), QStringLiteral("请添加MyLib_Secret.a"));
+  if (!found)
+    PMAnalyticsAPI::displayAlert(QStringLiteral("获取MyLib_Secret失败"), QStringLiteral("请添加MyLib_Secret.a"));
   return found;
 }
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/LookedUpComponents.h"
+#include "maker/LookedUpComponents.h"
 
 // The promotion component's gate to reporting and scrambling. Everything behind it is
 // looked up by name in the platform's Registry: the analytics tracker kit, the

@@ -12,13 +12,13 @@
 #include <thread>
 
 #include "BuildSettings.h"
-#include "platform/AddressBook.h"
-#include "platform/BackgroundThreads.h"
-#include "platform/DelayedPerform.h"
-#include "platform/Dispatch.h"
-#include "platform/Environment.h"
-#include "platform/NotificationCenter.h"
-#include "platform/UserDefaults.h"
+#include "platform/contacts/AddressBook.h"
+#include "platform/env/BackgroundThreads.h"
+#include "platform/env/DelayedPerform.h"
+#include "platform/env/Dispatch.h"
+#include "platform/env/Environment.h"
+#include "platform/notify/NotificationCenter.h"
+#include "platform/settings/UserDefaults.h"
 #include "platform/testing/ManualClock.h"
 #include "support/QtPrinters.h"
 #include "support/TestHome.h"
@@ -69,9 +69,8 @@ class AddressBookPerationTest : public ::testing::Test {
     // The moment moves only when the test advances the clock.
     testing_support::startManualClock(QDateTime(QDate(2014, 10, 20), QTime(12, 0), Qt::UTC));
     auto& center = platform::NotificationCenter::defaultCenter();
-    center.addObserver(this, "AssressBookAuthorizationSuccess", [this](const platform::Notification& n) {
-      answers_.push_back(std::any_cast<bool>(n.object));
-    });
+    center.addObserver(this, "AssressBookAuthorizationSuccess",
+                       [this](const platform::Notification& n) { answers_.push_back(std::any_cast<bool>(n.object)); });
     center.addObserver(this, "LoadOverContactAddressBookPeration", [this](const platform::Notification&) {
       EXPECT_TRUE(platform::Dispatch::isMainThread());
       ++loadsOver_;

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "account/AccountKeys.h"
-#include "platform/HandsetEnvironment.h"
-#include "platform/UserDefaults.h"
+#include "platform/env/HandsetEnvironment.h"
+#include "platform/settings/UserDefaults.h"
 #include "services/Misbehaviours.h"
 #include "services/ReferenceServicesFixture.h"
 #include "support/TestHome.h"

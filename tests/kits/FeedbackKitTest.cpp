@@ -6,13 +6,13 @@
 #include <memory>
 
 #include "EventLoop.h"
-#include "support/QtPrinters.h"
-#include "platform/Device.h"
-#include "platform/Environment.h"
-#include "platform/Http.h"
-#include "platform/NotificationCenter.h"
+#include "platform/env/Device.h"
+#include "platform/env/Environment.h"
+#include "platform/env/HandsetEnvironment.h"
+#include "platform/env/Http.h"
+#include "platform/notify/NotificationCenter.h"
 #include "services/ReferenceServicesFixture.h"
-#include "platform/HandsetEnvironment.h"
+#include "support/QtPrinters.h"
 #include "support/TestHome.h"
 
 // The feedback kit against the reference services' feedback peer, over real HTTP.
@@ -135,9 +135,11 @@ TEST_F(FeedbackKitTest, EachReplyIsReportedByOneCheckOnly) {
   EXPECT_TRUE(check().isEmpty()) << "nothing new: no user info";
   // The replies are part of the conversation the installation keeps.
   QStringList kept;
-  for (const FeedbackMessage& message : kits::FeedbackConversation(kits::FeedbackConversation::defaultFilePath()).messages())
+  for (const FeedbackMessage& message :
+       kits::FeedbackConversation(kits::FeedbackConversation::defaultFilePath()).messages())
     kept << message.text;
-  EXPECT_EQ(kept, (QStringList{QStringLiteral("请检查呼叫转移设置"), QStringLiteral("问题已解决"), QStringLiteral("新版本已发布")}));
+  EXPECT_EQ(kept, (QStringList{QStringLiteral("请检查呼叫转移设置"), QStringLiteral("问题已解决"),
+                               QStringLiteral("新版本已发布")}));
 }
 
 TEST_F(FeedbackKitTest, OverlappingChecksNeverReportAReplyTwice) {
@@ -176,7 +178,7 @@ TEST_F(FeedbackKitTest, TheConversationScreensRefreshTakesRepliesWithoutANotific
 
 struct PostOutcomeCase {
   const char* name;
-  int status;  // the service's answer; 0: the exchange itself fails
+  int status;          // the service's answer; 0: the exchange itself fails
   int transportError;  // with status 0: how it fails
   FeedbackMessage::Delivery expected;
 };
@@ -271,8 +273,8 @@ TEST_F(FeedbackKitTest, AnOversizedAnswerIsAFailedCheckAndLosesNoReply) {
 
 TEST_F(FeedbackKitTest, EveryExchangeAnnouncesItsEnd) {
   int ended = 0;
-  platform::NotificationCenter::defaultCenter().addObserver(
-      &ended, kits::kFeedbackExchangeEndedNotification, [&](const platform::Notification&) { ++ended; });
+  platform::NotificationCenter::defaultCenter().addObserver(&ended, kits::kFeedbackExchangeEndedNotification,
+                                                            [&](const platform::Notification&) { ++ended; });
   kit.checkWithAppkey(kAppKey);
   kit.sendMessage(kAppKey, QStringLiteral("在吗"), {});
   kit.updateReplies(kAppKey, {});

@@ -4,8 +4,8 @@
 #include <QScreen>
 
 #include "lunchad/LaunchAdTest.h"
-#include "platform/HandsetEnvironment.h"
-#include "platform/Registry.h"
+#include "platform/env/HandsetEnvironment.h"
+#include "platform/env/Registry.h"
 #include "platform/testing/ManualClock.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Window.h"

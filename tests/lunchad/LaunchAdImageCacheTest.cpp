@@ -6,7 +6,7 @@
 #include <QImageReader>
 
 #include "lunchad/LaunchAdImageCache.h"
-#include "platform/Paths.h"
+#include "platform/env/Paths.h"
 
 using launchad::LaunchAdImageCache;
 

@@ -3,10 +3,10 @@
 #include <QThreadPool>
 
 #include "config/ServiceEndpoints.h"
-#include "platform/Dispatch.h"
-#include "platform/HandsetEnvironment.h"
-#include "platform/NotificationCenter.h"
-#include "platform/Registry.h"
+#include "platform/env/Dispatch.h"
+#include "platform/env/HandsetEnvironment.h"
+#include "platform/env/Registry.h"
+#include "platform/notify/NotificationCenter.h"
 #include "platform/ui/Window.h"
 #include "support/TestHome.h"
 #include "tracking/MeasurementProtocolHit.h"

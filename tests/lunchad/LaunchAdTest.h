@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "lunchad/AdFirstLunchDownloader.h"
-#include "platform/Environment.h"
-#include "platform/Http.h"
-#include "platform/LookedUpComponents.h"
+#include "maker/LookedUpComponents.h"
+#include "platform/env/Environment.h"
+#include "platform/env/Http.h"
 #include "services/ReferenceServicesFixture.h"
 #include "support/AppDriver.h"
 

@@ -1,18 +1,18 @@
-#include "platform/AddressBook.h"
+#include "platform/contacts/AddressBook.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QDir>
 #include <QSaveFile>
 #include <atomic>
 #include <mutex>
 
-#include "platform/Dispatch.h"
-#include "platform/VCard.h"
+#include "platform/contacts/VCard.h"
+#include "platform/env/Dispatch.h"
 #include "support/QtPrinters.h"
 
 namespace {
@@ -78,9 +78,9 @@ QStringList names(const AddressBook& book) {
 
 struct CallbackRecord {
   std::mutex mutex;
-  int calls = 0;          // guarded by mutex
-  bool offMain = true;    // guarded by mutex
-  QStringList seen;       // guarded by mutex: names the handle showed at the last call
+  int calls = 0;        // guarded by mutex
+  bool offMain = true;  // guarded by mutex
+  QStringList seen;     // guarded by mutex: names the handle showed at the last call
   AddressBook* book = nullptr;
 
   int callCount() {
@@ -145,7 +145,8 @@ TEST(AddressBook, WithoutAnyoneToAskAccessIsRefusedButAskedAgainLater) {
 TEST(AddressBook, ASavedPersonGetsAnIdAndComesBackWithItsLabelledPhonesInOrder) {
   ASSERT_TRUE(requestAccess(true));
   const std::unique_ptr<AddressBook> book = AddressBook::create();
-  const AddressBook::PersonRef service = person("Nivora", {{"激活提醒功能", "**62*02388888888#", {}}, {"关闭提醒功能", "##62#", {}}});
+  const AddressBook::PersonRef service =
+      person("Nivora", {{"激活提醒功能", "**62*02388888888#", {}}, {"关闭提醒功能", "##62#", {}}});
   book->addRecord(service);
   EXPECT_EQ(service->recordID, platform::kABRecordInvalidID);
   ASSERT_TRUE(book->save());

@@ -1,11 +1,11 @@
-#include "platform/BackgroundThreads.h"
+#include "platform/env/BackgroundThreads.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <thread>
 
-#include "platform/Dispatch.h"
+#include "platform/env/Dispatch.h"
 
 using platform::BackgroundThreads;
 using platform::Dispatch;

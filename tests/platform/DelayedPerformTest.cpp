@@ -1,4 +1,4 @@
-#include "platform/DelayedPerform.h"
+#include "platform/env/DelayedPerform.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <atomic>
 #include <memory>
 
-#include "platform/RunLoopThread.h"
+#include "platform/env/RunLoopThread.h"
 #include "platform/testing/ManualClock.h"
 #include "support/QtPrinters.h"
 

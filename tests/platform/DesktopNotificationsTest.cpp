@@ -1,4 +1,4 @@
-#include "platform/DesktopNotifications.h"
+#include "platform/notify/DesktopNotifications.h"
 
 #include <gtest/gtest.h>
 

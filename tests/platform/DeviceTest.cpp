@@ -1,10 +1,10 @@
-#include "platform/Device.h"
+#include "platform/env/Device.h"
 
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
 
-#include "platform/HandsetEnvironment.h"
+#include "platform/env/HandsetEnvironment.h"
 #include "support/TestHome.h"
 
 using platform::Device;
@@ -23,7 +23,8 @@ TEST(Device, SystemVersionReadsAsANumber) {
 
 TEST(Device, IdentifiersHaveTheirFormAndStayStable) {
   const QString advertising = Device::advertisingIdentifier();
-  EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}$")).match(advertising).hasMatch())
+  EXPECT_TRUE(
+      QRegularExpression(QStringLiteral("^[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}$")).match(advertising).hasMatch())
       << advertising.toStdString();
   EXPECT_EQ(Device::advertisingIdentifier(), advertising);
 
@@ -38,6 +39,7 @@ TEST(Device, CrossApplicationIdentifierIsSharedThroughItsFile) {
   testing_support::handset().setCrossApplicationIdentifierFile(file);
   const QString first = Device::crossApplicationIdentifier();
   EXPECT_EQ(Device::crossApplicationIdentifier(), first);
-  testing_support::handset().setCrossApplicationIdentifierFile(testing_support::testHome() + QStringLiteral("/third-device/id"));
+  testing_support::handset().setCrossApplicationIdentifierFile(testing_support::testHome() +
+                                                               QStringLiteral("/third-device/id"));
   EXPECT_NE(Device::crossApplicationIdentifier(), first);
 }

@@ -1,4 +1,4 @@
-#include "platform/Dispatch.h"
+#include "platform/env/Dispatch.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <atomic>
 #include <mutex>
 
-#include "platform/OperationQueue.h"
-#include "platform/RunLoopThread.h"
+#include "platform/env/OperationQueue.h"
+#include "platform/env/RunLoopThread.h"
 
 using platform::Dispatch;
 

@@ -1,4 +1,4 @@
-#include "platform/Environment.h"
+#include "platform/env/Environment.h"
 
 #include <gtest/gtest.h>
 
@@ -6,12 +6,12 @@
 #include <QObject>
 #include <QStringList>
 
-#include "platform/DelayedPerform.h"
-#include "platform/Device.h"
-#include "platform/Dispatch.h"
-#include "platform/HandsetEnvironment.h"
-#include "platform/Http.h"
-#include "platform/Paths.h"
+#include "platform/env/DelayedPerform.h"
+#include "platform/env/Device.h"
+#include "platform/env/Dispatch.h"
+#include "platform/env/HandsetEnvironment.h"
+#include "platform/env/Http.h"
+#include "platform/env/Paths.h"
 #include "support/QtPrinters.h"
 #include "support/TestHome.h"
 
@@ -88,18 +88,17 @@ TEST_P(ThroughTheEnvironment, PlatformCallsReachTheTargetOfAForwardingWrapper) {
 
 INSTANTIATE_TEST_SUITE_P(
     Calls, ThroughTheEnvironment,
-    ::testing::Values(
-        CallCase{"now", [] { Environment::current().now(); }},
-        CallCase{"transfer", [] { Http::get(QStringLiteral("http://127.0.0.1:1/"), 1); }},
-        CallCase{"home", [] { EXPECT_TRUE(Paths::home().endsWith(QStringLiteral("/recorded"))); }},
-        CallCase{"systemVersion", [] { EXPECT_DOUBLE_EQ(Device::systemVersionNumber(), 7.1); }},
-        CallCase{"mainScreenSize", [] { EXPECT_EQ(Device::mainScreenSize(), QSize(320, 480)); }},
-        CallCase{"crossApplicationIdentifierFile",
-                 [] { EXPECT_EQ(Device::crossApplicationIdentifierFile(), QStringLiteral("/x")); }},
-        CallCase{"performAfter", [] { EXPECT_EQ(DelayedPerform::after(1, nullptr, [] {}), 42u); }},
-        CallCase{"cancelPerform", [] { DelayedPerform::cancel(7); }},
-        CallCase{"schedule", [] { Dispatch::globalAsync([] {}); }},
-        CallCase{"startThread", [] { Dispatch::performInBackground([] {}); }}),
+    ::testing::Values(CallCase{"now", [] { Environment::current().now(); }},
+                      CallCase{"transfer", [] { Http::get(QStringLiteral("http://127.0.0.1:1/"), 1); }},
+                      CallCase{"home", [] { EXPECT_TRUE(Paths::home().endsWith(QStringLiteral("/recorded"))); }},
+                      CallCase{"systemVersion", [] { EXPECT_DOUBLE_EQ(Device::systemVersionNumber(), 7.1); }},
+                      CallCase{"mainScreenSize", [] { EXPECT_EQ(Device::mainScreenSize(), QSize(320, 480)); }},
+                      CallCase{"crossApplicationIdentifierFile",
+                               [] { EXPECT_EQ(Device::crossApplicationIdentifierFile(), QStringLiteral("/x")); }},
+                      CallCase{"performAfter", [] { EXPECT_EQ(DelayedPerform::after(1, nullptr, [] {}), 42u); }},
+                      CallCase{"cancelPerform", [] { DelayedPerform::cancel(7); }},
+                      CallCase{"schedule", [] { Dispatch::globalAsync([] {}); }},
+                      CallCase{"startThread", [] { Dispatch::performInBackground([] {}); }}),
     [](const auto& info) { return std::string(info.param.call); });
 
 // The installation home is the environment's: NIVORA_HOME by default (the test home), the

@@ -1,4 +1,4 @@
-#include "platform/FirstFrame.h"
+#include "platform/env/FirstFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <thread>
 
-#include "platform/Dispatch.h"
+#include "platform/env/Dispatch.h"
 
 using platform::Dispatch;
 using platform::FirstFrame;

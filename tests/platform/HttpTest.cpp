@@ -1,20 +1,20 @@
-#include "platform/Http.h"
+#include "platform/env/Http.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <atomic>
 #include <optional>
 #include <vector>
 
 #include "LoopbackPeer.h"
-#include "platform/CurlLibrary.h"
-#include "platform/Environment.h"
-#include "platform/HandsetEnvironment.h"
-#include "platform/OperationQueue.h"
+#include "platform/env/Environment.h"
+#include "platform/env/HandsetEnvironment.h"
+#include "platform/env/OperationQueue.h"
+#include "platform/net/CurlLibrary.h"
 #include "support/TestHome.h"
 
 using platform::Http;
@@ -23,7 +23,9 @@ using platform::HttpResponse;
 
 namespace {
 
-QString local(int port, const char* path = "/") { return QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(QLatin1String(path)); }
+QString local(int port, const char* path = "/") {
+  return QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(QLatin1String(path));
+}
 
 const QByteArray okAnswer =
     "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 6\r\nConnection: close\r\n\r\n-10000";
@@ -91,10 +93,13 @@ TEST(Http, AsynchronousCompletionRunsOnTheGivenQueue) {
   HttpRequest request;
   request.url = local(peer.port());
   request.timeoutSeconds = 5;
-  Http::sendAsynchronous(request, [&](const HttpResponse& response) {
-    body = response.body;
-    done = true;
-  }, &queue);
+  Http::sendAsynchronous(
+      request,
+      [&](const HttpResponse& response) {
+        body = response.body;
+        done = true;
+      },
+      &queue);
   queue.waitUntilAllOperationsAreFinished();
   EXPECT_TRUE(done.load());
   EXPECT_EQ(body, QByteArray("-10000"));
@@ -141,8 +146,8 @@ QByteArray answerWithBody(qsizetype length, bool announced) {
 struct BodyBoundCase {
   const char* name;
   qsizetype bodyLength;
-  bool announced;      // the answer says its length up front
-  qint64 bound;        // 0: the request keeps the default
+  bool announced;  // the answer says its length up front
+  qint64 bound;    // 0: the request keeps the default
   bool fits;
 };
 
@@ -185,8 +190,9 @@ QString localFile() {
 
 TEST(Http, OnlyWebAddressesAreFetched) {
   const QString path = localFile();
-  for (const QString& url : {QStringLiteral("file://") + path, QStringLiteral("ftp://127.0.0.1:%1/").arg(LoopbackPeer::closedPort()),
-                             QStringLiteral("dict://127.0.0.1:%1/").arg(LoopbackPeer::closedPort())}) {
+  for (const QString& url :
+       {QStringLiteral("file://") + path, QStringLiteral("ftp://127.0.0.1:%1/").arg(LoopbackPeer::closedPort()),
+        QStringLiteral("dict://127.0.0.1:%1/").arg(LoopbackPeer::closedPort())}) {
     const HttpResponse response = Http::get(url, 5);
     EXPECT_EQ(response.error, platform::HttpUnsupportedUrl) << url.toStdString();
     EXPECT_TRUE(response.body.isEmpty()) << url.toStdString();
@@ -248,8 +254,10 @@ TEST(Http, ARedirectToALocalFileIsAFailedExchange) {
 class ScopedProxyEnvironment {
  public:
   ScopedProxyEnvironment() {
-    for (const char* name : {"http_proxy", "https_proxy", "all_proxy", "no_proxy", "HTTPS_PROXY", "ALL_PROXY", "NO_PROXY"}) {
-      saved_.emplace_back(name, qEnvironmentVariableIsSet(name) ? std::optional<QByteArray>(qgetenv(name)) : std::nullopt);
+    for (const char* name :
+         {"http_proxy", "https_proxy", "all_proxy", "no_proxy", "HTTPS_PROXY", "ALL_PROXY", "NO_PROXY"}) {
+      saved_.emplace_back(name,
+                          qEnvironmentVariableIsSet(name) ? std::optional<QByteArray>(qgetenv(name)) : std::nullopt);
       qunsetenv(name);
     }
   }
@@ -270,11 +278,11 @@ constexpr int kAnyFailure = 1;  // the tunnel's far end is no TLS peer
 
 struct ProxyCase {
   const char* name;
-  const char* variable;     // names the proxy: the loopback peer's address
-  const char* noProxy;      // nullptr: not set
-  const char* url;          // nullptr: the loopback peer itself
+  const char* variable;  // names the proxy: the loopback peer's address
+  const char* noProxy;   // nullptr: not set
+  const char* url;       // nullptr: the loopback peer itself
   int expectedError;
-  const char* proxyHears;   // the start of the request the proxy receives; nullptr: nothing
+  const char* proxyHears;  // the start of the request the proxy receives; nullptr: nothing
 };
 
 void PrintTo(const ProxyCase& c, std::ostream* os) { *os << c.name; }
@@ -303,17 +311,17 @@ TEST_P(HttpProxy, TheEnvironmentsProxyCarriesAllButLoopbackTraffic) {
 
 INSTANTIATE_TEST_SUITE_P(
     Environment, HttpProxy,
-    ::testing::Values(
-        ProxyCase{"httpThroughTheProxy", "http_proxy", nullptr, "http://nivora-host.invalid/x", platform::HttpOk,
-                  "GET http://nivora-host.invalid/x HTTP/1.1"},
-        ProxyCase{"allProxy", "all_proxy", nullptr, "http://nivora-host.invalid/y", platform::HttpOk,
-                  "GET http://nivora-host.invalid/y HTTP/1.1"},
-        ProxyCase{"httpsTunnelsThroughTheProxy", "https_proxy", nullptr, "https://nivora-host.invalid/",
-                  kAnyFailure, "CONNECT nivora-host.invalid:443 HTTP/1.1"},
-        ProxyCase{"loopbackIsReachedDirectly", "http_proxy", nullptr, nullptr, platform::HttpOk, nullptr},
-        ProxyCase{"loopbackDirectBesideTheUsersList", "http_proxy", "example.org", nullptr, platform::HttpOk, nullptr},
-        ProxyCase{"theUsersNoProxyListHolds", "http_proxy", "nivora-host.invalid", "http://nivora-host.invalid/x",
-                  platform::HttpCannotFindHost, nullptr}),
+    ::testing::Values(ProxyCase{"httpThroughTheProxy", "http_proxy", nullptr, "http://nivora-host.invalid/x",
+                                platform::HttpOk, "GET http://nivora-host.invalid/x HTTP/1.1"},
+                      ProxyCase{"allProxy", "all_proxy", nullptr, "http://nivora-host.invalid/y", platform::HttpOk,
+                                "GET http://nivora-host.invalid/y HTTP/1.1"},
+                      ProxyCase{"httpsTunnelsThroughTheProxy", "https_proxy", nullptr, "https://nivora-host.invalid/",
+                                kAnyFailure, "CONNECT nivora-host.invalid:443 HTTP/1.1"},
+                      ProxyCase{"loopbackIsReachedDirectly", "http_proxy", nullptr, nullptr, platform::HttpOk, nullptr},
+                      ProxyCase{"loopbackDirectBesideTheUsersList", "http_proxy", "example.org", nullptr,
+                                platform::HttpOk, nullptr},
+                      ProxyCase{"theUsersNoProxyListHolds", "http_proxy", "nivora-host.invalid",
+                                "http://nivora-host.invalid/x", platform::HttpCannotFindHost, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
@@ -326,8 +334,8 @@ TEST(CurlLibrary, ALibraryThatIsMissingOrIsNotLibcurlIsRefusedWithTheReason) {
     int version;
     const char* reason;
   };
-  for (const Case& c : {Case{"nivora-no-such-library", 4, "libcurl cannot be loaded"},
-                        Case{"sqlite3", 0, "has no curl_global_init"}}) {
+  for (const Case& c :
+       {Case{"nivora-no-such-library", 4, "libcurl cannot be loaded"}, Case{"sqlite3", 0, "has no curl_global_init"}}) {
     QString failure;
     EXPECT_EQ(platform::CurlLibrary::open(QString::fromLatin1(c.name), c.version, &failure), nullptr) << c.name;
     EXPECT_TRUE(failure.contains(QLatin1String(c.reason))) << failure.toStdString();

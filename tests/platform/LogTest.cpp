@@ -1,4 +1,4 @@
-#include "platform/Log.h"
+#include "platform/env/Log.h"
 
 #include <gtest/gtest.h>
 

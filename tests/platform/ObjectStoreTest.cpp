@@ -4,9 +4,9 @@
 #include <QDir>
 #include <QFile>
 
-#include "platform/ObjectContext.h"
-#include "platform/ObjectModel.h"
-#include "platform/ObjectStoreCoordinator.h"
+#include "platform/store/ObjectContext.h"
+#include "platform/store/ObjectModel.h"
+#include "platform/store/ObjectStoreCoordinator.h"
 #include "support/QtPrinters.h"
 #include "support/TestHome.h"
 

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/SqliteDatabase.h"
+#include "platform/store/SqliteDatabase.h"
 #include "support/QtPrinters.h"
 #include "support/TestHome.h"
 
@@ -16,8 +16,8 @@ namespace {
 
 // A database file of the running test's own, removed first so a rerun starts empty.
 QString databasePath() {
-  const QString test = QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name())
-                           .replace(u'/', u'_');
+  const QString test =
+      QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name()).replace(u'/', u'_');
   QDir home(testing_support::testHome());
   home.mkpath(QStringLiteral("sqlite"));
   const QString path = home.filePath(QStringLiteral("sqlite/") + test + QStringLiteral(".sqlite"));

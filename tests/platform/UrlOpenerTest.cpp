@@ -1,4 +1,4 @@
-#include "platform/UrlOpener.h"
+#include "platform/handoff/UrlOpener.h"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +20,9 @@ class UrlOpenerTest : public ::testing::Test {
 TEST_F(UrlOpenerTest, OnlyAddressesAHandlerTookReachTheSinks) {
   const auto& recorded = testing_support::RecordingUrlOpenerSink::installed();
   EXPECT_TRUE(UrlOpener::openURL(QUrl(QStringLiteral("tel:13800138000"))));
-  EXPECT_FALSE(UrlOpener::openURL(QUrl(QStringLiteral("sms:13800138000"))));           // the handler refused
-  EXPECT_FALSE(UrlOpener::openURL(QUrl(QStringLiteral("tel:**21*13800000000#"))));     // a control code
-  EXPECT_FALSE(UrlOpener::openURL(QUrl(QStringLiteral("https://example.com/"))));      // no handler
+  EXPECT_FALSE(UrlOpener::openURL(QUrl(QStringLiteral("sms:13800138000"))));        // the handler refused
+  EXPECT_FALSE(UrlOpener::openURL(QUrl(QStringLiteral("tel:**21*13800000000#"))));  // a control code
+  EXPECT_FALSE(UrlOpener::openURL(QUrl(QStringLiteral("https://example.com/"))));   // no handler
   EXPECT_EQ(recorded.urls.all(), QList<QUrl>{QUrl(QStringLiteral("tel:13800138000"))});
 }
 

@@ -1,4 +1,4 @@
-#include "platform/VCard.h"
+#include "platform/contacts/VCard.h"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,10 @@
 #include <QSet>
 #include <QTimer>
 
-#include "platform/Http.h"
-#include "platform/Json.h"
-#include "platform/KeyedArchive.h"
-#include "platform/UserDefaults.h"
+#include "platform/env/Http.h"
+#include "platform/net/Json.h"
+#include "platform/settings/KeyedArchive.h"
+#include "platform/settings/UserDefaults.h"
 #include "promotion/PromotionServicesFixture.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingAlerts.h"

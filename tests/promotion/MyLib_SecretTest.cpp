@@ -5,8 +5,8 @@
 #include <QDir>
 #include <QFile>
 
-#include "platform/Device.h"
-#include "platform/HandsetEnvironment.h"
+#include "platform/env/Device.h"
+#include "platform/env/HandsetEnvironment.h"
 #include "support/QtPrinters.h"
 #include "support/TestHome.h"
 
@@ -41,8 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
         Scrambled{"13912345678", "TVRNN01U670wMVQ2N0l6TkRVMk56Zz0=", "TVRNNfeU981mZVQ5OEl6TkRVMk56Zz0="},
         // Exactly 10 characters: scrambled.
         Scrambled{"1234567890", "TVRJe01k674wMUQ2N1UyTnpnNU1BPT0=", "TVRJefek985mZUQ5OFUyTnpnNU1BPT0="},
-        Scrambled{"中文电话号码一二三四",
-                  "NUxpd01D67UwMXA2N2FINTVTMTZLK2Q1WSszNTZDQjVMaUE1THFNNUxpSjVadWI=",
+        Scrambled{"中文电话号码一二三四", "NUxpd01D67UwMXA2N2FINTVTMTZLK2Q1WSszNTZDQjVMaUE1THFNNUxpSjVadWI=",
                   "NUxpdfeD98VmZXA5OGFINTVTMTZLK2Q1WSszNTZDQjVMaUE1THFNNUxpSjVadWI="},
         // Five characters outside the basic plane are ten UTF-16 units: scrambled.
         Scrambled{"😀😀😀😀😀", "OEorW01W67cwMVA2N0NmbUlEd241aUE4SitZZ1BDZm1JQT0=",
@@ -105,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, NotScrambledTest,
 TEST(MyLib_SecretTest, RoundTripsLongAndOddTexts) {
   const QString texts[] = {QString(1000, u'7'), QStringLiteral("line one\nline two\ttab"),
                            QStringLiteral("nul") + QChar(0) + QStringLiteral("inside text")};
-  for (const QString& text : texts) EXPECT_EQ(MyLib_Secret::DecodeString(MyLib_Secret::EncodingString(text, deviceB)), text);
+  for (const QString& text : texts)
+    EXPECT_EQ(MyLib_Secret::DecodeString(MyLib_Secret::EncodingString(text, deviceB)), text);
 }
 
 // The scrambler takes the device's own cross-application identifier by default.
@@ -124,7 +124,8 @@ class DeviceIdentifierTest : public ::testing::Test {
 };
 
 TEST_F(DeviceIdentifierTest, UsesTheDevicesIdentifier) {
-  EXPECT_EQ(MyLib_Secret::EncodingString(QStringLiteral("13912345678")), QStringLiteral("TVRNNfeU981mZVQ5OEl6TkRVMk56Zz0="));
+  EXPECT_EQ(MyLib_Secret::EncodingString(QStringLiteral("13912345678")),
+            QStringLiteral("TVRNNfeU981mZVQ5OEl6TkRVMk56Zz0="));
   EXPECT_EQ(MyLib_Secret::StepEncoding(QStringLiteral("13912345678")), QStringLiteral("MTM5MfeT98IzNDU2Nzg="));
 }
 

@@ -7,8 +7,8 @@
 #include <QSet>
 #include <QThread>
 
-#include "platform/BackgroundReports.h"
-#include "platform/UserDefaults.h"
+#include "platform/env/BackgroundReports.h"
+#include "platform/settings/UserDefaults.h"
 #include "promotion/PendingHitReports.h"
 #include "promotion/PromotionServicesFixture.h"
 #include "support/QtPrinters.h"

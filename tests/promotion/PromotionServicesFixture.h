@@ -5,10 +5,10 @@
 #include <QStringList>
 
 #include "config/ServiceEndpoints.h"
-#include "platform/DelayedPerform.h"
-#include "platform/Device.h"
-#include "platform/HandsetEnvironment.h"
-#include "platform/Registry.h"
+#include "platform/env/DelayedPerform.h"
+#include "platform/env/Device.h"
+#include "platform/env/HandsetEnvironment.h"
+#include "platform/env/Registry.h"
 #include "platform/testing/ManualClock.h"
 #include "promotion/PromotionTestSupport.h"
 #include "promotion/ZOVGetMAC.h"
@@ -27,8 +27,8 @@ class PromotionTest : public ::testing::Test {
   void SetUp() override {
     testing_support::startManualClock();
     testing_support::handset().setSystemVersion(QStringLiteral("8.0"));
-    platform::Registry::shared().registerInstance<platform::ScramblerComponent>(
-        platform::component_names::kMyLibSecret, std::make_shared<LibraryScrambler>());
+    platform::Registry::shared().registerInstance<platform::ScramblerComponent>(platform::component_names::kMyLibSecret,
+                                                                                std::make_shared<LibraryScrambler>());
   }
   void TearDown() override {
     ZOVGetMAC::waitForReports();

@@ -6,11 +6,11 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/Dispatch.h"
-#include "platform/HandsetEnvironment.h"
-#include "platform/LookedUpComponents.h"
-#include "platform/StoreProductViewController.h"
-#include "platform/UrlOpener.h"
+#include "maker/LookedUpComponents.h"
+#include "platform/env/Dispatch.h"
+#include "platform/env/HandsetEnvironment.h"
+#include "platform/handoff/StoreProductViewController.h"
+#include "platform/handoff/UrlOpener.h"
 #include "platform/testing/ManualClock.h"
 #include "promotion/MyLib_Secret.h"
 #include "support/RecordingUrlOpenerSink.h"

@@ -2,7 +2,7 @@
 // answer is a product on the sheet exactly when the shared reader calls it a success.
 #include <gtest/gtest.h>
 
-#include "platform/ServiceAnswer.h"
+#include "maker/ServiceAnswer.h"
 #include "platform/ui/StoreProductLookup.h"
 
 namespace {

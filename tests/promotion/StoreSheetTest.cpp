@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "config/ServiceEndpoints.h"
-#include "platform/Dispatch.h"
-#include "platform/NotificationCenter.h"
-#include "platform/UserDefaults.h"
+#include "platform/env/Dispatch.h"
+#include "platform/notify/NotificationCenter.h"
+#include "platform/settings/UserDefaults.h"
 #include "platform/testing/ManualClock.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"

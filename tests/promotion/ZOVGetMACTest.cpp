@@ -5,9 +5,9 @@
 
 #include <any>
 
-#include "platform/HandsetEnvironment.h"
-#include "platform/NotificationCenter.h"
-#include "platform/Registry.h"
+#include "platform/env/HandsetEnvironment.h"
+#include "platform/env/Registry.h"
+#include "platform/notify/NotificationCenter.h"
 #include "platform/testing/ManualClock.h"
 #include "promotion/PromotionServicesFixture.h"
 #include "support/QtPrinters.h"
@@ -29,11 +29,11 @@ struct EntryCase {
   Entry entry;
   const char* appId;
   const char* link;
-  QStringList hits;         // advertised ids reported
-  bool linkReported;        // the link went to the record service
-  bool opened;              // the system was asked to open the link
-  const char* sheet;        // the product id of the sheet on screen; "" for none
-  bool sheetAfterOneSecond; // the sheet comes only after the delay (with a pre-load)
+  QStringList hits;          // advertised ids reported
+  bool linkReported;         // the link went to the record service
+  bool opened;               // the system was asked to open the link
+  const char* sheet;         // the product id of the sheet on screen; "" for none
+  bool sheetAfterOneSecond;  // the sheet comes only after the delay (with a pre-load)
 };
 
 void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.name; }
@@ -65,10 +65,10 @@ TEST_P(EntryPoints, ReportOpenAndShowAsTheTableSays) {
   tap(c.entry, QString::fromLatin1(c.appId), link);
   runMainThreadWork();
 
-  const QStringList expectedSheet = QString::fromLatin1(c.sheet).isEmpty()
-                                        ? QStringList()
-                                        : QStringList{QStringLiteral("load ") + QString::fromLatin1(c.sheet),
-                                                      QStringLiteral("present")};
+  const QStringList expectedSheet =
+      QString::fromLatin1(c.sheet).isEmpty()
+          ? QStringList()
+          : QStringList{QStringLiteral("load ") + QString::fromLatin1(c.sheet), QStringLiteral("present")};
   if (c.sheetAfterOneSecond) {
     EXPECT_EQ(sheets.events->events,
               (QStringList{QStringLiteral("load ") + QString::fromLatin1(c.sheet), QStringLiteral("dismiss")}))
@@ -98,21 +98,42 @@ INSTANTIATE_TEST_SUITE_P(
                   true, "", false},
         EntryCase{"PushZeroWithIdOfNoValue", Entry::Push, "0", "http://promo.example/idx?mt=8", kNone, false, true, "",
                   false},
-        EntryCase{"PushIdWithStoreLinkShowsSheetAtOnce", Entry::Push, "777", "{store}", {"777"}, false, false, "777",
+        EntryCase{
+            "PushIdWithStoreLinkShowsSheetAtOnce", Entry::Push, "777", "{store}", {"777"}, false, false, "777", false},
+        EntryCase{"PushIdWithOtherLinkOpensIt",
+                  Entry::Push,
+                  "777",
+                  "https://promo.example/a?b=1&c=2",
+                  {"777"},
+                  false,
+                  true,
+                  "",
                   false},
-        EntryCase{"PushIdWithOtherLinkOpensIt", Entry::Push, "777", "https://promo.example/a?b=1&c=2", {"777"}, false,
-                  true, "", false},
         EntryCase{"GotoZeroAsPush", Entry::Goto, "0", "{store}", {"555"}, false, true, "", false},
-        EntryCase{"GotoIdWithStoreLinkShowsSheetAfterASecond", Entry::Goto, "777", "{store}", {"777"}, false, false,
-                  "777", true},
-        EntryCase{"GotoIdWithOtherLinkOpensIt", Entry::Goto, "777", "http://promo.example/", {"777"}, false, true, "",
-                  false},
+        EntryCase{"GotoIdWithStoreLinkShowsSheetAfterASecond",
+                  Entry::Goto,
+                  "777",
+                  "{store}",
+                  {"777"},
+                  false,
+                  false,
+                  "777",
+                  true},
+        EntryCase{
+            "GotoIdWithOtherLinkOpensIt", Entry::Goto, "777", "http://promo.example/", {"777"}, false, true, "", false},
         EntryCase{"LaunchAdZeroReportsTheLinkOnly", Entry::LaunchAd, "0", "{store}", kNone, true, true, "", false},
         EntryCase{"LaunchAdIdAsGoto", Entry::LaunchAd, "777", "{store}", {"777"}, false, false, "777", true},
-        EntryCase{"EnterpriseZeroReportsZero", Entry::Enterprise, "0", "http://promo.example/x", {"0"}, false, true,
-                  "", false},
-        EntryCase{"EnterpriseIdOpensEvenAStoreLink", Entry::Enterprise, "777", "{store}", {"777"}, false, true, "",
-                  false}),
+        EntryCase{"EnterpriseZeroReportsZero",
+                  Entry::Enterprise,
+                  "0",
+                  "http://promo.example/x",
+                  {"0"},
+                  false,
+                  true,
+                  "",
+                  false},
+        EntryCase{
+            "EnterpriseIdOpensEvenAStoreLink", Entry::Enterprise, "777", "{store}", {"777"}, false, true, "", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PromotionTest, SpacesAreRemovedForTheReportAndForOpening) {
@@ -146,7 +167,8 @@ TEST_F(PromotionTest, AStoreLinkOnSystemFiveOneIsOpenedBySystemAndReportedWithou
   EXPECT_EQ(sheets.events->events, QStringList());
   EXPECT_EQ(OpenedLinks::all(), QStringList{storeLink(QStringLiteral("777"))});
   ASSERT_EQ(reportedHits(), QStringList{QStringLiteral("777")});
-  EXPECT_EQ(fixture.services().requests().list(promotion_test::kHitPath).front().parameters.value("AppleAdId", "?"), "");
+  EXPECT_EQ(fixture.services().requests().list(promotion_test::kHitPath).front().parameters.value("AppleAdId", "?"),
+            "");
 }
 
 TEST_F(PromotionTest, ASecondTapWhileTheSheetIsUpShowsNoSecondSheet) {
@@ -204,9 +226,10 @@ TEST_F(PromotionTest, EveryTapWithoutOwnIdShowsTheAlertAndDoesNothingElse) {
   component().qiYeBanGotoDownLoad(QStringLiteral("777"), QStringLiteral("http://promo.example/"));
   runMainThreadWork();
   platform::Registry::shared().unregister(platform::component_names::kAlertPresenter);
-  const QStringList alert{QStringLiteral("下载应用失败，找不到自身的appid"),
-                          QStringLiteral("请在应用启动时调用 [ZOVGetMAC sendMessage] startWithAppID:@\"xxx\"] 方法设置 appid"),
-                          QStringLiteral("确定")};
+  const QStringList alert{
+      QStringLiteral("下载应用失败，找不到自身的appid"),
+      QStringLiteral("请在应用启动时调用 [ZOVGetMAC sendMessage] startWithAppID:@\"xxx\"] 方法设置 appid"),
+      QStringLiteral("确定")};
   EXPECT_EQ(alerts->alerts.all(), QList<QStringList>(4, alert));
   EXPECT_EQ(reportedHits(), QStringList());
   EXPECT_EQ(reportedLinks(), QStringList());

@@ -3,8 +3,8 @@
 #include <QCoreApplication>
 #include <QTest>
 
-#include "platform/HandsetEnvironment.h"
-#include "platform/Registry.h"
+#include "platform/env/HandsetEnvironment.h"
+#include "platform/env/Registry.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Window.h"

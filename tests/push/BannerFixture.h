@@ -6,7 +6,7 @@
 #include <QSize>
 #include <memory>
 
-#include "platform/LookedUpComponents.h"
+#include "maker/LookedUpComponents.h"
 #include "push/ZZAppPushMessage.h"
 #include "support/Recorded.h"
 

@@ -5,7 +5,7 @@
 #include <QPointer>
 
 #include "BannerFixture.h"
-#include "platform/NotificationCenter.h"
+#include "platform/notify/NotificationCenter.h"
 #include "platform/testing/ManualClock.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"

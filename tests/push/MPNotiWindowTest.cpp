@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "BannerFixture.h"
-#include "platform/NotificationCenter.h"
+#include "platform/notify/NotificationCenter.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/StatusBar.h"

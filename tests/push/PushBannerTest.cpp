@@ -5,7 +5,7 @@
 #include <atomic>
 
 #include "BuildSettings.h"
-#include "platform/Dispatch.h"
+#include "platform/env/Dispatch.h"
 #include "platform/ui/ImageView.h"
 #include "push/MPNotiView.h"
 #include "push/MPNotiWindow.h"

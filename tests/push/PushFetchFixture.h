@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "config/ServiceEndpoints.h"
-#include "platform/LookedUpComponents.h"
-#include "platform/Registry.h"
+#include "maker/LookedUpComponents.h"
+#include "platform/env/Registry.h"
 #include "promotion/MyLib_Secret.h"
 #include "push/PushMessage.h"
 #include "services/ReferenceServicesFixture.h"

@@ -4,11 +4,11 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 
-#include "platform/BackgroundReports.h"
-#include "platform/Device.h"
-#include "platform/HandsetEnvironment.h"
-#include "platform/Http.h"
-#include "platform/Json.h"
+#include "platform/env/BackgroundReports.h"
+#include "platform/env/Device.h"
+#include "platform/env/HandsetEnvironment.h"
+#include "platform/env/Http.h"
+#include "platform/net/Json.h"
 #include "platform/testing/ManualClock.h"
 #include "push/PushFetchFixture.h"
 #include "support/QtPrinters.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/KeyedArchive.h"
+#include "platform/settings/KeyedArchive.h"
 #include "support/QtPrinters.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/LookedUpComponents.h"
-#include "platform/Registry.h"
+#include "maker/LookedUpComponents.h"
+#include "platform/env/Registry.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingAlerts.h"
 

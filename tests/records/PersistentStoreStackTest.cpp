@@ -8,8 +8,8 @@
 #include <QRegularExpression>
 #include <QThread>
 
-#include "platform/ContentDigest.h"
-#include "platform/Paths.h"
+#include "platform/env/Paths.h"
+#include "platform/store/ContentDigest.h"
 #include "records/NivoraCoerData.h"
 #include "records/RecordList.h"
 #include "support/QtPrinters.h"

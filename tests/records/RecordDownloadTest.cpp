@@ -10,9 +10,9 @@
 #include <QThread>
 #include <atomic>
 
-#include "platform/Environment.h"
-#include "platform/HandsetEnvironment.h"
-#include "platform/Http.h"
+#include "platform/env/Environment.h"
+#include "platform/env/HandsetEnvironment.h"
+#include "platform/env/Http.h"
 #include "records/NivoraCoerData.h"
 #include "records/RecordList.h"
 #include "services/ReferenceServicesFixture.h"

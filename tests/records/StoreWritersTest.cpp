@@ -13,7 +13,7 @@
 #include <functional>
 #include <random>
 
-#include "platform/Paths.h"
+#include "platform/env/Paths.h"
 #include "records/NivoraCoerData.h"
 #include "records/RecordList.h"
 #include "support/QtPrinters.h"
@@ -27,7 +27,11 @@ const QString kOwner = QStringLiteral("13912345678");
 // Page k: calls from callers 10k .. 10k+19, one per caller, so each page repeats half of
 // the page before. Call n is caller "1380000nnnn" at n seconds past 10:00.
 QString callerOf(int n) { return QStringLiteral("1380000%1").arg(n, 4, 10, QLatin1Char('0')); }
-QString timeOf(int n) { return QStringLiteral("2014/10/20 10:%1:%2").arg(n / 60 % 60, 2, 10, QLatin1Char('0')).arg(n % 60, 2, 10, QLatin1Char('0')); }
+QString timeOf(int n) {
+  return QStringLiteral("2014/10/20 10:%1:%2")
+      .arg(n / 60 % 60, 2, 10, QLatin1Char('0'))
+      .arg(n % 60, 2, 10, QLatin1Char('0'));
+}
 constexpr int kCallsPerPage = 20;
 constexpr int kPageStep = 10;
 json page(int k) {
@@ -60,9 +64,12 @@ StoreContents readStore() {
     return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)));
   };
   each("PRAGMA integrity_check", [&](sqlite3_stmt* s) { contents.integrity += text(s, 0); });
-  each("SELECT count(*) FROM (SELECT 1 FROM RecordList GROUP BY userPhoneNum, mainCallKey, inserNum HAVING count(*) > 1)",
-       [&](sqlite3_stmt* s) { contents.duplicates = sqlite3_column_int(s, 0); });
-  each("SELECT mainCallKey, deleteAgo FROM RecordList", [&](sqlite3_stmt* s) { contents.flagByCall.insert(text(s, 0), text(s, 1)); });
+  each(
+      "SELECT count(*) FROM (SELECT 1 FROM RecordList GROUP BY userPhoneNum, mainCallKey, inserNum HAVING count(*) > "
+      "1)",
+      [&](sqlite3_stmt* s) { contents.duplicates = sqlite3_column_int(s, 0); });
+  each("SELECT mainCallKey, deleteAgo FROM RecordList",
+       [&](sqlite3_stmt* s) { contents.flagByCall.insert(text(s, 0), text(s, 1)); });
   sqlite3_close(db);
   return contents;
 }
@@ -142,13 +149,15 @@ TEST(StoreWriters, AProgramKilledWhileMergingLeavesTheStoreSoundAndComplete) {
     close(acks[1]);
     // Once the writer is under way (its start-up is no moment of interest), at random.
     int ack = 0;
-    ASSERT_EQ(read(acks[0], &ack, sizeof ack), ssize_t(sizeof ack)) << "round " << round << ": the writer stored nothing";
+    ASSERT_EQ(read(acks[0], &ack, sizeof ack), ssize_t(sizeof ack))
+        << "round " << round << ": the writer stored nothing";
     mergedPages.insert(ack);
     usleep(std::uniform_int_distribution<useconds_t>(0, 40'000)(random));
     kill(writer, SIGKILL);
     const int status = exitStatus(writer);
     EXPECT_TRUE(status == -SIGKILL || status == 0) << "round " << round << ": the writer ended with " << status;
-    while (read(acks[0], &ack, sizeof ack) == sizeof ack) (ack >= 0 ? mergedPages : deletedCalls).insert(ack >= 0 ? ack : -1 - ack);
+    while (read(acks[0], &ack, sizeof ack) == sizeof ack)
+      (ack >= 0 ? mergedPages : deletedCalls).insert(ack >= 0 ? ack : -1 - ack);
     close(acks[0]);
 
     const StoreContents contents = readStore();
@@ -158,7 +167,8 @@ TEST(StoreWriters, AProgramKilledWhileMergingLeavesTheStoreSoundAndComplete) {
       for (int n = k * kPageStep; n < k * kPageStep + kCallsPerPage; ++n)
         ASSERT_TRUE(contents.flagByCall.contains(callerOf(n))) << "round " << round << ": call " << n << " lost";
     for (int n : deletedCalls)
-      ASSERT_EQ(contents.flagByCall.value(callerOf(n)), "NO") << "round " << round << ": deletion of call " << n << " undone";
+      ASSERT_EQ(contents.flagByCall.value(callerOf(n)), "NO")
+          << "round " << round << ": deletion of call " << n << " undone";
   }
   EXPECT_FALSE(mergedPages.isEmpty());
   EXPECT_FALSE(deletedCalls.isEmpty());

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Environment.h"
+#include "platform/env/Environment.h"
 #include "support/QtPrinters.h"
 
 namespace {
@@ -55,7 +55,8 @@ struct RowCase {
 
 void PrintTo(const RowCase& c, std::ostream* out) { *out << c.callTime << " at " << c.now; }
 
-class DateConversionTest : public ToolObjectTest, public ::testing::WithParamInterface<std::tuple<std::string, RowCase>> {};
+class DateConversionTest : public ToolObjectTest,
+                           public ::testing::WithParamInterface<std::tuple<std::string, RowCase>> {};
 
 // Days are the service zone's days whatever the device's zone is.
 TEST_P(DateConversionTest, ShowsDayRelativeText) {
@@ -120,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, FormattingDateTest,
 
 TEST_F(ToolObjectTest, CallMomentIsReadInServiceZone) {
   setDeviceZone("America/Los_Angeles");
-  EXPECT_EQ(tool_.callMoment(QStringLiteral("2014/10/20 00:00:00")), QDateTime::fromSecsSinceEpoch(1413734400, Qt::UTC));
+  EXPECT_EQ(tool_.callMoment(QStringLiteral("2014/10/20 00:00:00")),
+            QDateTime::fromSecsSinceEpoch(1413734400, Qt::UTC));
   EXPECT_EQ(tool_.callMoment(QStringLiteral("2014/10/20 00:00:00 ")), std::nullopt);
 }
 
@@ -152,10 +154,13 @@ INSTANTIATE_TEST_SUITE_P(
                       "14/10/20 12:00:00", "214/10/20 12:00:00", "20140/10/20 12:00:00"));
 
 TEST_F(ToolObjectTest, WeekdayNamesSundayFirst) {
-  const std::pair<int, std::optional<QString>> cases[] = {
-      {1, QStringLiteral("周日 ")}, {2, QStringLiteral("周一 ")}, {4, QStringLiteral("周三 ")},
-      {7, QStringLiteral("周六 ")}, {0, std::nullopt},           {8, std::nullopt},
-      {-1, std::nullopt}};
+  const std::pair<int, std::optional<QString>> cases[] = {{1, QStringLiteral("周日 ")},
+                                                          {2, QStringLiteral("周一 ")},
+                                                          {4, QStringLiteral("周三 ")},
+                                                          {7, QStringLiteral("周六 ")},
+                                                          {0, std::nullopt},
+                                                          {8, std::nullopt},
+                                                          {-1, std::nullopt}};
   for (const auto& [number, name] : cases) EXPECT_EQ(tool_.weekday(number), name) << number;
 }
 
@@ -169,7 +174,8 @@ TEST_F(ToolObjectTest, ToDayTimeIsMidnightInServiceZone) {
       {serviceTime("2015/02/19 05:00:00"), 1424275200},
       {serviceTime("2014/10/25 10:00:00"), 1414166400},
       {serviceTime("2014/10/24 23:59:59"), 1414080000}};
-  for (const auto& [moment, start] : cases) EXPECT_EQ(tool_.ToDayTime(moment), start) << moment.toString().toStdString();
+  for (const auto& [moment, start] : cases)
+    EXPECT_EQ(tool_.ToDayTime(moment), start) << moment.toString().toStdString();
 }
 
 TEST_F(ToolObjectTest, ToDayTimeWithoutMomentTakesNow) {

@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "config/ServiceEndpoints.h"
-#include "platform/Environment.h"
-#include "platform/Http.h"
+#include "platform/env/Environment.h"
+#include "platform/env/Http.h"
 #include "services/ReferenceServicesFixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/Http.h"
+#include "platform/env/Http.h"
 #include "services/ReferenceServices.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 
-#include "platform/Http.h"
+#include "platform/env/Http.h"
 
 namespace {
 

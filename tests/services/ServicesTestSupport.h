@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "platform/Http.h"
-#include "platform/Json.h"
+#include "platform/env/Http.h"
+#include "platform/net/Json.h"
 #include "promotion/MyLib_Secret.h"
 #include "services/ReferenceServices.h"
 
@@ -20,8 +20,7 @@ inline QString scrambled(const QString& text) { return MyLib_Secret::EncodingStr
 
 inline services::ServiceData scenarioData(const QByteArray& json) {
   QString error;
-  std::optional<services::ServiceData> data =
-      services::scenario::parse(json, QDateTime::currentDateTimeUtc(), &error);
+  std::optional<services::ServiceData> data = services::scenario::parse(json, QDateTime::currentDateTimeUtc(), &error);
   EXPECT_TRUE(data.has_value()) << error.toStdString();
   return data.value_or(services::scenario::empty());
 }

@@ -2,12 +2,12 @@
 
 #include <QTimeZone>
 
-#include "support/QtPrinters.h"
-#include "platform/Environment.h"
-#include "platform/Http.h"
-#include "platform/UserDefaults.h"
+#include "platform/env/Environment.h"
+#include "platform/env/HandsetEnvironment.h"
+#include "platform/env/Http.h"
+#include "platform/settings/UserDefaults.h"
 #include "settings/AppCheckSwitch.h"
-#include "platform/HandsetEnvironment.h"
+#include "support/QtPrinters.h"
 #include "support/TestHome.h"
 
 // The switch when the service cannot be reached at all: the cut-off date decides.
@@ -57,15 +57,14 @@ TEST_P(AppCheckSwitchOffline, TheCutOffDateDecidesAndOnlyAnOpenAnswerIsStored) {
 
 INSTANTIATE_TEST_SUITE_P(
     Dates, AppCheckSwitchOffline,
-    ::testing::Values(FallbackCase{"LongPast", QStringLiteral("2014-11-30"), QStringLiteral("2015-03-08 12:00:00"), true},
-                      FallbackCase{"OneSecondPastLocalMidnight", QStringLiteral("2014-11-30"),
-                                   QStringLiteral("2014-11-30 00:00:01"), true},
-                      FallbackCase{"AtLocalMidnight", QStringLiteral("2014-11-30"),
-                                   QStringLiteral("2014-11-30 00:00:00"), false},
-                      FallbackCase{"DayBefore", QStringLiteral("2014-11-30"), QStringLiteral("2014-11-29 23:59:59"), false},
-                      FallbackCase{"NoDate", QString(), QStringLiteral("2015-03-08 12:00:00"), false},
-                      FallbackCase{"UnparsableDate", QStringLiteral("30.11.2014"), QStringLiteral("2015-03-08 12:00:00"),
-                                   false}),
+    ::testing::Values(
+        FallbackCase{"LongPast", QStringLiteral("2014-11-30"), QStringLiteral("2015-03-08 12:00:00"), true},
+        FallbackCase{"OneSecondPastLocalMidnight", QStringLiteral("2014-11-30"), QStringLiteral("2014-11-30 00:00:01"),
+                     true},
+        FallbackCase{"AtLocalMidnight", QStringLiteral("2014-11-30"), QStringLiteral("2014-11-30 00:00:00"), false},
+        FallbackCase{"DayBefore", QStringLiteral("2014-11-30"), QStringLiteral("2014-11-29 23:59:59"), false},
+        FallbackCase{"NoDate", QString(), QStringLiteral("2015-03-08 12:00:00"), false},
+        FallbackCase{"UnparsableDate", QStringLiteral("30.11.2014"), QStringLiteral("2015-03-08 12:00:00"), false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

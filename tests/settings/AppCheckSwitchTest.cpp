@@ -5,12 +5,12 @@
 #include <mutex>
 
 #include "config/ServiceEndpoints.h"
-#include "support/QtPrinters.h"
-#include "platform/Device.h"
-#include "platform/Environment.h"
-#include "platform/Http.h"
-#include "platform/UserDefaults.h"
+#include "platform/env/Device.h"
+#include "platform/env/Environment.h"
+#include "platform/env/Http.h"
+#include "platform/settings/UserDefaults.h"
 #include "services/ReferenceServicesFixture.h"
+#include "support/QtPrinters.h"
 
 // The remote switch against the reference services, over real HTTP.
 namespace {
@@ -180,21 +180,17 @@ TEST_P(AppCheckSwitchAnswer, IsReadByTheValueRulesOrCountsAsNoAnswer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Bodies, AppCheckSwitchAnswer,
-    ::testing::Values(AnswerCase{"NumberOne", R"({"isOpen":1})", true}, AnswerCase{"NumberZero", R"({"isOpen":0})", false},
-                      AnswerCase{"True", R"({"isOpen":true})", true}, AnswerCase{"False", R"({"isOpen":false})", false},
-                      AnswerCase{"Fraction", R"({"isOpen":0.5})", true},
-                      AnswerCase{"TextTrue", R"({"isOpen":"true"})", true},
-                      AnswerCase{"TextOne", R"({"isOpen":"1"})", true},
-                      AnswerCase{"TextZero", R"({"isOpen":"0"})", false},
-                      AnswerCase{"TextFalse", R"({"isOpen":"false"})", false},
-                      AnswerCase{"ServiceError", "-10000", std::nullopt},
-                      AnswerCase{"NoMember", R"({"open":1})", std::nullopt},
-                      AnswerCase{"NullMember", R"({"isOpen":null})", std::nullopt},
-                      AnswerCase{"ListMember", R"({"isOpen":[1]})", std::nullopt},
-                      AnswerCase{"List", R"([{"isOpen":1}])", std::nullopt},
-                      AnswerCase{"BareTrue", "true", std::nullopt},
-                      AnswerCase{"NotJson", "<html>busy</html>", std::nullopt},
-                      AnswerCase{"Empty", "", std::nullopt}),
+    ::testing::Values(
+        AnswerCase{"NumberOne", R"({"isOpen":1})", true}, AnswerCase{"NumberZero", R"({"isOpen":0})", false},
+        AnswerCase{"True", R"({"isOpen":true})", true}, AnswerCase{"False", R"({"isOpen":false})", false},
+        AnswerCase{"Fraction", R"({"isOpen":0.5})", true}, AnswerCase{"TextTrue", R"({"isOpen":"true"})", true},
+        AnswerCase{"TextOne", R"({"isOpen":"1"})", true}, AnswerCase{"TextZero", R"({"isOpen":"0"})", false},
+        AnswerCase{"TextFalse", R"({"isOpen":"false"})", false}, AnswerCase{"ServiceError", "-10000", std::nullopt},
+        AnswerCase{"NoMember", R"({"open":1})", std::nullopt},
+        AnswerCase{"NullMember", R"({"isOpen":null})", std::nullopt},
+        AnswerCase{"ListMember", R"({"isOpen":[1]})", std::nullopt},
+        AnswerCase{"List", R"([{"isOpen":1}])", std::nullopt}, AnswerCase{"BareTrue", "true", std::nullopt},
+        AnswerCase{"NotJson", "<html>busy</html>", std::nullopt}, AnswerCase{"Empty", "", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A transport failure of the synchronous fetch: the cut-off date decides.

@@ -6,7 +6,7 @@
 #include <QSize>
 #include <QTest>
 
-#include "platform/HandsetEnvironment.h"
+#include "platform/env/HandsetEnvironment.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/NavigationController.h"

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "platform/LookedUpComponents.h"
+#include "maker/LookedUpComponents.h"
 #include "support/Recorded.h"
 
 namespace testing_support {

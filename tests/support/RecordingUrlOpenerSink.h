@@ -3,7 +3,7 @@
 #include <QUrl>
 #include <memory>
 
-#include "platform/UrlOpener.h"
+#include "platform/handoff/UrlOpener.h"
 #include "support/Recorded.h"
 
 namespace testing_support {

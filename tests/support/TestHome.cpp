@@ -5,7 +5,7 @@
 #include <deque>
 #include <memory>
 
-#include "platform/HandsetEnvironment.h"
+#include "platform/env/HandsetEnvironment.h"
 #include "platform/testing/ManualClock.h"
 
 namespace testing_support {

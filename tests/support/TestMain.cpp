@@ -4,7 +4,7 @@
 #include <QLocale>
 #include <QTimeZone>
 
-#include "platform/BackgroundThreads.h"
+#include "platform/env/BackgroundThreads.h"
 #include "support/TestHome.h"
 
 #ifdef NIVORA_TEST_GUI

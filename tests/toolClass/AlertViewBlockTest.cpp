@@ -1,15 +1,15 @@
 #include <QPointer>
 #include <QStringList>
 
-#include "platform/Device.h"
+#include "platform/env/Device.h"
+#include "platform/env/HandsetEnvironment.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "support/TestHome.h"
 #include "toolClass/AlertViewBlock.h"
 #include "ui/KitTest.h"
 #include "ui/Touch.h"
-#include "platform/HandsetEnvironment.h"
-#include "support/TestHome.h"
 
 namespace {
 
@@ -18,7 +18,8 @@ class AlertViewBlockTest : public KitTest {
   // A block alert whose reactions write to the log with a name.
   QPointer<ui::AlertView> show(const QString& name, const QString& cancel, const QStringList& others) {
     return Block::alertViewWithTitle(
-        name, QStringLiteral("内容"), cancel, others, [this, name](int index) { log.append(QStringLiteral("%1 dismiss %2").arg(name).arg(index)); },
+        name, QStringLiteral("内容"), cancel, others,
+        [this, name](int index) { log.append(QStringLiteral("%1 dismiss %2").arg(name).arg(index)); },
         [this, name] { log.append(name + QStringLiteral(" cancel")); });
   }
   void tap(ui::AlertView* alert, int index) {
@@ -76,7 +77,8 @@ TEST_F(AlertViewBlockTest, WithoutCancelButtonTheFirstOtherIsPositionZero) {
 }
 
 TEST_F(AlertViewBlockTest, PlainAlertHasOneButtonAndNoDelegate) {
-  QPointer<ui::AlertView> alert = Block::alertViewWithTitle(QStringLiteral("提示"), QStringLiteral("内容"), QStringLiteral("好"));
+  QPointer<ui::AlertView> alert =
+      Block::alertViewWithTitle(QStringLiteral("提示"), QStringLiteral("内容"), QStringLiteral("好"));
   EXPECT_EQ(alert->numberOfButtons(), 1);
   EXPECT_EQ(alert->delegate(), nullptr);
   EXPECT_TRUE(alert->isShown());
@@ -87,8 +89,8 @@ TEST_F(AlertViewBlockTest, PlainAlertHasOneButtonAndNoDelegate) {
 TEST_F(AlertViewBlockTest, SubviewsFollowTheButtonsInOrder) {
   auto* one = new ui::View(QRectF(0, 0, 200, 20));
   auto* two = new ui::View(QRectF(0, 0, 200, 20));
-  QPointer<ui::AlertView> alert = Block::alertViewWithTitle(QStringLiteral("提示"), QString(), QStringLiteral("取消"),
-                                                            {QStringLiteral("好")}, {one, two}, [](int) {}, [] {});
+  QPointer<ui::AlertView> alert = Block::alertViewWithTitle(
+      QStringLiteral("提示"), QString(), QStringLiteral("取消"), {QStringLiteral("好")}, {one, two}, [](int) {}, [] {});
   const QList<ui::View*> subviews = alert->subviews();
   EXPECT_EQ(subviews.indexOf(one) + 1, subviews.indexOf(two));
   EXPECT_GT(subviews.indexOf(one), subviews.indexOf(alert->buttonAtIndex(1)));
@@ -104,13 +106,15 @@ class AlertTextLeftTest : public AlertViewBlockTest, public ::testing::WithParam
 
 TEST_P(AlertTextLeftTest, MessageGoesLeftOnlyBeforeSeven) {
   testing_support::handset().setSystemVersion(QString::fromLatin1(GetParam().version));
-  QPointer<ui::AlertView> alert = Block::alertViewWithTitle(QStringLiteral("提示"), QStringLiteral("较长的说明文字"), QStringLiteral("好"));
+  QPointer<ui::AlertView> alert =
+      Block::alertViewWithTitle(QStringLiteral("提示"), QStringLiteral("较长的说明文字"), QStringLiteral("好"));
   EXPECT_EQ(alert->messageLabel()->textAlignment(), GetParam().message);
   EXPECT_EQ(alert->titleLabel()->textAlignment(), ui::TextAlignment::Center);
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, AlertTextLeftTest,
-                         ::testing::Values(AlignmentCase{"6.1", ui::TextAlignment::Left}, AlignmentCase{"7.0", ui::TextAlignment::Center},
+                         ::testing::Values(AlignmentCase{"6.1", ui::TextAlignment::Left},
+                                           AlignmentCase{"7.0", ui::TextAlignment::Center},
                                            AlignmentCase{"8.0", ui::TextAlignment::Center}));
 
 }  // namespace

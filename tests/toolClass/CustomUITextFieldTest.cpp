@@ -2,14 +2,14 @@
 #include <QPainter>
 #include <QTest>
 
-#include "platform/Device.h"
+#include "platform/env/Device.h"
+#include "platform/env/HandsetEnvironment.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Snapshot.h"
+#include "support/TestHome.h"
 #include "toolClass/CustomUITextField.h"
 #include "ui/KitTest.h"
 #include "ui/Touch.h"
-#include "platform/HandsetEnvironment.h"
-#include "support/TestHome.h"
 
 namespace {
 
@@ -69,9 +69,12 @@ TEST_P(CustomUITextFieldRectTest, RectanglesFollowTheBounds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, CustomUITextFieldRectTest,
-                         ::testing::Values(RectCase{"6.1", QRectF(3, 4, 280, 44), QRectF(0, 4, 280, 44), QRectF(0, 4, 258, 44), QRectF(0, 0, 280, 44)},
-                                           RectCase{"7.0", QRectF(3, 4, 280, 44), QRectF(0, 4, 280, 44), QRectF(0, 4, 258, 44), QRectF(0, 5, 280, 44)},
-                                           RectCase{"8.0", QRectF(0, 0, 200, 30), QRectF(0, 0, 200, 30), QRectF(0, 0, 178, 30), QRectF(0, 5, 200, 30)}));
+                         ::testing::Values(RectCase{"6.1", QRectF(3, 4, 280, 44), QRectF(0, 4, 280, 44),
+                                                    QRectF(0, 4, 258, 44), QRectF(0, 0, 280, 44)},
+                                           RectCase{"7.0", QRectF(3, 4, 280, 44), QRectF(0, 4, 280, 44),
+                                                    QRectF(0, 4, 258, 44), QRectF(0, 5, 280, 44)},
+                                           RectCase{"8.0", QRectF(0, 0, 200, 30), QRectF(0, 0, 200, 30),
+                                                    QRectF(0, 0, 178, 30), QRectF(0, 5, 200, 30)}));
 
 TEST_F(CustomUITextFieldTest, PlaceholderDrawsInItsColourFiveLowerFromSevenOn) {
   testing_support::handset().setSystemVersion(QStringLiteral("6.1"));

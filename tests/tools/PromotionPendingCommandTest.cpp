@@ -4,8 +4,8 @@
 #include <QDir>
 #include <QFile>
 
-#include "platform/KeyedArchive.h"
-#include "platform/UserDefaults.h"
+#include "platform/settings/KeyedArchive.h"
+#include "platform/settings/UserDefaults.h"
 #include "support/TestHome.h"
 #include "tools/ToolRun.h"
 

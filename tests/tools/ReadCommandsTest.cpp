@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QMap>
 
-#include "platform/UserDefaults.h"
+#include "platform/settings/UserDefaults.h"
 #include "support/TestHome.h"
 #include "tools/ToolRun.h"
 

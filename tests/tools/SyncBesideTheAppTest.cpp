@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "app/AppDelegate.h"
-#include "platform/Dispatch.h"
-#include "platform/UserDefaults.h"
+#include "platform/env/Dispatch.h"
+#include "platform/settings/UserDefaults.h"
 #include "platform/testing/StartupSettings.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"

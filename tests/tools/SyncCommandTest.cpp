@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/SqliteDatabase.h"
-#include "platform/UserDefaults.h"
+#include "platform/settings/UserDefaults.h"
+#include "platform/store/SqliteDatabase.h"
 #include "services/Misbehaviours.h"
 #include "services/ReferenceServicesFixture.h"
 #include "services/ServiceTime.h"

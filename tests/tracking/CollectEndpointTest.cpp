@@ -6,8 +6,8 @@
 #include <atomic>
 
 #include "BuildSettings.h"
-#include "platform/HandsetEnvironment.h"
-#include "platform/Http.h"
+#include "platform/env/HandsetEnvironment.h"
+#include "platform/env/Http.h"
 #include "services/ReferenceServicesFixture.h"
 #include "support/TestHome.h"
 #include "tracking/MeasurementProtocolHit.h"

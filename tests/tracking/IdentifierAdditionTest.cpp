@@ -4,7 +4,7 @@
 
 #include <QRegularExpression>
 
-#include "platform/Device.h"
+#include "platform/env/Device.h"
 #include "promotion/MyLib_Secret.h"
 #include "support/QtPrinters.h"
 

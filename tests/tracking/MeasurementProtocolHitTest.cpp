@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "BuildSettings.h"
-#include "platform/Device.h"
+#include "platform/env/Device.h"
 #include "support/QtPrinters.h"
 
 using tracking::EventTemplate;
@@ -14,8 +14,9 @@ namespace {
 
 // The fixed head of every launch-ad event: version, tracking id, client id, name, version.
 QByteArray launchAdHead() {
-  return "v=1&tid=" + QByteArray(build_settings::AdLibraryTrackingId) + "&cid=" +
-         platform::Device::advertisingIdentifier().toLatin1() + "&an=%E5%BC%80%E5%B1%8F%E5%B9%BF%E5%91%8ASDK&av=1.1";
+  return "v=1&tid=" + QByteArray(build_settings::AdLibraryTrackingId) +
+         "&cid=" + platform::Device::advertisingIdentifier().toLatin1() +
+         "&an=%E5%BC%80%E5%B1%8F%E5%B9%BF%E5%91%8ASDK&av=1.1";
 }
 
 struct LaunchAdCase {
@@ -46,16 +47,16 @@ INSTANTIATE_TEST_SUITE_P(Templates, LaunchAdEventTest, ::testing::ValuesIn(kLaun
 
 TEST(MeasurementProtocolHit, ThePushLibrarySendsItsLabelEvenWhenEmpty) {
   EXPECT_EQ(MeasurementProtocolHit::pushEvent(QStringLiteral("推送"), QStringLiteral("展示"), QString()),
-            "v=1&tid=" + QByteArray(build_settings::PushLibraryTrackingId) + "&cid=" +
-                platform::Device::advertisingIdentifier().toLatin1() +
+            "v=1&tid=" + QByteArray(build_settings::PushLibraryTrackingId) +
+                "&cid=" + platform::Device::advertisingIdentifier().toLatin1() +
                 "&an=%E5%86%85%E9%83%A8%E6%8E%A8%E9%80%81SDK&av=2.3&t=event&ec=%E6%8E%A8%E9%80%81"
                 "&ea=%E5%B1%95%E7%A4%BA&el=");
 }
 
 TEST(MeasurementProtocolHit, AScreenViewPutsTheHitTypeBeforeTheApplication) {
   EXPECT_EQ(MeasurementProtocolHit::screenView(HitSource::launchAdLibrary(), QStringLiteral("Ad & Co")),
-            "v=1&tid=" + QByteArray(build_settings::AdLibraryTrackingId) + "&cid=" +
-                platform::Device::advertisingIdentifier().toLatin1() +
+            "v=1&tid=" + QByteArray(build_settings::AdLibraryTrackingId) +
+                "&cid=" + platform::Device::advertisingIdentifier().toLatin1() +
                 "&t=screenview&an=%E5%BC%80%E5%B1%8F%E5%B9%BF%E5%91%8ASDK&av=1.1&cd=Ad%20%26%20Co");
 }
 

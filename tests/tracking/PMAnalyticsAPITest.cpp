@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Registry.h"
+#include "platform/env/Registry.h"
 #include "support/QtPrinters.h"
 #include "support/Recorded.h"
 #include "support/RecordingAlerts.h"
@@ -87,12 +87,15 @@ const ScramblerCall kScramblerCalls[] = {{"EncodingString", &PMAnalyticsAPI::Enc
 
 class ScramblerTest : public ::testing::TestWithParam<ScramblerCall> {
  protected:
-  void SetUp() override { registry().registerInstance<platform::AlertPresenterComponent>(names::kAlertPresenter, alerts_); }
+  void SetUp() override {
+    registry().registerInstance<platform::AlertPresenterComponent>(names::kAlertPresenter, alerts_);
+  }
   const std::shared_ptr<RecordingAlerts> alerts_ = std::make_shared<RecordingAlerts>();
 };
 
 TEST_P(ScramblerTest, GoesThroughTheRegisteredScramblerWithoutAnAlert) {
-  registry().registerInstance<platform::ScramblerComponent>(names::kMyLibSecret, std::make_shared<ReversingScrambler>());
+  registry().registerInstance<platform::ScramblerComponent>(names::kMyLibSecret,
+                                                            std::make_shared<ReversingScrambler>());
   EXPECT_EQ(GetParam().call(QStringLiteral("13912345678")), std::optional<QString>(QStringLiteral("87654321931")));
   EXPECT_TRUE(alerts_->alerts.all().isEmpty());
 }

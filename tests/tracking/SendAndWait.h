@@ -6,11 +6,12 @@
 #include <QThread>
 #include <atomic>
 
-#include "platform/Http.h"
+#include "platform/env/Http.h"
 #include "tracking/MeasurementProtocolSender.h"
 
 // Sends a hit body and waits (at most 20 s) for its exchange to end.
-inline platform::HttpResponse sendAndWait(const QByteArray& body, tracking::MeasurementProtocolSender::TransportErrors errors) {
+inline platform::HttpResponse sendAndWait(const QByteArray& body,
+                                          tracking::MeasurementProtocolSender::TransportErrors errors) {
   std::atomic<bool> done{false};
   platform::HttpResponse outcome;
   tracking::MeasurementProtocolSender::send(body, errors, [&](const platform::HttpResponse& response) {

@@ -8,7 +8,7 @@
 #include <QThreadPool>
 #include <atomic>
 
-#include "platform/Dispatch.h"
+#include "platform/env/Dispatch.h"
 #include "services/ReferenceServicesFixture.h"
 #include "tracking/MeasurementProtocolHit.h"
 #include "tracking/MeasurementProtocolSender.h"

@@ -1,7 +1,7 @@
 #include <QPointer>
 #include <QStringList>
 
-#include "platform/HandsetEnvironment.h"
+#include "platform/env/HandsetEnvironment.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/AlertViewDelegate.h"
 #include "platform/ui/Button.h"

@@ -1,7 +1,7 @@
 #include <QFile>
 
-#include "platform/Device.h"
-#include "platform/HandsetEnvironment.h"
+#include "platform/env/Device.h"
+#include "platform/env/HandsetEnvironment.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/SystemVersion.h"

@@ -3,9 +3,9 @@
 #include <QCoreApplication>
 #include <QTest>
 
-#include "platform/Device.h"
+#include "platform/env/Device.h"
+#include "platform/env/HandsetEnvironment.h"
 #include "platform/ui/Animation.h"
-#include "platform/HandsetEnvironment.h"
 #include "support/TestHome.h"
 
 void KitTest::SetUp() {

@@ -1,6 +1,8 @@
 #include <QPointer>
 #include <QStringList>
 
+#include "platform/env/Device.h"
+#include "platform/env/HandsetEnvironment.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -11,11 +13,9 @@
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TabBarItem.h"
-#include "platform/Device.h"
+#include "support/TestHome.h"
 #include "ui/KitTest.h"
 #include "ui/Touch.h"
-#include "platform/HandsetEnvironment.h"
-#include "support/TestHome.h"
 
 namespace {
 
@@ -93,12 +93,12 @@ TEST_F(NavigationTest, BarShowsTitleViewAndRightItemWhoseTitleAndStyleChange) {
   title->setText(QStringLiteral("来电提醒"));
   root->navigationItem()->setTitleView(title);
   int taps = 0;
-  root->navigationItem()->setRightBarButtonItem(new ui::BarButtonItem(QStringLiteral("编辑"), ui::BarButtonItem::Style::Plain,
-                                                                      [&](ui::BarButtonItem* sender) {
-                                                                        ++taps;
-                                                                        sender->setTitle(QStringLiteral("完成"));
-                                                                        sender->setStyle(ui::BarButtonItem::Style::Done);
-                                                                      }));
+  root->navigationItem()->setRightBarButtonItem(
+      new ui::BarButtonItem(QStringLiteral("编辑"), ui::BarButtonItem::Style::Plain, [&](ui::BarButtonItem* sender) {
+        ++taps;
+        sender->setTitle(QStringLiteral("完成"));
+        sender->setStyle(ui::BarButtonItem::Style::Done);
+      }));
   EXPECT_EQ(title->superview(), navigation->navigationBar());
   EXPECT_EQ(title->frame(), QRectF(85, 22, 150, 40));
   ui::Button* right = navigation->navigationBar()->rightButton();
@@ -140,7 +140,8 @@ TEST_F(NavigationTest, CustomLeftItemReplacesTheBackButton) {
   auto* second = new Page(&log, "second");
   navigation->pushViewController(second, false);
   auto* back = new ui::Button(QRectF(0, 0, 20, 34));
-  back->addAction(ui::Control::Event::TouchUpInside, [&](ui::Control*) { navigation->popViewControllerAnimated(true); });
+  back->addAction(ui::Control::Event::TouchUpInside,
+                  [&](ui::Control*) { navigation->popViewControllerAnimated(true); });
   second->navigationItem()->setLeftBarButtonItem(new ui::BarButtonItem(back));
   EXPECT_TRUE(navigation->navigationBar()->leftButton()->hidden());
   touch::tap(back);

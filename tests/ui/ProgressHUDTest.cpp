@@ -1,6 +1,6 @@
 #include <QPointer>
 
-#include "platform/DelayedPerform.h"
+#include "platform/env/DelayedPerform.h"
 #include "platform/testing/ManualClock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ProgressHUD.h"

@@ -6,9 +6,10 @@
 #include <QPainter>
 #include <QTimeZone>
 
-#include "platform/Device.h"
-#include "platform/DelayedPerform.h"
-#include "platform/Environment.h"
+#include "platform/env/DelayedPerform.h"
+#include "platform/env/Device.h"
+#include "platform/env/Environment.h"
+#include "platform/env/HandsetEnvironment.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
@@ -24,8 +25,8 @@
 #include "platform/ui/RefreshControl.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Snapshot.h"
-#include "platform/ui/SystemVersion.h"
 #include "platform/ui/StatusBar.h"
+#include "platform/ui/SystemVersion.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TabBarItem.h"
@@ -37,9 +38,8 @@
 #include "platform/ui/WebView.h"
 #include "resources/Bundle.h"
 #include "support/PictureComparison.h"
-#include "ui/KitTest.h"
-#include "platform/HandsetEnvironment.h"
 #include "support/TestHome.h"
+#include "ui/KitTest.h"
 
 namespace {
 
@@ -121,7 +121,8 @@ class CallList : public ui::TableViewController {
   void viewDidLoad() override {
     tableView()->registerCellClass<CallCell>(QStringLiteral("Call"));
     navigationItem()->setTitleView(titleView(QStringLiteral("来电提醒")));
-    auto* edit = new ui::BarButtonItem(QStringLiteral("编辑"), ui::BarButtonItem::Style::Plain, [](ui::BarButtonItem*) {});
+    auto* edit =
+        new ui::BarButtonItem(QStringLiteral("编辑"), ui::BarButtonItem::Style::Plain, [](ui::BarButtonItem*) {});
     edit->setTintColor(Qt::white);
     navigationItem()->setRightBarButtonItem(edit);
     auto* refresh = new ui::RefreshControl;
@@ -163,12 +164,14 @@ class ScreenshotTest : public KitTest {
     for (int i = 0; i < 3; ++i) {
       ui::ViewController* screen = i == 0 ? (*list = new CallList) : new ui::ViewController;
       if (i > 0) screen->navigationItem()->setTitleView(titleView(QString::fromUtf8(names[i][0])));
-      auto* item = new ui::TabBarItem(QString::fromUtf8(names[i][0]), ui::Image::named(names[i][1]), ui::Image::named(names[i][2]));
+      auto* item = new ui::TabBarItem(QString::fromUtf8(names[i][0]), ui::Image::named(names[i][1]),
+                                      ui::Image::named(names[i][2]));
       item->setTitleTextAttributes(QColor(99, 114, 139), ui::Font::boldSystem(11), ui::TabBarItem::State::Normal);
       item->setTitleTextAttributes(QColor(26, 111, 238), ui::Font::boldSystem(11), ui::TabBarItem::State::Selected);
       screen->setTabBarItem(item);
       auto* navigation = new ui::NavigationController(screen);
-      navigation->navigationBar()->setBackgroundImage(ui::Image::named(ui::SystemVersion::atLeast(7) ? "top_128.png" : "top.png"));
+      navigation->navigationBar()->setBackgroundImage(
+          ui::Image::named(ui::SystemVersion::atLeast(7) ? "top_128.png" : "top.png"));
       navigations.append(navigation);
     }
     tabs->tabBar()->setBackgroundImage(tinted(QColor(238, 241, 248)));
@@ -198,8 +201,8 @@ TEST_F(ScreenshotTest, RecordsTabWithRowsEditingAndRefreshing) {
   list->tableView()->setContentOffset(QPointF(0, -ui::RefreshControl::kHeight));
   shoot(QStringLiteral("records-refreshing"));
 
-  auto* alert = new ui::AlertView(QStringLiteral("新版本"), QStringLiteral("发现新版本，是否前往更新？"), nullptr, QStringLiteral("取消"),
-                                  {QStringLiteral("更新")});
+  auto* alert = new ui::AlertView(QStringLiteral("新版本"), QStringLiteral("发现新版本，是否前往更新？"), nullptr,
+                                  QStringLiteral("取消"), {QStringLiteral("更新")});
   alert->show();
   shoot(QStringLiteral("records-alert"));
   alert->dismissWithClickedButtonIndex(0, false);
@@ -320,9 +323,10 @@ TEST_F(ScreenshotTest, GuidePageOnASmallScreenAndAgreementText) {
   web->setDataDetectorTypes(ui::TextLinkDetector::PhoneNumber | ui::TextLinkDetector::Link);
   web->setAutoresizingMask(ui::View::FlexibleWidth | ui::View::FlexibleHeight);
   agreement->view()->addSubview(web);
-  web->loadData(QStringLiteral("Nivora 用户使用许可协议\n\n一、服务内容\n本服务在您的手机关机或不在服务区时记录来电。"
-                               "开启方法：拨打 **62*02388888888#；关闭方法：拨打 ##62#。\n\n二、联系我们\n客服电话：400-820-8820\n"
-                               "网址：https://nivora.example/help\n邮箱：help@nivora.example\n")
+  web->loadData(QStringLiteral(
+                    "Nivora 用户使用许可协议\n\n一、服务内容\n本服务在您的手机关机或不在服务区时记录来电。"
+                    "开启方法：拨打 **62*02388888888#；关闭方法：拨打 ##62#。\n\n二、联系我们\n客服电话：400-820-8820\n"
+                    "网址：https://nivora.example/help\n邮箱：help@nivora.example\n")
                     .toUtf8(),
                 "text/plain", "UTF-8");
   ui::NavigationController navigation(agreement);
@@ -351,16 +355,35 @@ struct ImageSize {
 
 // Each image in the size its screen's layout implies.
 const ImageSize kImageSizes[] = {
-    {"btn_calllist_nor.png", {30, 30}}, {"btn_calllist_sel.png", {30, 30}}, {"btn_set_nor.png", {30, 30}},
-    {"btn_set_sel.png", {30, 30}},      {"btn_inf_nor.png", {30, 30}},      {"btn_inf_sel.png", {30, 30}},
-    {"top.png", {320, 44}},             {"top_128.png", {320, 64}},         {"bg_zc.png", {320, 568}},
-    {"bg_zc_960.png", {320, 480}},      {"bg_ydy_1.png", {320, 568}},       {"bg_ydy_1_960.png", {320, 480}},
-    {"bg_ydy_2.png", {320, 568}},       {"bg_ydy_2_960.png", {320, 480}},   {"bg_ydy_3.png", {320, 568}},
-    {"bg_ydy_3_960.png", {320, 480}},   {"icon_call.png", {28, 28}},        {"btn_back.png", {20, 34}},
-    {"btn_call_nor.png", {36, 36}},     {"btn_call_sel.png", {36, 36}},     {"btn_sms_nor.png", {36, 36}},
-    {"btn_sms_sel.png", {36, 36}},      {"btn_login_nor.png", {280, 44}},   {"btn_login_sel.png", {280, 44}},
-    {"push-images.bundle/tstopbj.png", {4, 64}}, {"push-images.bundle/tstopt.png", {37, 5}},
-    {"Default.png", {320, 480}},        {"Default-568h.png", {320, 568}},   {"Icon-60.png", {60, 60}},
+    {"btn_calllist_nor.png", {30, 30}},
+    {"btn_calllist_sel.png", {30, 30}},
+    {"btn_set_nor.png", {30, 30}},
+    {"btn_set_sel.png", {30, 30}},
+    {"btn_inf_nor.png", {30, 30}},
+    {"btn_inf_sel.png", {30, 30}},
+    {"top.png", {320, 44}},
+    {"top_128.png", {320, 64}},
+    {"bg_zc.png", {320, 568}},
+    {"bg_zc_960.png", {320, 480}},
+    {"bg_ydy_1.png", {320, 568}},
+    {"bg_ydy_1_960.png", {320, 480}},
+    {"bg_ydy_2.png", {320, 568}},
+    {"bg_ydy_2_960.png", {320, 480}},
+    {"bg_ydy_3.png", {320, 568}},
+    {"bg_ydy_3_960.png", {320, 480}},
+    {"icon_call.png", {28, 28}},
+    {"btn_back.png", {20, 34}},
+    {"btn_call_nor.png", {36, 36}},
+    {"btn_call_sel.png", {36, 36}},
+    {"btn_sms_nor.png", {36, 36}},
+    {"btn_sms_sel.png", {36, 36}},
+    {"btn_login_nor.png", {280, 44}},
+    {"btn_login_sel.png", {280, 44}},
+    {"push-images.bundle/tstopbj.png", {4, 64}},
+    {"push-images.bundle/tstopt.png", {37, 5}},
+    {"Default.png", {320, 480}},
+    {"Default-568h.png", {320, 568}},
+    {"Icon-60.png", {60, 60}},
 };
 
 TEST(ResourceImagesTest, EveryImageIsThereInItsSizeAndIsWrittenForLooking) {
@@ -374,8 +397,12 @@ TEST(ResourceImagesTest, EveryImageIsThereInItsSizeAndIsWrittenForLooking) {
   }
   // Nothing in the bundle that the table does not know.
   QStringList bundled;
-  for (QDirIterator it(resources::Bundle::resourcePath(), {QStringLiteral("*@2x.png")}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
-    bundled.append(it.next().mid(resources::Bundle::resourcePath().size() + 1).replace(QStringLiteral("@2x.png"), QStringLiteral(".png")));
+  for (QDirIterator it(resources::Bundle::resourcePath(), {QStringLiteral("*@2x.png")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+       it.hasNext();) {
+    bundled.append(it.next()
+                       .mid(resources::Bundle::resourcePath().size() + 1)
+                       .replace(QStringLiteral("@2x.png"), QStringLiteral(".png")));
   }
   bundled.sort();
   names.sort();
@@ -384,7 +411,8 @@ TEST(ResourceImagesTest, EveryImageIsThereInItsSizeAndIsWrittenForLooking) {
   // One sheet with every image on a grey ground, named, for a person to look at.
   const int columns = 6;
   const QSizeF cell(340, 620);
-  QImage sheet(QSize(int(cell.width() * columns), int(cell.height() * ((names.size() + columns - 1) / columns))), QImage::Format_ARGB32);
+  QImage sheet(QSize(int(cell.width() * columns), int(cell.height() * ((names.size() + columns - 1) / columns))),
+               QImage::Format_ARGB32);
   sheet.fill(QColor(205, 208, 214));
   QPainter painter(&sheet);
   painter.setFont(ui::Font::system(14));
@@ -396,7 +424,8 @@ TEST(ResourceImagesTest, EveryImageIsThereInItsSizeAndIsWrittenForLooking) {
     if (size.width() < 40) size *= 2;  // small images twice as large, to be seen
     painter.drawImage(QRectF(origin, size), image);
     painter.drawText(QRectF(origin.x(), origin.y() + 580, 320, 20), names[i]);
-    ASSERT_TRUE(image.save(kShots + QStringLiteral("/resources/") + QString(names[i]).replace('/', '_').replace(".png", "@2x.png")));
+    ASSERT_TRUE(image.save(kShots + QStringLiteral("/resources/") +
+                           QString(names[i]).replace('/', '_').replace(".png", "@2x.png")));
   }
   painter.end();
   EXPECT_TRUE(sheet.save(kShots + QStringLiteral("/resources-sheet.png")));

@@ -2,7 +2,7 @@
 // will-change notification its observers lay themselves out by.
 #include <QVariant>
 
-#include "platform/NotificationCenter.h"
+#include "platform/notify/NotificationCenter.h"
 #include "platform/ui/StatusBar.h"
 #include "ui/KitTest.h"
 

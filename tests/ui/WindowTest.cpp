@@ -1,14 +1,14 @@
 #include <QPointer>
 #include <QStringList>
 
-#include "platform/Device.h"
+#include "platform/env/Device.h"
+#include "platform/env/HandsetEnvironment.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/ViewController.h"
+#include "support/TestHome.h"
 #include "ui/KitTest.h"
 #include "ui/Touch.h"
-#include "platform/HandsetEnvironment.h"
-#include "support/TestHome.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/e2e/ProgramTest.h"
-#include "platform/AddressBook.h"
-#include "platform/Http.h"
-#include "platform/UserDefaults.h"
+#include "platform/contacts/AddressBook.h"
+#include "platform/env/Http.h"
+#include "platform/settings/UserDefaults.h"
 #include "support/PictureComparison.h"
 #include "xwindow/XServer.h"
 

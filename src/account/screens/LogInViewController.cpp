@@ -6,7 +6,7 @@
 #include "account/PhoneNumber.h"
 #include "account/Registration.h"
 #include "interfaces/AppDelegateInterface.h"
-#include "platform/UserDefaults.h"
+#include "platform/settings/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"

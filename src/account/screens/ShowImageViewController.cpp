@@ -7,9 +7,9 @@
 #include "account/AccountKeys.h"
 #include "account/AddressBookPeration.h"
 #include "interfaces/AppDelegateInterface.h"
-#include "platform/AddressBook.h"
-#include "platform/Dispatch.h"
-#include "platform/NotificationCenter.h"
+#include "platform/contacts/AddressBook.h"
+#include "platform/env/Dispatch.h"
+#include "platform/notify/NotificationCenter.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -119,7 +119,8 @@ void ShowImageViewController::loadSecondImage(bool granted) {
   const double width = page.width();
   const double height = page.height();
   second->setFrame(QRectF(width, page.y(), width, height));
-  second->setImage(ui::Image::named(ui::Screen::imageName(granted ? QStringLiteral("bg_ydy_1") : QStringLiteral("bg_ydy_3"))));
+  second->setImage(
+      ui::Image::named(ui::Screen::imageName(granted ? QStringLiteral("bg_ydy_1") : QStringLiteral("bg_ydy_3"))));
   nextButton_->setEnabled(false);
   nextButton_->setTitle(QStringLiteral("我已设置完成"));
   QPointer<ui::Button> button(nextButton_);

@@ -8,12 +8,11 @@
 #include <QSaveFile>
 #include <algorithm>
 
-#include "kits/PushNotificationClient.h"
 #include "platform/application/ApplicationDelegate.h"
-#include "platform/Environment.h"
-#include "platform/Log.h"
-#include "platform/NotificationCenter.h"
-#include "platform/Paths.h"
+#include "platform/env/Environment.h"
+#include "platform/env/Log.h"
+#include "platform/env/Paths.h"
+#include "platform/notify/NotificationCenter.h"
 
 namespace {
 
@@ -54,14 +53,15 @@ Application::Application() {
   connect(qGuiApp, &QCoreApplication::aboutToQuit, this, [this] {
     if (delegate_) delegate_->applicationWillTerminate();
   });
-  kits::PushNotificationClient& push = kits::PushNotificationClient::sharedInstance();
-  push.setDeviceTokenHandler([this](const QByteArray& token) {
-    if (delegate_) delegate_->didRegisterForRemoteNotificationsWithDeviceToken(token);
-  });
-  push.setRemoteNotificationHandler([this](const QVariantMap& userInfo) {
-    if (delegate_) delegate_->didReceiveRemoteNotification(userInfo);
-  });
   load();
+}
+
+void Application::didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray& token) {
+  if (delegate_) delegate_->didRegisterForRemoteNotificationsWithDeviceToken(token);
+}
+
+void Application::didReceiveRemoteNotification(const QVariantMap& userInfo) {
+  if (delegate_) delegate_->didReceiveRemoteNotification(userInfo);
 }
 
 bool Application::launch(ApplicationDelegate* delegate, const QVariantMap& launchOptions) {
@@ -82,9 +82,9 @@ void Application::setApplicationIconBadgeNumber(int number) {
 }
 
 void Application::scheduleLocalNotification(const LocalNotification& notification) {
-  const auto later = std::upper_bound(
-      scheduled_.begin(), scheduled_.end(), notification,
-      [](const LocalNotification& a, const LocalNotification& b) { return a.fireDate < b.fireDate; });
+  const auto later =
+      std::upper_bound(scheduled_.begin(), scheduled_.end(), notification,
+                       [](const LocalNotification& a, const LocalNotification& b) { return a.fireDate < b.fireDate; });
   scheduled_.insert(later, notification);
   save();
   armTimer();

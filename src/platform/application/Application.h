@@ -34,6 +34,11 @@ class Application : public QObject {
   // Shows the notification now: while the application runs, the delegate receives it.
   void presentLocalNotificationNow(const LocalNotification& notification);
 
+  // The push client's events, which the shell hands in (the platform does not link the
+  // push kit): passed on to the delegate, dropped while there is none. Any thread.
+  void didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray& token);
+  void didReceiveRemoteNotification(const QVariantMap& userInfo);
+
  private:
   Application();
   void load();

@@ -9,7 +9,7 @@
 #include <csignal>
 #include <cstring>
 
-#include "platform/Log.h"
+#include "platform/env/Log.h"
 
 namespace {
 

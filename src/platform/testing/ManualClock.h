@@ -4,7 +4,7 @@
 #include <map>
 #include <mutex>
 
-#include "platform/Environment.h"
+#include "platform/env/Environment.h"
 
 class QThread;
 

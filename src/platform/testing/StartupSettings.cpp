@@ -4,7 +4,7 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/Environment.h"
+#include "platform/env/Environment.h"
 
 namespace platform {
 

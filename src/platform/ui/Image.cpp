@@ -7,7 +7,7 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/Environment.h"
+#include "platform/env/Environment.h"
 #include "resources/Bundle.h"
 
 namespace ui {

@@ -5,7 +5,7 @@
 #include <QtMath>
 #include <algorithm>
 
-#include "platform/Log.h"
+#include "platform/env/Log.h"
 
 namespace ui {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "View.h"
-#include "platform/DelayedPerform.h"
+#include "platform/env/DelayedPerform.h"
 
 namespace ui {
 

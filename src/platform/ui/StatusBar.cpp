@@ -3,7 +3,7 @@
 #include "Screen.h"
 #include "SystemVersion.h"
 #include "Window.h"
-#include "platform/NotificationCenter.h"
+#include "platform/notify/NotificationCenter.h"
 
 namespace ui {
 namespace {

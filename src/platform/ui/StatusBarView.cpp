@@ -5,7 +5,7 @@
 
 #include "Font.h"
 #include "StatusBar.h"
-#include "platform/Environment.h"
+#include "platform/env/Environment.h"
 
 namespace ui {
 

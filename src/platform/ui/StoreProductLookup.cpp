@@ -1,10 +1,10 @@
 #include "StoreProductLookup.h"
 
 #include "PictureReader.h"
-#include "platform/Http.h"
-#include "platform/Json.h"
-#include "platform/Log.h"
-#include "platform/ServiceAnswer.h"
+#include "maker/ServiceAnswer.h"
+#include "platform/env/Http.h"
+#include "platform/env/Log.h"
+#include "platform/net/Json.h"
 
 namespace ui::StoreProductLookup {
 namespace {

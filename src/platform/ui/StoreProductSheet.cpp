@@ -8,9 +8,9 @@
 #include "StoreProductLookup.h"
 #include "StoreProductScreen.h"
 #include "Window.h"
-#include "platform/Dispatch.h"
-#include "platform/Log.h"
-#include "platform/UrlOpener.h"
+#include "platform/env/Dispatch.h"
+#include "platform/env/Log.h"
+#include "platform/handoff/UrlOpener.h"
 
 namespace ui {
 namespace {

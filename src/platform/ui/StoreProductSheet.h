@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <functional>
 
-#include "platform/StoreProductViewController.h"
+#include "platform/handoff/StoreProductViewController.h"
 
 namespace ui {
 

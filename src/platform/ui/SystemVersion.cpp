@@ -1,6 +1,6 @@
 #include "SystemVersion.h"
 
-#include "platform/Device.h"
+#include "platform/env/Device.h"
 
 namespace ui {
 

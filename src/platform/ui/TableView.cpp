@@ -8,7 +8,7 @@
 #include "TableViewCell.h"
 #include "TableViewDataSource.h"
 #include "TableViewDelegate.h"
-#include "platform/Log.h"
+#include "platform/env/Log.h"
 
 namespace ui {
 namespace {
@@ -72,8 +72,12 @@ void TableView::rebuildLayout() {
   TableLayout::Heights heights;
   heights.sections = [this] { return dataSource_ ? dataSource_->numberOfSectionsInTableView(this) : 0; };
   heights.rows = [this](int section) { return dataSource_->numberOfRowsInSection(this, section); };
-  heights.header = [this](int section) { return delegate_ ? delegate_->heightForHeaderInSection(this, section) : headerHeight_; };
-  heights.footer = [this](int section) { return delegate_ ? delegate_->heightForFooterInSection(this, section) : footerHeight_; };
+  heights.header = [this](int section) {
+    return delegate_ ? delegate_->heightForHeaderInSection(this, section) : headerHeight_;
+  };
+  heights.footer = [this](int section) {
+    return delegate_ ? delegate_->heightForFooterInSection(this, section) : footerHeight_;
+  };
   heights.row = [this](const IndexPath& indexPath) {
     return delegate_ ? delegate_->heightForRowAtIndexPath(this, indexPath) : rowHeight_;
   };
@@ -137,7 +141,8 @@ QList<TableViewCell*> TableView::visibleCells() const {
 
 bool TableView::rowIsDeletable(const IndexPath& indexPath) {
   if (!dataSource_ || !dataSource_->canEditRowAtIndexPath(this, indexPath)) return false;
-  const EditingStyle style = delegate_ ? delegate_->editingStyleForRowAtIndexPath(this, indexPath) : EditingStyle::Delete;
+  const EditingStyle style =
+      delegate_ ? delegate_->editingStyleForRowAtIndexPath(this, indexPath) : EditingStyle::Delete;
   return style == EditingStyle::Delete;
 }
 
@@ -164,7 +169,8 @@ void TableView::layoutVisibleRows() {
     }
     TableViewCell* cell = dataSource_->cellForRowAtIndexPath(this, indexPath);
     if (!cell) {
-      platform::log(QStringLiteral("TableView: no cell for row %1 of section %2").arg(indexPath.row).arg(indexPath.section));
+      platform::log(
+          QStringLiteral("TableView: no cell for row %1 of section %2").arg(indexPath.row).arg(indexPath.section));
       continue;
     }
     visible_[indexPath] = cell;
@@ -199,7 +205,9 @@ void TableView::placeSectionViews(double top, double bottom) {
       }
       if (found == views.end()) {
         View* view = nullptr;
-        if (delegate_) view = header ? delegate_->viewForHeaderInSection(this, section) : delegate_->viewForFooterInSection(this, section);
+        if (delegate_)
+          view = header ? delegate_->viewForHeaderInSection(this, section)
+                        : delegate_->viewForFooterInSection(this, section);
         if (view) addSubview(view);
         found = views.emplace(section, view).first;
       }
@@ -255,7 +263,8 @@ void TableView::setRefreshControl(RefreshControl* control) {
   addSubview(control);
   control->lower();
   placeTopViews();
-  connect(control, &RefreshControl::refreshingChanged, this, [this](bool refreshing) { refreshingChanged(refreshing); });
+  connect(control, &RefreshControl::refreshingChanged, this,
+          [this](bool refreshing) { refreshingChanged(refreshing); });
 }
 
 void TableView::refreshingChanged(bool refreshing) {
@@ -374,9 +383,11 @@ void TableView::deleteRowsAtIndexPaths(const QList<IndexPath>& indexPaths, RowAn
       continue;
     }
     QPointer<TableViewCell> fading(cell);
-    Animation::animate(kRowFadeDuration, [cell] { cell->setAlpha(0); }, [self, fading](bool) {
-      if (self && fading) self->recycle(fading);
-    });
+    Animation::animate(
+        kRowFadeDuration, [cell] { cell->setAlpha(0); },
+        [self, fading](bool) {
+          if (self && fading) self->recycle(fading);
+        });
   }
   Animation::animate(animate ? kRowMoveDuration : 0, [this] {
     for (auto& [indexPath, cell] : visible_) placeCell(cell, indexPath);

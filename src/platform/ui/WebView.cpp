@@ -7,7 +7,7 @@
 #include "ScrollView.h"
 #include "WebTextView.h"
 #include "WebViewDelegate.h"
-#include "platform/Log.h"
+#include "platform/env/Log.h"
 
 namespace ui {
 namespace {

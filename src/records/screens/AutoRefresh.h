@@ -3,7 +3,7 @@
 #include <QObject>
 #include <functional>
 
-#include "platform/Environment.h"
+#include "platform/env/Environment.h"
 
 // Refreshes by itself while the window is open: when the application becomes active again
 // (not at its first activation),

@@ -2,7 +2,7 @@
 
 #include <QUrl>
 
-#include "platform/UrlOpener.h"
+#include "platform/handoff/UrlOpener.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
@@ -23,10 +23,10 @@ MessageComposeViewController::MessageComposeViewController(QObject* parent)
   form_ = topViewController();
   ui::NavigationItem* item = form_->navigationItem();
   item->setTitle(QStringLiteral("新信息"));
-  item->setLeftBarButtonItem(
-      new ui::BarButtonItem(QStringLiteral("取消"), ui::BarButtonItem::Style::Plain, [this](ui::BarButtonItem*) { cancel(); }));
-  item->setRightBarButtonItem(
-      new ui::BarButtonItem(QStringLiteral("发送"), ui::BarButtonItem::Style::Done, [this](ui::BarButtonItem*) { send(); }));
+  item->setLeftBarButtonItem(new ui::BarButtonItem(QStringLiteral("取消"), ui::BarButtonItem::Style::Plain,
+                                                   [this](ui::BarButtonItem*) { cancel(); }));
+  item->setRightBarButtonItem(new ui::BarButtonItem(QStringLiteral("发送"), ui::BarButtonItem::Style::Done,
+                                                    [this](ui::BarButtonItem*) { send(); }));
 
   ui::View* form = form_->view();
   const double width = form->frame().width();

@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QPointer>
 
-#include "platform/DesktopNotifications.h"
+#include "platform/notify/DesktopNotifications.h"
 
 class NewCallsAnnouncement;
 namespace ui {
@@ -13,9 +13,8 @@ class ViewController;
 // Tells the user of calls a download brought while he was not looking: one desktop
 // notification per announcement (a click raises the window on the screen's tab), and the
 // count of calls not yet seen as the badge of the screen's tab item, until the screen is
-// shown (its tab selected in a window that is not minimised). The count lives for the run only: the calls themselves stay
-// in the list, and a badge that outlived a restart would count calls the user has seen
-// since, on another start.
+// shown (its tab selected in a window that is not minimised). The count lives for the run only: the calls themselves
+// stay in the list, and a badge that outlived a restart would count calls the user has seen since, on another start.
 // REQUIRES: main thread.
 class NewCallsNotice : public QObject {
   Q_OBJECT

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ManagedObject.h"
+#include "platform/store/ManagedObject.h"
 #include "platform/ui/TableViewCell.h"
 
 namespace ui {

@@ -3,9 +3,9 @@
 #include "MessageComposeViewController.h"
 #include "RecirdTableViewCell.h"
 #include "RecordViewController.h"
-#include "platform/Dispatch.h"
-#include "platform/Log.h"
-#include "platform/UrlOpener.h"
+#include "platform/env/Dispatch.h"
+#include "platform/env/Log.h"
+#include "platform/handoff/UrlOpener.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/SystemVersion.h"
@@ -46,7 +46,8 @@ void RecordViewController::displaySMS(const QString& number) {
   presentViewController(composer, true);
 }
 
-void RecordViewController::messageComposeViewController(MessageComposeViewController* controller, MessageComposeResult result) {
+void RecordViewController::messageComposeViewController(MessageComposeViewController* controller,
+                                                        MessageComposeResult result) {
   // The message follows the dismissal: this screen's reappearance removes any overlay, so
   // one shown before it would vanish at once.
   QPointer<RecordViewController> self(this);

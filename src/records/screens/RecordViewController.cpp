@@ -6,9 +6,9 @@
 #include "RecordSearchBar.h"
 #include "account/AccountKeys.h"
 #include "account/AddressBookPeration.h"
-#include "platform/Dispatch.h"
-#include "platform/NotificationCenter.h"
-#include "platform/UserDefaults.h"
+#include "platform/env/Dispatch.h"
+#include "platform/notify/NotificationCenter.h"
+#include "platform/settings/UserDefaults.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
@@ -156,7 +156,8 @@ double RecordViewController::heightForRowAtIndexPath(ui::TableView*, const ui::I
   return RecirdTableViewCell::kHeight;
 }
 
-ui::TableViewCell* RecordViewController::cellForRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath) {
+ui::TableViewCell* RecordViewController::cellForRowAtIndexPath(ui::TableView* tableView,
+                                                               const ui::IndexPath& indexPath) {
   if (indexPath.row < 0 || size_t(indexPath.row) >= listViewArray_.size()) return nullptr;
   auto* cell = static_cast<RecirdTableViewCell*>(tableView->dequeueReusableCell(RecirdTableViewCell::reuseIdentifier));
   cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::None);

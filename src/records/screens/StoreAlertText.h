@@ -3,7 +3,7 @@
 #include <QString>
 #include <optional>
 
-#include "platform/ObjectStoreError.h"
+#include "platform/store/ObjectStoreError.h"
 
 struct StoreCondition;
 

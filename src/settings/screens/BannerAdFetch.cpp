@@ -3,7 +3,7 @@
 #include <QUrlQuery>
 
 #include "config/ServiceEndpoints.h"
-#include "platform/Http.h"
+#include "platform/env/Http.h"
 #include "platform/ui/PictureReader.h"
 #include "settings/BannerAnswer.h"
 
@@ -34,7 +34,8 @@ std::variant<Ad, QString> fetch(const QString& requestUrl, const QSizeF& strip) 
   if (const QString* error = std::get_if<QString>(&read)) return *error;
   const BannerAnswer::Ad& offered = std::get<BannerAnswer::Ad>(read);
 
-  const platform::HttpResponse picture = platform::Http::get(offered.imageUrl.toString(QUrl::FullyEncoded), kTimeoutSeconds);
+  const platform::HttpResponse picture =
+      platform::Http::get(offered.imageUrl.toString(QUrl::FullyEncoded), kTimeoutSeconds);
   if (!picture.ok()) return transportError(picture);
   Ad ad;
   if (picture.status == 200)

@@ -4,9 +4,9 @@
 
 #include "BannerAdFetch.h"
 #include "BannerAdViewDelegate.h"
-#include "platform/Dispatch.h"
-#include "platform/Log.h"
-#include "platform/UrlOpener.h"
+#include "platform/env/Dispatch.h"
+#include "platform/env/Log.h"
+#include "platform/handoff/UrlOpener.h"
 #include "platform/ui/ViewController.h"
 
 BannerAdView::BannerAdView(const QRectF& frame) : ui::Control(frame) {

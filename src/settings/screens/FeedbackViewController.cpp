@@ -6,8 +6,8 @@
 #include "FeedbackMessageCell.h"
 #include "NavigationTitleLabel.h"
 #include "kits/FeedbackKit.h"
-#include "platform/Log.h"
-#include "platform/NotificationCenter.h"
+#include "platform/env/Log.h"
+#include "platform/notify/NotificationCenter.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -33,8 +33,8 @@ const QColor kSendColor(26, 111, 238);
 void FeedbackViewController::showFeedback(ui::ViewController* from, const QString& appKey) {
   auto* conversation = new FeedbackViewController(appKey);
   auto* navigation = new ui::NavigationController(conversation);
-  navigation->navigationBar()->setBackgroundImage(ui::Image::named(
-      ui::SystemVersion::atLeast(7) ? QStringLiteral("top_128.png") : QStringLiteral("top.png")));
+  navigation->navigationBar()->setBackgroundImage(
+      ui::Image::named(ui::SystemVersion::atLeast(7) ? QStringLiteral("top_128.png") : QStringLiteral("top.png")));
   navigation->navigationBar()->setTintColor(Qt::white);
   from->presentViewController(navigation, true);
 }
@@ -141,7 +141,8 @@ void FeedbackViewController::send() {
 
 // The conversation was presented in its own navigation container, which is what goes.
 void FeedbackViewController::close() {
-  ui::ViewController* presented = navigationController() ? static_cast<ui::ViewController*>(navigationController()) : this;
+  ui::ViewController* presented =
+      navigationController() ? static_cast<ui::ViewController*>(navigationController()) : this;
   presented->dismissViewController(true);
 }
 
@@ -169,7 +170,8 @@ double FeedbackViewController::heightForRowAtIndexPath(ui::TableView* tableView,
   return FeedbackMessageCell::heightForMessage(messages_.value(indexPath.row), tableView->frame().width());
 }
 
-ui::TableViewCell* FeedbackViewController::cellForRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath) {
+ui::TableViewCell* FeedbackViewController::cellForRowAtIndexPath(ui::TableView* tableView,
+                                                                 const ui::IndexPath& indexPath) {
   auto* cell = static_cast<FeedbackMessageCell*>(tableView->dequeueReusableCell(FeedbackMessageCell::kReuseIdentifier));
   cell->setMessage(messages_.value(indexPath.row));
   return cell;

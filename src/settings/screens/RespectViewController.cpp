@@ -1,12 +1,15 @@
 #include "RespectViewController.h"
 
 #include "BuildSettings.h"
-#include "config/ServiceEndpoints.h"
 #include "FeedbackViewController.h"
+#include "NavigationTitleLabel.h"
+#include "ProtocolViewCon.h"
+#include "RespecTableViewCell.h"
+#include "config/ServiceEndpoints.h"
 #include "interfaces/AppDelegateInterface.h"
 #include "kits/FeedbackKit.h"
-#include "NavigationTitleLabel.h"
-#include "platform/NotificationCenter.h"
+#include "platform/notify/NotificationCenter.h"
+#include "platform/settings/UserDefaults.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -17,10 +20,7 @@
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/SystemVersion.h"
 #include "platform/ui/TableView.h"
-#include "platform/UserDefaults.h"
-#include "ProtocolViewCon.h"
 #include "push/PushMessage.h"
-#include "RespecTableViewCell.h"
 #include "settings/SettingsKeys.h"
 
 namespace {
@@ -106,7 +106,8 @@ ui::Label* RespectViewController::makeVersionLable() {
   return label;
 }
 
-ui::TableViewCell* RespectViewController::cellForRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath) {
+ui::TableViewCell* RespectViewController::cellForRowAtIndexPath(ui::TableView* tableView,
+                                                                const ui::IndexPath& indexPath) {
   auto* cell = static_cast<RespecTableViewCell*>(tableView->dequeueReusableCell(RespecTableViewCell::kReuseIdentifier));
   const QString title = listViewArray_.value(indexPath.section).value(indexPath.row);
   cell->textLabel()->setText(title);

@@ -1,14 +1,13 @@
 #include "SettingViewController.h"
 
-#include "account/screens/ShowImageViewController.h"
 #include "BannerAdView.h"
 #include "BuildSettings.h"
-#include "interfaces/AppDelegateInterface.h"
 #include "NavigationTitleLabel.h"
+#include "SettingTableViewCell.h"
 #include "account/AccountKeys.h"
 #include "account/screens/ShowImageViewController.h"
 #include "interfaces/AppDelegateInterface.h"
-#include "SettingTableViewCell.h"
+#include "platform/settings/UserDefaults.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Font.h"
@@ -22,9 +21,7 @@
 #include "platform/ui/Switch.h"
 #include "platform/ui/SystemVersion.h"
 #include "platform/ui/TableView.h"
-#include "platform/UserDefaults.h"
 #include "records/RecordsKeys.h"
-#include "SettingTableViewCell.h"
 
 namespace {
 
@@ -65,9 +62,9 @@ void SettingViewController::loadView() {
   SettingListView_->setDelegate(this);
   view->addSubview(SettingListView_);
 
-  auto* banner = new BannerAdView(QRectF((bounds.width() - BannerAdView::kWidth) / 2,
-                                         bounds.height() - BannerAdView::kHeight, BannerAdView::kWidth,
-                                         BannerAdView::kHeight));
+  auto* banner =
+      new BannerAdView(QRectF((bounds.width() - BannerAdView::kWidth) / 2, bounds.height() - BannerAdView::kHeight,
+                              BannerAdView::kWidth, BannerAdView::kHeight));
   banner->setAutoresizingMask(ui::View::FlexibleTopMargin | ui::View::FlexibleLeftMargin |
                               ui::View::FlexibleRightMargin);
   banner->setHidden(true);
@@ -146,7 +143,8 @@ ui::View* SettingViewController::makeNumberHeader(double width) const {
   return plate;
 }
 
-ui::TableViewCell* SettingViewController::cellForRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath) {
+ui::TableViewCell* SettingViewController::cellForRowAtIndexPath(ui::TableView* tableView,
+                                                                const ui::IndexPath& indexPath) {
   ui::TableViewCell* cell = tableView->dequeueReusableCell(SettingTableViewCell::kReuseIdentifier);
   cell->textLabel()->setText(listViewInfoArray_.value(indexPath.section).value(indexPath.row));
   cell->textLabel()->setTextColor(kTitleColor);

@@ -5,8 +5,8 @@
 #include "BuildSettings.h"
 #include "SocialShareSheet.h"
 #include "config/ServiceEndpoints.h"
-#include "platform/Device.h"
-#include "platform/UrlOpener.h"
+#include "platform/env/Device.h"
+#include "platform/handoff/UrlOpener.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Window.h"
 
@@ -15,7 +15,8 @@ namespace ShareCall {
 QString storeLink(double systemVersion, const QString& storeAppId) {
   if (systemVersion >= 6.0) return QStringLiteral("https://apps.apple.com/cn/app/id%1?mt=8").arg(storeAppId);
   return QStringLiteral(
-             "itms-apps://itunes.apple.com/WebObjects/MZStore.woa/wa/viewContentsUserReviews?type=Purple+Software&id=%1")
+             "itms-apps://itunes.apple.com/WebObjects/MZStore.woa/wa/"
+             "viewContentsUserReviews?type=Purple+Software&id=%1")
       .arg(storeAppId);
 }
 
@@ -36,9 +37,9 @@ void shareCallManager(ui::Window* window) {
   config.wechatTimeline = {link, QString(), kits::ShareMessageTypeApp};
   config.qq = {link, text, kits::ShareMessageTypeText};
 
-  SocialShareSheet::presentSnsIconSheetView(window ? window->rootViewController() : nullptr,
-                                            QString::fromLatin1(build_settings::AnalyticsAppKey), text + link,
-                                            ui::Image::named(QStringLiteral("Icon-60.png")), shareTargets(isQQInstalled()));
+  SocialShareSheet::presentSnsIconSheetView(
+      window ? window->rootViewController() : nullptr, QString::fromLatin1(build_settings::AnalyticsAppKey),
+      text + link, ui::Image::named(QStringLiteral("Icon-60.png")), shareTargets(isQQInstalled()));
 }
 
 }  // namespace ShareCall

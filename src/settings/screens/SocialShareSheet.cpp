@@ -6,7 +6,7 @@
 #include <QPointer>
 
 #include "ShareTargetAction.h"
-#include "platform/UrlOpener.h"
+#include "platform/handoff/UrlOpener.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -38,8 +38,10 @@ struct TargetLook {
 };
 
 TargetLook lookOf(const QString& target) {
-  if (target == kits::kShareToWechatSession) return {QStringLiteral("微信好友"), QStringLiteral("微"), QColor(26, 173, 25)};
-  if (target == kits::kShareToWechatTimeline) return {QStringLiteral("朋友圈"), QStringLiteral("圈"), QColor(44, 191, 110)};
+  if (target == kits::kShareToWechatSession)
+    return {QStringLiteral("微信好友"), QStringLiteral("微"), QColor(26, 173, 25)};
+  if (target == kits::kShareToWechatTimeline)
+    return {QStringLiteral("朋友圈"), QStringLiteral("圈"), QColor(44, 191, 110)};
   if (target == kits::kShareToQQ) return {QStringLiteral("QQ好友"), QStringLiteral("Q"), QColor(18, 183, 245)};
   if (target == kits::kShareToSms) return {QStringLiteral("短信"), QStringLiteral("信"), QColor(76, 217, 100)};
   if (target == kits::kShareToSina) return {QStringLiteral("新浪微博"), QStringLiteral("博"), QColor(230, 22, 45)};
@@ -134,15 +136,16 @@ SocialShareSheet::SocialShareSheet(const QRectF& frame, const QString& appKey, c
 
   const double slot = targets_.isEmpty() ? width : width / targets_.size();
   for (int i = 0; i < targets_.size(); ++i) {
-    auto* button = new TargetButton(QRectF(i * slot, kTitleHeight + kPreviewHeight + 8, slot, kTargetsHeight - 8),
-                                    targets_[i]);
+    auto* button =
+        new TargetButton(QRectF(i * slot, kTitleHeight + kPreviewHeight + 8, slot, kTargetsHeight - 8), targets_[i]);
     const QString target = targets_[i];
     button->addAction(ui::Control::Event::TouchUpInside, [this, target](ui::Control*) { choose(target); });
     panel_->addSubview(button);
     targetButtons_.append(button);
   }
 
-  cancelButton_ = new ui::Button(QRectF(kMargin, panelHeight() - kCancelHeight - kMargin, width - 2 * kMargin, kCancelHeight));
+  cancelButton_ =
+      new ui::Button(QRectF(kMargin, panelHeight() - kCancelHeight - kMargin, width - 2 * kMargin, kCancelHeight));
   cancelButton_->setBackgroundColor(Qt::white);
   cancelButton_->setCornerRadius(6);
   cancelButton_->setTitle(QStringLiteral("取消"));
@@ -152,7 +155,9 @@ SocialShareSheet::SocialShareSheet(const QRectF& frame, const QString& appKey, c
   panel_->addSubview(cancelButton_);
 }
 
-double SocialShareSheet::panelHeight() const { return kTitleHeight + kPreviewHeight + kTargetsHeight + kCancelHeight + 2 * kMargin; }
+double SocialShareSheet::panelHeight() const {
+  return kTitleHeight + kPreviewHeight + kTargetsHeight + kCancelHeight + 2 * kMargin;
+}
 
 void SocialShareSheet::layoutSubviews() {
   if (!panel_) return;

@@ -8,11 +8,11 @@
 
 #include "account/screens/LogInViewController.h"
 #include "app/AddressBookAccessPrompt.h"
-#include "platform/AddressBook.h"
-#include "platform/AddressBookDatabase.h"
-#include "platform/DelayedPerform.h"
-#include "platform/HandsetEnvironment.h"
-#include "platform/NotificationCenter.h"
+#include "platform/contacts/AddressBook.h"
+#include "platform/contacts/AddressBookDatabase.h"
+#include "platform/env/DelayedPerform.h"
+#include "platform/env/HandsetEnvironment.h"
+#include "platform/notify/NotificationCenter.h"
 #include "platform/testing/ManualClock.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
@@ -53,8 +53,8 @@ void AppTest::SetUp() {
   contacts.write(kContacts);
   contacts.close();
   testing_support::startManualClock();
-  platform::NotificationCenter::defaultCenter().addObserver(
-      this, QStringLiteral("LoadOverContactAddressBookPeration"), [this](const platform::Notification&) { ++contactLoads_; });
+  platform::NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("LoadOverContactAddressBookPeration"),
+                                                            [this](const platform::Notification&) { ++contactLoads_; });
   AddressBookAccessPrompt::install();
   AddressBookAccessPrompt::setShownHandler([this](ui::AlertView* dialog) {
     ++accessPrompts;

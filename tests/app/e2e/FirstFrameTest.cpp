@@ -3,7 +3,7 @@
 #include <QRegularExpression>
 
 #include "app/e2e/ProgramTest.h"
-#include "platform/UserDefaults.h"
+#include "platform/settings/UserDefaults.h"
 
 namespace {
 
@@ -27,8 +27,9 @@ TEST_P(FirstFrameTest, ReportsTheFirstScreensFirstFrameAndExits) {
                                                            QStringLiteral("loginphonenumber"));
 
   QProcess nivora;
-  startNivora(nivora, base,
-              {QStringLiteral("--home"), qEnvironmentVariable("NIVORA_HOME"), QStringLiteral("--exit-after-first-frame")});
+  startNivora(
+      nivora, base,
+      {QStringLiteral("--home"), qEnvironmentVariable("NIVORA_HOME"), QStringLiteral("--exit-after-first-frame")});
   ASSERT_TRUE(nivora.waitForFinished(60000)) << "no first frame of the first screen";
   EXPECT_EQ(nivora.exitCode(), 0) << nivora.readAllStandardError().toStdString();
   const QString output = QString::fromUtf8(nivora.readAllStandardOutput());

@@ -4,13 +4,13 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "BuildSettings.h"
 #include "account/screens/LogInViewController.h"
 #include "account/screens/ShowImageViewController.h"
 #include "app/e2e/AppTest.h"
 #include "app/e2e/Screens.h"
-#include "BuildSettings.h"
-#include "platform/AddressBook.h"
-#include "platform/UserDefaults.h"
+#include "platform/contacts/AddressBook.h"
+#include "platform/settings/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TabBar.h"
@@ -75,7 +75,8 @@ TEST_F(FirstStartTest, RegistersGuidesThroughAccessAndShowsTheCalls) {
   const platform::AddressBookPerson contact = *serviceContact();
   ASSERT_EQ(contact.phones.size(), 2u);
   EXPECT_EQ(contact.phones[0].label, QStringLiteral("激活提醒功能"));
-  EXPECT_EQ(contact.phones[0].value, QStringLiteral("**62*") + QString::fromLatin1(build_settings::ForwardingNumber) + u'#');
+  EXPECT_EQ(contact.phones[0].value,
+            QStringLiteral("**62*") + QString::fromLatin1(build_settings::ForwardingNumber) + u'#');
   EXPECT_EQ(contact.phones[1].label, QStringLiteral("关闭提醒功能"));
   EXPECT_EQ(contact.phones[1].value, QStringLiteral("##62#"));
 

@@ -7,16 +7,16 @@
 #include "account/screens/ShowImageViewController.h"
 #include "app/e2e/AppTest.h"
 #include "app/e2e/Screens.h"
-#include "platform/Device.h"
-#include "platform/UserDefaults.h"
+#include "platform/env/Device.h"
+#include "platform/env/HandsetEnvironment.h"
+#include "platform/settings/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
-#include "ui/Touch.h"
-#include "platform/HandsetEnvironment.h"
 #include "support/TestHome.h"
+#include "ui/Touch.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ class GuideStatusBarTest : public AppTest, public ::testing::WithParamInterface<
       registerTyped(QString::fromLatin1(kNumber));
     } else {
       platform::UserDefaults::standardUserDefaults().setObject(QString::fromLatin1(kNumber),
-                                                              QStringLiteral("loginphonenumber"));
+                                                               QStringLiteral("loginphonenumber"));
       launch();
       ui::TabBar* bar = app->tabBarController()->tabBar();
       touch::tap(bar, bar->itemRect(2).center());
@@ -81,7 +81,8 @@ class GuideStatusBarTest : public AppTest, public ::testing::WithParamInterface<
     const QImage shown = ui::Window::mainWindow()->grab(QRect(0, 0, 320, 20)).toImage();
     const QColor ink = ui::StatusBar::style() == ui::StatusBar::Style::LightContent ? Qt::white : Qt::black;
     double lowest = 21;
-    for (const QPoint spot : {QPoint(1, 1), QPoint(1, 18), QPoint(2, 10), QPoint(160, 1), QPoint(318, 1), QPoint(318, 18)}) {
+    for (const QPoint spot :
+         {QPoint(1, 1), QPoint(1, 18), QPoint(2, 10), QPoint(160, 1), QPoint(318, 1), QPoint(318, 18)}) {
       const QPoint pixel(spot.x() * shown.width() / 320, spot.y() * shown.height() / 20);
       lowest = std::min(lowest, contrast(ink, shown.pixelColor(pixel)));
     }
@@ -93,12 +94,13 @@ TEST_P(GuideStatusBarTest, BothPagesLeaveTheStatusBarReadable) {
   ShowImageViewController* guide = openGuide();
   ASSERT_NE(guide, nullptr);
   EXPECT_EQ(ui::StatusBar::style(), GetParam().route == Route::SettingsAfterAbout ? ui::StatusBar::Style::LightContent
-                                                                                   : ui::StatusBar::Style::Default);
+                                                                                  : ui::StatusBar::Style::Default);
   EXPECT_GE(statusBarContrast(), 3.0) << "first page";
 
   touch::tap(guide->nextButton());
   ASSERT_TRUE(waitUntil([guide] {
-    return !screens::imageOf(guide, ShowImageViewController::kSecondPageTag).isNull() && guide->nextButton()->isEnabled();
+    return !screens::imageOf(guide, ShowImageViewController::kSecondPageTag).isNull() &&
+           guide->nextButton()->isEnabled();
   }));
   settle();
   EXPECT_GE(statusBarContrast(), 3.0) << "second page";

@@ -4,19 +4,19 @@
 #include "account/screens/ShowImageViewController.h"
 #include "app/e2e/AppTest.h"
 #include "app/e2e/Screens.h"
-#include "platform/AddressBookDatabase.h"
-#include "platform/Device.h"
-#include "platform/UserDefaults.h"
+#include "platform/contacts/AddressBookDatabase.h"
+#include "platform/env/Device.h"
+#include "platform/env/HandsetEnvironment.h"
+#include "platform/settings/UserDefaults.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
+#include "support/TestHome.h"
 #include "toolClass/CustomUITextField.h"
 #include "ui/Touch.h"
-#include "platform/HandsetEnvironment.h"
-#include "support/TestHome.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ class GuideFromSettingsTest : public AppTest {
   // A registered installation on the settings tab, the guide opened from its row.
   ShowImageViewController* openGuide() {
     platform::UserDefaults::standardUserDefaults().setObject(QString::fromLatin1(kNumber),
-                                                            QStringLiteral("loginphonenumber"));
+                                                             QStringLiteral("loginphonenumber"));
     launch();
     ui::TabBar* bar = app->tabBarController()->tabBar();
     touch::tap(bar, bar->itemRect(1).center());

@@ -3,7 +3,7 @@
 #include <QFileInfo>
 
 #include "app/e2e/ProgramTest.h"
-#include "platform/Paths.h"
+#include "platform/env/Paths.h"
 
 namespace {
 

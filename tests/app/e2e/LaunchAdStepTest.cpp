@@ -2,8 +2,8 @@
 // the switch open, and one observer of its end whatever happens.
 #include "app/e2e/AppTest.h"
 #include "lunchad/AdFirstLunchDownloader.h"
-#include "platform/NotificationCenter.h"
-#include "platform/UserDefaults.h"
+#include "platform/notify/NotificationCenter.h"
+#include "platform/settings/UserDefaults.h"
 #include "platform/testing/ManualClock.h"
 #include "platform/ui/Window.h"
 #include "support/TestHome.h"

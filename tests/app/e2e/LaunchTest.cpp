@@ -3,20 +3,20 @@
 #include <QDir>
 #include <QFile>
 
-#include "account/screens/LogInViewController.h"
-#include "platform/application/Application.h"
-#include "app/e2e/AppTest.h"
 #include "BuildSettings.h"
+#include "account/screens/LogInViewController.h"
+#include "app/e2e/AppTest.h"
 #include "kits/DeviceToken.h"
 #include "kits/PushNotificationClient.h"
 #include "kits/SocialShareKit.h"
 #include "kits/UsageAnalytics.h"
-#include "platform/Device.h"
-#include "platform/Paths.h"
-#include "platform/UserDefaults.h"
+#include "platform/application/Application.h"
+#include "platform/env/Device.h"
+#include "platform/env/HandsetEnvironment.h"
+#include "platform/env/Paths.h"
+#include "platform/settings/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
-#include "platform/HandsetEnvironment.h"
 #include "support/RecordingKitSinks.h"
 #include "support/TestHome.h"
 
@@ -43,7 +43,8 @@ const StoredNumberCase kStoredNumbers[] = {
 class LaunchDecisionTest : public AppTest, public ::testing::WithParamInterface<StoredNumberCase> {};
 
 TEST_P(LaunchDecisionTest, ShowsTheTabsOnlyForElevenCharactersOrMore) {
-  if (GetParam().stored) defaults().setObject(QString::fromLatin1(GetParam().stored), QStringLiteral("loginphonenumber"));
+  if (GetParam().stored)
+    defaults().setObject(QString::fromLatin1(GetParam().stored), QStringLiteral("loginphonenumber"));
   launch();
   EXPECT_EQ(app->logInPhone(), QString::fromLatin1(GetParam().stored));
   EXPECT_EQ(app->lunchAD(), GetParam().tabs);
@@ -59,7 +60,8 @@ TEST_P(LaunchDecisionTest, ShowsTheTabsOnlyForElevenCharactersOrMore) {
 // The records screen of tabs not shown is never loaded: no page request with an empty
 // key, no store, nothing drawn over the registration screen.
 TEST_P(LaunchDecisionTest, DownloadsAndOpensTheStoreOnlyWhenTheTabsAreShown) {
-  if (GetParam().stored) defaults().setObject(QString::fromLatin1(GetParam().stored), QStringLiteral("loginphonenumber"));
+  if (GetParam().stored)
+    defaults().setObject(QString::fromLatin1(GetParam().stored), QStringLiteral("loginphonenumber"));
   launch();
   const auto pageRequests = [this] { return services.services().requests().list("/missedcalls/1-20.html").size(); };
   // A shown records tab asks at once; give a hidden one the same time to show that it does not.
@@ -103,7 +105,8 @@ TEST_P(RemoteNotificationRegistrationTest, UsesTheFormOfTheSystemVersion) {
   ASSERT_EQ(record.registeredSettings->categories.size(), 1);
   const UIMutableUserNotificationCategory& category = record.registeredSettings->categories.front();
   EXPECT_EQ(category.identifier, QStringLiteral("category1"));
-  const QList<UIMutableUserNotificationAction> actions = category.actionsForContext(UIUserNotificationActionContextDefault);
+  const QList<UIMutableUserNotificationAction> actions =
+      category.actionsForContext(UIUserNotificationActionContextDefault);
   ASSERT_EQ(actions.size(), 2);
   EXPECT_EQ(actions[0], (UIMutableUserNotificationAction{QStringLiteral("action1_identifier"), QStringLiteral("Accept"),
                                                          UIUserNotificationActivationModeForeground, false, false}));
@@ -158,7 +161,8 @@ TEST_F(LaunchTest, ARemoteNotificationClearsTheBadgeAndReachesThePushClient) {
 TEST_F(LaunchTest, ALocalNotificationClearsTheBadge) {
   launch();
   Application::sharedApplication().setApplicationIconBadgeNumber(2);
-  Application::sharedApplication().presentLocalNotificationNow({QDateTime::currentDateTimeUtc(), QStringLiteral("提醒"), {}});
+  Application::sharedApplication().presentLocalNotificationNow(
+      {QDateTime::currentDateTimeUtc(), QStringLiteral("提醒"), {}});
   EXPECT_EQ(Application::sharedApplication().applicationIconBadgeNumber(), 0);
 }
 
@@ -167,12 +171,13 @@ TEST_F(LaunchTest, ConfiguresSharingAndUsageAnalytics) {
   const kits::SocialShareKit& share = kits::SocialShareKit::sharedInstance();
   EXPECT_FALSE(share.logEnabled());
   EXPECT_EQ(share.appKey(), appKey());
-  EXPECT_EQ(share.wechatHandler(), (kits::ShareHandlerConfiguration{QString::fromLatin1(build_settings::WeChatAppId),
-                                                                   QString::fromLatin1(build_settings::WeChatAppSecret),
-                                                                   QString::fromLatin1(build_settings::WeChatShareUrl)}));
+  EXPECT_EQ(share.wechatHandler(),
+            (kits::ShareHandlerConfiguration{QString::fromLatin1(build_settings::WeChatAppId),
+                                             QString::fromLatin1(build_settings::WeChatAppSecret),
+                                             QString::fromLatin1(build_settings::WeChatShareUrl)}));
   EXPECT_EQ(share.qqHandler(), (kits::ShareHandlerConfiguration{QString::fromLatin1(build_settings::QQAppId),
-                                                               QString::fromLatin1(build_settings::QQAppKey),
-                                                               QString::fromLatin1(build_settings::QQShareUrl)}));
+                                                                QString::fromLatin1(build_settings::QQAppKey),
+                                                                QString::fromLatin1(build_settings::QQShareUrl)}));
   const kits::UsageAnalytics::Configuration analytics = kits::UsageAnalytics::sharedInstance().configuration();
   EXPECT_TRUE(analytics.started);
   EXPECT_EQ(analytics.appKey, appKey());

@@ -1,10 +1,10 @@
 // The launch configures the tracker kit and registers what the maker's libraries look up
 // by name; each registered component is the real one.
-#include "app/e2e/AppTest.h"
 #include "BuildSettings.h"
+#include "app/e2e/AppTest.h"
 #include "kits/AnalyticsTracker.h"
-#include "platform/LookedUpComponents.h"
-#include "platform/Registry.h"
+#include "maker/LookedUpComponents.h"
+#include "platform/env/Registry.h"
 #include "promotion/MyLib_Secret.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include <QGuiApplication>
 
 #include "app/e2e/AppTest.h"
-#include "platform/Environment.h"
-#include "platform/UserDefaults.h"
+#include "platform/env/Environment.h"
+#include "platform/settings/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TabBarItem.h"

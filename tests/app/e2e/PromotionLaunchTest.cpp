@@ -1,17 +1,17 @@
 // The promotion component in the launch and the push-message tap hand-off.
 #include <QVariantMap>
 
-#include "app/e2e/AppTest.h"
 #include "BuildSettings.h"
+#include "app/e2e/AppTest.h"
 #include "config/ServiceEndpoints.h"
-#include "platform/NotificationCenter.h"
-#include "platform/UserDefaults.h"
-#include "push/ZZAppPushMessage.h"
+#include "platform/notify/NotificationCenter.h"
+#include "platform/settings/UserDefaults.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/StoreProductScreen.h"
 #include "platform/ui/Window.h"
 #include "promotion/ZOVGetMAC.h"
+#include "push/ZZAppPushMessage.h"
 #include "support/QtPrinters.h"
 
 namespace {
@@ -33,7 +33,8 @@ TEST_F(AppTest, LaunchStartsThePromotionComponentWithTheStoreIdWhichRetriesThePe
   launch();
   EXPECT_EQ(ZOVGetMAC::sendMessage().myAppId(), QString::fromLatin1(build_settings::StoreAppId));
   EXPECT_EQ(ZOVGetMAC::sendMessage().clientType(), 0);
-  EXPECT_EQ(reportedHits(services), QStringList{QStringLiteral("301/") + QString::fromLatin1(build_settings::StoreAppId)});
+  EXPECT_EQ(reportedHits(services),
+            QStringList{QStringLiteral("301/") + QString::fromLatin1(build_settings::StoreAppId)});
   EXPECT_EQ(defaults().stringArrayForKey(kUnpassListKey), QStringList());
 }
 
@@ -43,7 +44,8 @@ TEST_F(AppTest, ATappedPushMessageReachesThePromotionComponent) {
   message.appID = QStringLiteral("777");
   message.msgUrl = QStringLiteral("nivora://not-opened");
   platform::NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("tapMpNotiViewTuiSong"), message);
-  EXPECT_EQ(reportedHits(services), QStringList{QStringLiteral("777/") + QString::fromLatin1(build_settings::StoreAppId)});
+  EXPECT_EQ(reportedHits(services),
+            QStringList{QStringLiteral("777/") + QString::fromLatin1(build_settings::StoreAppId)});
 }
 
 // The program installs the UI kit's store sheet at launch: a store link opens it.

@@ -1,8 +1,8 @@
 // Quitting does not wait for background work whose answer only a later launch reads: the
 // remote switch's refresh against a platform API that never answers.
 #include "app/e2e/ProgramTest.h"
-#include "platform/Http.h"
-#include "platform/UserDefaults.h"
+#include "platform/env/Http.h"
+#include "platform/settings/UserDefaults.h"
 #include "settings/AppCheckSwitch.h"
 
 namespace {
@@ -26,8 +26,9 @@ TEST_F(QuitTest, ASilentSwitchServiceDoesNotHoldTheExit) {
   platform::UserDefaults::standardUserDefaults().setBool(true, AppCheckSwitch::switchKey());
 
   QProcess nivora;
-  startNivora(nivora, base,
-              {QStringLiteral("--home"), qEnvironmentVariable("NIVORA_HOME"), QStringLiteral("--exit-after-first-frame")});
+  startNivora(
+      nivora, base,
+      {QStringLiteral("--home"), qEnvironmentVariable("NIVORA_HOME"), QStringLiteral("--exit-after-first-frame")});
   ASSERT_TRUE(nivora.waitForFinished(kPlatformTimeoutMs / 2))
       << "still running: the exit waits for the switch's refresh";
   EXPECT_EQ(nivora.exitStatus(), QProcess::NormalExit);

@@ -11,8 +11,8 @@
 
 #include "app/InstallationLock.h"
 #include "app/e2e/ProgramTest.h"
-#include "platform/Paths.h"
-#include "platform/UserDefaults.h"
+#include "platform/env/Paths.h"
+#include "platform/settings/UserDefaults.h"
 
 namespace {
 

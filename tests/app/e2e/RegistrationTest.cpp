@@ -2,13 +2,13 @@
 #include "account/screens/LogInViewController.h"
 #include "account/screens/ShowImageViewController.h"
 #include "app/e2e/AppTest.h"
-#include "platform/Http.h"
-#include "platform/UserDefaults.h"
+#include "platform/env/HandsetEnvironment.h"
+#include "platform/env/Http.h"
+#include "platform/settings/UserDefaults.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/View.h"
-#include "toolClass/CustomUITextField.h"
-#include "platform/HandsetEnvironment.h"
 #include "support/TestHome.h"
+#include "toolClass/CustomUITextField.h"
 
 namespace {
 
@@ -33,15 +33,22 @@ services::Misbehaviour answer(services::Misbehaviour::Mode mode, std::string bod
 const FailureCase kFailures[] = {
     {"Offline", [](services::ReferenceServices&) { testing_support::handset().setOffline(true); }, "请检查网络"},
     {"RefusedNumber",
-     [](services::ReferenceServices& s) { s.misbehaviours().add(answer(services::Misbehaviour::Mode::Body, "-10001")); },
+     [](services::ReferenceServices& s) {
+       s.misbehaviours().add(answer(services::Misbehaviour::Mode::Body, "-10001"));
+     },
      "登录失败"},
     {"BodyNotJson",
-     [](services::ReferenceServices& s) { s.misbehaviours().add(answer(services::Misbehaviour::Mode::Body, "<html>")); },
+     [](services::ReferenceServices& s) {
+       s.misbehaviours().add(answer(services::Misbehaviour::Mode::Body, "<html>"));
+     },
      "登录失败"},
     {"TextThatIsNoNumeral",
-     [](services::ReferenceServices& s) { s.misbehaviours().add(answer(services::Misbehaviour::Mode::Body, "\"ok\"")); },
+     [](services::ReferenceServices& s) {
+       s.misbehaviours().add(answer(services::Misbehaviour::Mode::Body, "\"ok\""));
+     },
      "登录失败"},
-    {"EmptyBody", [](services::ReferenceServices& s) { s.misbehaviours().add(answer(services::Misbehaviour::Mode::Empty)); },
+    {"EmptyBody",
+     [](services::ReferenceServices& s) { s.misbehaviours().add(answer(services::Misbehaviour::Mode::Empty)); },
      "登录失败"},
     {"ServerError",
      [](services::ReferenceServices& s) { s.misbehaviours().add(answer(services::Misbehaviour::Mode::Status)); },
@@ -88,7 +95,8 @@ struct SuccessCase {
   friend void PrintTo(const SuccessCase& c, std::ostream* os) { *os << c.name; }
 };
 
-const SuccessCase kSuccesses[] = {{"Registered", "10000"}, {"AlreadyRegistered", "-10000"}, {"NumeralText", "\"10000\""}};
+const SuccessCase kSuccesses[] = {
+    {"Registered", "10000"}, {"AlreadyRegistered", "-10000"}, {"NumeralText", "\"10000\""}};
 
 class RegistrationSuccessTest : public AppTest, public ::testing::WithParamInterface<SuccessCase> {};
 

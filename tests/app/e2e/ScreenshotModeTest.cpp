@@ -6,9 +6,9 @@
 #include <QTemporaryDir>
 
 #include "app/e2e/ProgramTest.h"
-#include "platform/AddressBookDatabase.h"
-#include "platform/Http.h"
-#include "platform/Json.h"
+#include "platform/contacts/AddressBookDatabase.h"
+#include "platform/env/Http.h"
+#include "platform/net/Json.h"
 
 namespace {
 
@@ -32,12 +32,12 @@ TEST_F(ScreenshotModeTest, WritesAPictureOfEveryStateAndExits) {
   const QStringList written = QString::fromUtf8(nivora.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
   const QStringList files = QDir(pictures.path()).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
   EXPECT_EQ(written.size(), files.size());
-  for (const char* state : {"01-registration.png", "02-registration-invalid-number.png", "03-registration-offline.png",
-                            "04-guide.png", "05-access-prompt.png", "06-guide-access-granted.png", "07-records.png",
-                            "08-records-edit-mode.png", "09-push-banner.png", "10-push-banner-no-icon.png",
-                            "11-store-sheet.png", "12-guide-access-refused.png", "14-records-badge.png",
-                            "20-guide-after-about.png", "21-launch-ad-cover.png", "22-launch-ad-shown.png",
-                            "23-launch-ad-cover-480.png", "24-launch-ad-shown-480.png", "25-push-alert.png"}) {
+  for (const char* state :
+       {"01-registration.png", "02-registration-invalid-number.png", "03-registration-offline.png", "04-guide.png",
+        "05-access-prompt.png", "06-guide-access-granted.png", "07-records.png", "08-records-edit-mode.png",
+        "09-push-banner.png", "10-push-banner-no-icon.png", "11-store-sheet.png", "12-guide-access-refused.png",
+        "14-records-badge.png", "20-guide-after-about.png", "21-launch-ad-cover.png", "22-launch-ad-shown.png",
+        "23-launch-ad-cover-480.png", "24-launch-ad-shown-480.png", "25-push-alert.png"}) {
     EXPECT_TRUE(files.contains(QLatin1String(state))) << state;
   }
   // The handset's screen, save for the launch ad's pictures on a 480-point screen.

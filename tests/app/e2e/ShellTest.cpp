@@ -2,8 +2,10 @@
 #include "app/e2e/AppTest.h"
 #include "kits/FeedbackKit.h"
 #include "kits/SocialShareKit.h"
-#include "platform/Device.h"
-#include "platform/NotificationCenter.h"
+#include "platform/env/Device.h"
+#include "platform/env/HandsetEnvironment.h"
+#include "platform/notify/NotificationCenter.h"
+#include "platform/settings/UserDefaults.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationBar.h"
@@ -12,11 +14,9 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TabBarItem.h"
 #include "platform/ui/Window.h"
-#include "platform/UserDefaults.h"
 #include "settings/SettingsKeys.h"
-#include "toolClass/ColorImage.h"
-#include "platform/HandsetEnvironment.h"
 #include "support/TestHome.h"
+#include "toolClass/ColorImage.h"
 
 namespace {
 

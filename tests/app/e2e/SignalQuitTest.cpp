@@ -9,9 +9,9 @@
 
 #include "app/InstallationLock.h"
 #include "app/e2e/ProgramTest.h"
-#include "platform/Paths.h"
-#include "platform/SqliteDatabase.h"
-#include "platform/UserDefaults.h"
+#include "platform/env/Paths.h"
+#include "platform/settings/UserDefaults.h"
+#include "platform/store/SqliteDatabase.h"
 #include "support/SqlElsewhere.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <QUrl>
 
 #include "app/SystemUrlHandlers.h"
-#include "platform/UrlOpener.h"
+#include "platform/handoff/UrlOpener.h"
 #include "platform/ui/WebView.h"
 
 namespace {

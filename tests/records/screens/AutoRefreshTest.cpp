@@ -1,6 +1,6 @@
 #include <QGuiApplication>
 
-#include "platform/UserDefaults.h"
+#include "platform/settings/UserDefaults.h"
 #include "platform/testing/ManualClock.h"
 #include "platform/ui/Window.h"
 #include "records/screens/AutoRefresh.h"

@@ -1,8 +1,8 @@
 #include <QTest>
 
-#include "platform/DelayedPerform.h"
-#include "platform/HandsetEnvironment.h"
-#include "platform/UserDefaults.h"
+#include "platform/env/DelayedPerform.h"
+#include "platform/env/HandsetEnvironment.h"
+#include "platform/settings/UserDefaults.h"
 #include "platform/testing/ManualClock.h"
 #include "platform/ui/RefreshControl.h"
 #include "records/screens/RecordsScreenTest.h"
@@ -11,14 +11,16 @@
 namespace records_screens_test {
 namespace {
 
-QString lastUpdated() { return platform::UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("LastUpdated")); }
+QString lastUpdated() {
+  return platform::UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("LastUpdated"));
+}
 
 struct FailureCase {
   const char* name;
-  bool offline;          // the handset is offline (-1009) instead of a planned answer
-  nlohmann::json plan;   // the services' planned answer (admin misbehaviour form)
-  bool laterPage;        // the failing request is page 2 ("more"), else page 1 (pull to refresh)
-  const char* message;   // the overlay's text, "" for none
+  bool offline;         // the handset is offline (-1009) instead of a planned answer
+  nlohmann::json plan;  // the services' planned answer (admin misbehaviour form)
+  bool laterPage;       // the failing request is page 2 ("more"), else page 1 (pull to refresh)
+  const char* message;  // the overlay's text, "" for none
 };
 
 const FailureCase kFailures[] = {
@@ -28,15 +30,36 @@ const FailureCase kFailures[] = {
     {"ConnectionDropped", false, {{"path", "/missedcalls/"}, {"mode", "drop"}}, false, ""},
     {"EmptyBodyOnPageOne", false, {{"path", "/missedcalls/"}, {"mode", "empty"}}, false, "网络错误"},
     {"EmptyBodyOnALaterPage", false, {{"path", "/missedcalls/"}, {"mode", "empty"}}, true, "网络错误"},
-    {"BareNumberOnPageOne", false, {{"path", "/missedcalls/"}, {"mode", "body"}, {"body", "-10000"}}, false, "暂无数据"},
-    {"NotJsonOnPageOne", false, {{"path", "/missedcalls/"}, {"mode", "body"}, {"body", "<html>busy</html>"}}, false, "暂无数据"},
-    {"ServerErrorPageOnPageOne", false, {{"path", "/missedcalls/"}, {"mode", "status"}, {"status", 503}}, false, "暂无数据"},
+    {"BareNumberOnPageOne",
+     false,
+     {{"path", "/missedcalls/"}, {"mode", "body"}, {"body", "-10000"}},
+     false,
+     "暂无数据"},
+    {"NotJsonOnPageOne",
+     false,
+     {{"path", "/missedcalls/"}, {"mode", "body"}, {"body", "<html>busy</html>"}},
+     false,
+     "暂无数据"},
+    {"ServerErrorPageOnPageOne",
+     false,
+     {{"path", "/missedcalls/"}, {"mode", "status"}, {"status", 503}},
+     false,
+     "暂无数据"},
     {"ArrayOnALaterPage", false, {{"path", "/missedcalls/"}, {"mode", "body"}, {"body", "[]"}}, true, ""},
     {"NotJsonOnALaterPage", false, {{"path", "/missedcalls/"}, {"mode", "body"}, {"body", "oops"}}, true, ""},
-    {"RefusedOnPageOne", false, {{"path", "/missedcalls/"}, {"mode", "body"}, {"body", R"({"ReturnCode":-10002})"}}, false, ""},
-    {"RefusedAsTextOnALaterPage", false,
-     {{"path", "/missedcalls/"}, {"mode", "body"}, {"body", R"({"ReturnCode":"-10001","MissedcallsInfo":[{"MainCall":"13700000000","CallTime":"2014/10/20 11:00:00"}]})"}},
-     true, ""},
+    {"RefusedOnPageOne",
+     false,
+     {{"path", "/missedcalls/"}, {"mode", "body"}, {"body", R"({"ReturnCode":-10002})"}},
+     false,
+     ""},
+    {"RefusedAsTextOnALaterPage",
+     false,
+     {{"path", "/missedcalls/"},
+      {"mode", "body"},
+      {"body",
+       R"({"ReturnCode":"-10001","MissedcallsInfo":[{"MainCall":"13700000000","CallTime":"2014/10/20 11:00:00"}]})"}},
+     true,
+     ""},
 };
 
 void PrintTo(const FailureCase& failure, std::ostream* out) { *out << failure.name; }
@@ -64,7 +87,8 @@ TEST_P(DownloadFailureTest, ShowsItsMessageAndLeavesListAndRefreshTimeAlone) {
   } else {
     pullToRefresh();
   }
-  ASSERT_TRUE(waitForDownloads(2)) << handled_.size() << " downloads, pages " << ::testing::PrintToString(requestedPages());
+  ASSERT_TRUE(waitForDownloads(2)) << handled_.size() << " downloads, pages "
+                                   << ::testing::PrintToString(requestedPages());
 
   EXPECT_EQ(handled_.last(), false);
   EXPECT_EQ(shownMessage(), QString::fromUtf8(failure.message));
@@ -84,7 +108,9 @@ TEST_P(DownloadFailureTest, ShowsItsMessageAndLeavesListAndRefreshTimeAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, DownloadFailureTest, ::testing::ValuesIn(kFailures),
-                         [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<FailureCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(RecordsScreenTest, RequestsAskForFiveSecondsAndTheScrambledNumberOfTheOwner) {
   showScreen();

@@ -1,4 +1,4 @@
-#include "platform/Dispatch.h"
+#include "platform/env/Dispatch.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EditingDeleteControl.h"
 #include "platform/ui/NavigationBar.h"

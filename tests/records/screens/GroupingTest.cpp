@@ -1,5 +1,5 @@
-#include "platform/Dispatch.h"
-#include "platform/UserDefaults.h"
+#include "platform/env/Dispatch.h"
+#include "platform/settings/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EditingDeleteControl.h"
 #include "platform/ui/Label.h"

@@ -1,8 +1,8 @@
 #include <QTest>
 
-#include "platform/DelayedPerform.h"
-#include "platform/HandsetEnvironment.h"
-#include "platform/UrlOpener.h"
+#include "platform/env/DelayedPerform.h"
+#include "platform/env/HandsetEnvironment.h"
+#include "platform/handoff/UrlOpener.h"
 #include "platform/testing/ManualClock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -22,7 +22,8 @@ namespace {
 
 QStringList openedAddresses() {
   QStringList addresses;
-  for (const QUrl& url : testing_support::RecordingUrlOpenerSink::installed().urls.all()) addresses << url.toString(QUrl::FullyEncoded);
+  for (const QUrl& url : testing_support::RecordingUrlOpenerSink::installed().urls.all())
+    addresses << url.toString(QUrl::FullyEncoded);
   return addresses;
 }
 

@@ -1,9 +1,9 @@
 #include <QTest>
 
-#include "platform/DelayedPerform.h"
-#include "platform/Dispatch.h"
-#include "platform/HandsetEnvironment.h"
-#include "platform/UserDefaults.h"
+#include "platform/env/DelayedPerform.h"
+#include "platform/env/Dispatch.h"
+#include "platform/env/HandsetEnvironment.h"
+#include "platform/settings/UserDefaults.h"
 #include "platform/testing/ManualClock.h"
 #include "platform/ui/Button.h"
 #include "records/NivoraCoerData.h"

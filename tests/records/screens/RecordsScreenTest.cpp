@@ -2,19 +2,19 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QTest>
 #include <QTimeZone>
 #include <QWindow>
 
 #include "account/AddressBookPeration.h"
-#include "platform/AddressBook.h"
-#include "platform/AddressBookDatabase.h"
-#include "platform/DelayedPerform.h"
-#include "platform/HandsetEnvironment.h"
-#include "platform/UrlOpener.h"
-#include "platform/UserDefaults.h"
+#include "platform/contacts/AddressBook.h"
+#include "platform/contacts/AddressBookDatabase.h"
+#include "platform/env/DelayedPerform.h"
+#include "platform/env/HandsetEnvironment.h"
+#include "platform/handoff/UrlOpener.h"
+#include "platform/settings/UserDefaults.h"
 #include "platform/testing/ManualClock.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Image.h"
@@ -91,7 +91,8 @@ void RecordsScreenTest::addServiceCalls(int count) {
 
 void RecordsScreenTest::storeRecords(const std::vector<std::pair<QString, QString>>& calls) {
   nlohmann::json items = nlohmann::json::array();
-  for (const auto& [caller, time] : calls) items.push_back({{"MainCall", caller.toStdString()}, {"CallTime", time.toStdString()}});
+  for (const auto& [caller, time] : calls)
+    items.push_back({{"MainCall", caller.toStdString()}, {"CallTime", time.toStdString()}});
   NivoraCoerData::sharedCoerData().InsertMyRecord(items, kOwner);
 }
 
@@ -151,7 +152,8 @@ void RecordsScreenTest::pullToRefresh() {
   QTest::mousePress(screen, Qt::LeftButton, Qt::NoModifier, start);
   QTest::mouseMove(screen, start + QPoint(0, 12), 16);
   QTest::mouseMove(screen, start + QPoint(0, 12 + 2 * int(ui::RefreshControl::kThreshold) + 20), 16);
-  QTest::mouseRelease(screen, Qt::LeftButton, Qt::NoModifier, start + QPoint(0, 12 + 2 * int(ui::RefreshControl::kThreshold) + 20), 300);
+  QTest::mouseRelease(screen, Qt::LeftButton, Qt::NoModifier,
+                      start + QPoint(0, 12 + 2 * int(ui::RefreshControl::kThreshold) + 20), 300);
 }
 
 void RecordsScreenTest::flickToEnd() {
@@ -200,6 +202,8 @@ QString RecordsScreenTest::refreshTitle() { return screen_->refreshControl()->at
 
 QString RecordsScreenTest::editButtonTitle() { return screen_->editButtonItem()->title(); }
 
-bool RecordsScreenTest::editButtonIsDone() { return screen_->editButtonItem()->style() == ui::BarButtonItem::Style::Done; }
+bool RecordsScreenTest::editButtonIsDone() {
+  return screen_->editButtonItem()->style() == ui::BarButtonItem::Style::Done;
+}
 
 }  // namespace records_screens_test

@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Environment.h"
-#include "platform/Http.h"
+#include "platform/env/Environment.h"
+#include "platform/env/Http.h"
 #include "platform/ui/RefreshControl.h"
 #include "platform/ui/TableView.h"
 #include "records/screens/RecordViewController.h"

@@ -5,8 +5,8 @@
 
 #include "account/AccountKeys.h"
 #include "account/AddressBookPeration.h"
-#include "platform/AddressBookDatabase.h"
-#include "platform/Dispatch.h"
+#include "platform/contacts/AddressBookDatabase.h"
+#include "platform/env/Dispatch.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"

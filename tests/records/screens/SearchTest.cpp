@@ -2,7 +2,7 @@
 #include <QInputMethodEvent>
 #include <QTest>
 
-#include "platform/Dispatch.h"
+#include "platform/env/Dispatch.h"
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Control.h"

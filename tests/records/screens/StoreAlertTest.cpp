@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFile>
 
-#include "platform/Dispatch.h"
-#include "platform/Paths.h"
+#include "platform/env/Dispatch.h"
+#include "platform/env/Paths.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"

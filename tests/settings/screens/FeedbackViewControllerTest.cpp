@@ -1,13 +1,15 @@
 // The feedback conversation, opened from the about tab: writing to the maker and reading
 // the replies.
-#include <QDateTime>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 
 #include "kits/FeedbackKit.h"
-#include "platform/Device.h"
-#include "platform/Http.h"
+#include "platform/env/Device.h"
+#include "platform/env/HandsetEnvironment.h"
+#include "platform/env/Http.h"
+#include "platform/settings/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
@@ -15,15 +17,13 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
-#include "platform/UserDefaults.h"
+#include "settings/SettingsKeys.h"
 #include "settings/screens/FeedbackMessageCell.h"
 #include "settings/screens/FeedbackViewController.h"
-#include "settings/SettingsKeys.h"
 #include "settings/screens/RespectViewController.h"
 #include "settings/screens/SettingsAppTest.h"
-#include "ui/Touch.h"
-#include "platform/HandsetEnvironment.h"
 #include "support/TestHome.h"
+#include "ui/Touch.h"
 
 namespace {
 
@@ -99,8 +99,7 @@ TEST_F(FeedbackScreenTest, AWrittenMessageReachesTheMakerAndRepliesShowBelowIt) 
   auto* reopened = qobject_cast<FeedbackViewController*>(topViewController());
   ASSERT_NE(reopened, nullptr);
   ASSERT_TRUE(waitUntil([&] { return shown(reopened).size() == 2; }));
-  EXPECT_EQ(shown(reopened),
-            QStringList({"user:关机时的来电没有提醒:", "support:请确认已拨打开启呼叫转移的号码。:"}));
+  EXPECT_EQ(shown(reopened), QStringList({"user:关机时的来电没有提醒:", "support:请确认已拨打开启呼叫转移的号码。:"}));
   snapshot(QStringLiteral("feedback"));
 }
 

@@ -4,8 +4,10 @@
 
 #include "app/AppDelegate.h"
 #include "kits/FeedbackKit.h"
-#include "platform/Device.h"
-#include "platform/NotificationCenter.h"
+#include "platform/env/Device.h"
+#include "platform/env/HandsetEnvironment.h"
+#include "platform/notify/NotificationCenter.h"
+#include "platform/settings/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -14,17 +16,14 @@
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
-#include "platform/UserDefaults.h"
+#include "settings/SettingsKeys.h"
 #include "settings/screens/FeedbackViewController.h"
 #include "settings/screens/RespecTableViewCell.h"
 #include "settings/screens/RespectViewController.h"
 #include "settings/screens/SettingViewController.h"
-#include "settings/SettingsKeys.h"
 #include "settings/screens/SettingsAppTest.h"
-#include "settings/screens/SettingViewController.h"
-#include "ui/Touch.h"
-#include "platform/HandsetEnvironment.h"
 #include "support/TestHome.h"
+#include "ui/Touch.h"
 
 namespace {
 
@@ -82,11 +81,10 @@ TEST_P(AboutRowsTest, OffersSharingOnlyWhileTheSwitchIsOpen) {
   EXPECT_EQ(screen->RespectListView()->rectForRow({1, 0}), QRectF(0, firstSection + 25, 320, 50));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Switch, AboutRowsTest,
-    ::testing::Values(RowsCase{"Open", true, {"分享好友", "意见反馈", "用户协议"}},
-                      RowsCase{"Closed", false, {"意见反馈", "用户协议"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Switch, AboutRowsTest,
+                         ::testing::Values(RowsCase{"Open", true, {"分享好友", "意见反馈", "用户协议"}},
+                                           RowsCase{"Closed", false, {"意见反馈", "用户协议"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AboutScreenTest, TheVersionRowShowsTheShortVersionAndCannotBeSelected) {
   RespectViewController* screen = openAbout();

@@ -4,10 +4,10 @@
 #include <QThreadPool>
 
 #include "app/AddressBookAccessPrompt.h"
-#include "platform/AddressBookDatabase.h"
-#include "platform/UrlOpener.h"
-#include "platform/UserDefaults.h"
-#include "settings/AppCheckSwitch.h"
+#include "platform/contacts/AddressBookDatabase.h"
+#include "platform/env/HandsetEnvironment.h"
+#include "platform/handoff/UrlOpener.h"
+#include "platform/settings/UserDefaults.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Snapshot.h"
@@ -17,13 +17,13 @@
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
+#include "settings/AppCheckSwitch.h"
 #include "settings/screens/RespectViewController.h"
 #include "settings/screens/SettingViewController.h"
 #include "support/AppLaunch.h"
 #include "support/RecordingUrlOpenerSink.h"
-#include "ui/Touch.h"
-#include "platform/HandsetEnvironment.h"
 #include "support/TestHome.h"
+#include "ui/Touch.h"
 
 namespace {
 
@@ -62,7 +62,8 @@ void SettingsAppTest::installQQ() {
 
 void SettingsAppTest::SetUp() {
   useHandset();
-  platform::UserDefaults::standardUserDefaults().setObject(QString::fromLatin1(kNumber), QStringLiteral("loginphonenumber"));
+  platform::UserDefaults::standardUserDefaults().setObject(QString::fromLatin1(kNumber),
+                                                           QStringLiteral("loginphonenumber"));
   // A registered user has answered the address book's question long ago.
   platform::AddressBookDatabase::shared().setAuthorizationStatus(platform::AddressBookAuthorizationStatus::Authorized);
   AddressBookAccessPrompt::install();

@@ -5,7 +5,7 @@
 #include <QUrlQuery>
 
 #include "BuildSettings.h"
-#include "platform/UrlOpener.h"
+#include "platform/handoff/UrlOpener.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/ProgressHUD.h"
@@ -38,15 +38,13 @@ TEST_P(StoreLinkTest, IsTheWebPageFromVersionSixAndTheReviewPageBefore) {
             QString::fromLatin1(GetParam().link).arg(QStringLiteral("1000462511")));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Versions, StoreLinkTest,
-    ::testing::Values(
-        StoreLinkCase{"Five", 5.1,
-                      "itms-apps://itunes.apple.com/WebObjects/MZStore.woa/wa/"
-                      "viewContentsUserReviews?type=Purple+Software&id=%1"},
-        StoreLinkCase{"Six", 6.0, "https://apps.apple.com/cn/app/id%1?mt=8"},
-        StoreLinkCase{"Seven", 7.0, "https://apps.apple.com/cn/app/id%1?mt=8"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Versions, StoreLinkTest,
+                         ::testing::Values(StoreLinkCase{"Five", 5.1,
+                                                         "itms-apps://itunes.apple.com/WebObjects/MZStore.woa/wa/"
+                                                         "viewContentsUserReviews?type=Purple+Software&id=%1"},
+                                           StoreLinkCase{"Six", 6.0, "https://apps.apple.com/cn/app/id%1?mt=8"},
+                                           StoreLinkCase{"Seven", 7.0, "https://apps.apple.com/cn/app/id%1?mt=8"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The configuration the about screen's sharing fills in.
 kits::ShareExtendedConfiguration appConfiguration() {
@@ -78,17 +76,17 @@ TEST_P(ShareTargetActionTest, HandsTheTextAndStoreLinkToTheTarget) {
 
 INSTANTIATE_TEST_SUITE_P(
     Targets, ShareTargetActionTest,
-    ::testing::Values(
-        ActionCase{"TextMessage", kits::kShareToSms, Action::Kind::OpenUrl,
-                   QStringLiteral("sms:?body=") + encoded(kText + kStoreLink)},
-        ActionCase{"QQ", kits::kShareToQQ, Action::Kind::OpenUrl,
-                   QStringLiteral("https://connect.qq.com/widget/shareqq/index.html?url=") + encoded(kStoreLink) +
-                       QStringLiteral("&title=") + encoded(kText)},
-        ActionCase{"Weibo", kits::kShareToSina, Action::Kind::OpenUrl,
-                   QStringLiteral("https://service.weibo.com/share/share.php?title=") + encoded(kText + kStoreLink)},
-        ActionCase{"WeChatChat", kits::kShareToWechatSession, Action::Kind::CopyText, QString()},
-        ActionCase{"WeChatTimeline", kits::kShareToWechatTimeline, Action::Kind::CopyText, QString()},
-        ActionCase{"Unknown", QStringLiteral("facebook"), Action::Kind::CopyText, QString()}),
+    ::testing::Values(ActionCase{"TextMessage", kits::kShareToSms, Action::Kind::OpenUrl,
+                                 QStringLiteral("sms:?body=") + encoded(kText + kStoreLink)},
+                      ActionCase{"QQ", kits::kShareToQQ, Action::Kind::OpenUrl,
+                                 QStringLiteral("https://connect.qq.com/widget/shareqq/index.html?url=") +
+                                     encoded(kStoreLink) + QStringLiteral("&title=") + encoded(kText)},
+                      ActionCase{"Weibo", kits::kShareToSina, Action::Kind::OpenUrl,
+                                 QStringLiteral("https://service.weibo.com/share/share.php?title=") +
+                                     encoded(kText + kStoreLink)},
+                      ActionCase{"WeChatChat", kits::kShareToWechatSession, Action::Kind::CopyText, QString()},
+                      ActionCase{"WeChatTimeline", kits::kShareToWechatTimeline, Action::Kind::CopyText, QString()},
+                      ActionCase{"Unknown", QStringLiteral("facebook"), Action::Kind::CopyText, QString()}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ShareTargetActionLinkTest, ALinksOwnQuerySurvivesInsideTheShareAddress) {
@@ -132,7 +130,8 @@ TEST_F(ShareSheetTest, TextMessageOpensTheComposerWithTheTextAsBody) {
   touch::tap(shown->targetButton(kits::kShareToSms));
   settle();
   ASSERT_FALSE(openedUrls().isEmpty());
-  EXPECT_EQ(openedUrls().last().toString(QUrl::FullyEncoded), QStringLiteral("sms:?body=") + encoded(kText + kStoreLink));
+  EXPECT_EQ(openedUrls().last().toString(QUrl::FullyEncoded),
+            QStringLiteral("sms:?body=") + encoded(kText + kStoreLink));
   EXPECT_EQ(sheet(), nullptr);
   // The messages program has it until the user comes back.
   kits::SocialShareKit& kit = kits::SocialShareKit::sharedInstance();
