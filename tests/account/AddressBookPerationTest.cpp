@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -20,6 +19,7 @@
 #include "platform/notify/NotificationCenter.h"
 #include "platform/settings/UserDefaults.h"
 #include "platform/testing/ManualClock.h"
+#include "support/EventLoop.h"
 #include "support/QtPrinters.h"
 #include "support/TestHome.h"
 
@@ -31,14 +31,6 @@ const QByteArray kTwoPeopleSharingANumber =
     "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:张伟\r\nTEL;TYPE=CELL:+86 139-1234-5678\r\nTEL;TYPE=WORK:(023) 6543-2100\r\n"
     "TEL;TYPE=HOME:\r\nEND:VCARD\r\n"
     "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:李娜\r\nTEL;TYPE=CELL:0086 13912345678\r\nEND:VCARD\r\n";
-
-template <typename Predicate>
-bool spinUntil(Predicate done) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done() && timer.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  return done();
-}
 
 void writeAsAnotherProgram(const QByteArray& content) {
   const QString path = platform::AddressBookDatabase::contactsFilePath();
@@ -86,9 +78,9 @@ class AddressBookPerationTest : public ::testing::Test {
   AddressBookPeration& start(bool allow) {
     AddressBook::setAccessPromptHandler([allow] { return allow; });
     AddressBookPeration& component = AddressBookPeration::sharedInspector();
-    EXPECT_TRUE(spinUntil([&] { return !answers_.empty(); }));
+    EXPECT_TRUE(runEventsUntil([&] { return !answers_.empty(); }));
     if (allow) {
-      EXPECT_TRUE(spinUntil([&] { return loadsOver_ == 1; }));
+      EXPECT_TRUE(runEventsUntil([&] { return loadsOver_ == 1; }));
     }
     return component;
   }
@@ -102,7 +94,7 @@ class AddressBookPerationTest : public ::testing::Test {
     }
     const int before = changes_;
     change();
-    ASSERT_TRUE(spinUntil([&] { return changes_ > before; }));
+    ASSERT_TRUE(runEventsUntil([&] { return changes_ > before; }));
   }
 
   std::vector<bool> answers_;  // main thread only
@@ -146,7 +138,7 @@ TEST_F(AddressBookPerationTest, FirstGrantedAccessCreatesTheServiceContactOnceWi
   // A later load finds the contact and creates nothing.
   testing_support::manualClock().advance(2);
   component.LoadContacts(nullptr);
-  ASSERT_TRUE(spinUntil([&] { return loadsOver_ == 2; }));
+  ASSERT_TRUE(runEventsUntil([&] { return loadsOver_ == 2; }));
   EXPECT_EQ(contactsNamed("Nivora").size(), 1u);
 }
 
@@ -155,7 +147,7 @@ TEST_F(AddressBookPerationTest, ARenamedServiceContactIsCreatedAgainAndTheOldOne
   const qint32 first = component.tmpPersonID();
   testing_support::manualClock().advance(2);
   waitForChangeCallbacks([] { writeAsAnotherProgram(contactsFile().replace("FN:Nivora", "FN:Nivora 旧")); });
-  ASSERT_TRUE(spinUntil([&] { return loadsOver_ == 2; }));
+  ASSERT_TRUE(runEventsUntil([&] { return loadsOver_ == 2; }));
 
   ASSERT_EQ(contactsNamed("Nivora 旧").size(), 1u);
   EXPECT_EQ(contactsNamed("Nivora 旧").front()->recordID, first);
@@ -184,7 +176,7 @@ TEST_F(AddressBookPerationTest, AChangeByAnotherProgramRebuildsTheTables) {
   AddressBookPeration& component = start(true);
   testing_support::manualClock().advance(2);
   waitForChangeCallbacks([] { writeAsAnotherProgram(contactsFile() + kTwoPeopleSharingANumber); });
-  ASSERT_TRUE(spinUntil([&] { return loadsOver_ == 2; }));
+  ASSERT_TRUE(runEventsUntil([&] { return loadsOver_ == 2; }));
   EXPECT_EQ(component.allPeopleForPhone()->value("13912345678").name, "李娜");
   EXPECT_EQ(component.allPeopleForName()->size(), 3);
   EXPECT_EQ(component.allPeopleForRID()->size(), 3);

@@ -29,6 +29,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/Touch.h"
 #include "platform/ui/Window.h"
 #include "promotion/ZOVGetMAC.h"
 #include "push/ZZAppPushMessage.h"
@@ -38,7 +39,6 @@
 #include "support/AppDriver.h"
 #include "support/TestHome.h"
 #include "toolClass/CustomUITextField.h"
-#include "ui/Touch.h"
 
 namespace {
 

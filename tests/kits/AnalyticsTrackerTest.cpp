@@ -8,7 +8,6 @@
 #include <optional>
 #include <stdexcept>
 
-#include "EventLoop.h"
 #include "config/ServiceEndpoints.h"
 #include "platform/env/DelayedPerform.h"
 #include "platform/env/Device.h"
@@ -17,6 +16,7 @@
 #include "platform/testing/ManualClock.h"
 #include "platform/testing/StartupSettings.h"
 #include "services/ReferenceServicesFixture.h"
+#include "support/EventLoop.h"
 #include "support/QtPrinters.h"
 #include "support/ServicesProgram.h"
 #include "support/TestHome.h"

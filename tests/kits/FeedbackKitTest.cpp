@@ -5,13 +5,13 @@
 #include <limits>
 #include <memory>
 
-#include "EventLoop.h"
 #include "platform/env/Device.h"
 #include "platform/env/Environment.h"
 #include "platform/env/HandsetEnvironment.h"
 #include "platform/env/Http.h"
 #include "platform/notify/NotificationCenter.h"
 #include "services/ReferenceServicesFixture.h"
+#include "support/EventLoop.h"
 #include "support/QtPrinters.h"
 #include "support/TestHome.h"
 

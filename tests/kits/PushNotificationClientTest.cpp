@@ -5,10 +5,10 @@
 #include <QCoreApplication>
 #include <QThread>
 
-#include "EventLoop.h"
+#include "kits/DeviceToken.h"
+#include "support/EventLoop.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingKitSinks.h"
-#include "kits/DeviceToken.h"
 
 using kits::PushNotificationClient;
 

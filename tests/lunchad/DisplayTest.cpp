@@ -8,9 +8,9 @@
 #include "platform/env/Registry.h"
 #include "platform/testing/ManualClock.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Touch.h"
 #include "platform/ui/Window.h"
 #include "support/TestHome.h"
-#include "ui/Touch.h"
 
 namespace launchad_test {
 namespace {

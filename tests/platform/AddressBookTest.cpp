@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -13,6 +11,7 @@
 
 #include "platform/contacts/VCard.h"
 #include "platform/env/Dispatch.h"
+#include "support/EventLoop.h"
 #include "support/QtPrinters.h"
 
 namespace {
@@ -20,15 +19,6 @@ namespace {
 using platform::AddressBook;
 using platform::AddressBookAuthorizationStatus;
 using platform::AddressBookDatabase;
-
-// Runs the main event loop until `done` holds; a generous bound only guards against a hang.
-template <typename Predicate>
-bool spinUntil(Predicate done) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done() && timer.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  return done();
-}
 
 QByteArray fixture(const char* name) {
   QFile file(QStringLiteral(NIVORA_PLATFORM_FIXTURES "/") + QString::fromUtf8(name));
@@ -59,7 +49,7 @@ bool requestAccess(bool answer, int* prompts = nullptr) {
   });
   std::optional<bool> granted;
   AddressBook::create()->requestAccess([&](bool result) { granted = result; });
-  EXPECT_TRUE(spinUntil([&] { return granted.has_value(); }));
+  EXPECT_TRUE(runEventsUntil([&] { return granted.has_value(); }));
   return granted.value_or(false);
 }
 
@@ -114,7 +104,7 @@ TEST_P(AddressBookAccess, IsAskedOnceAndTheAnswerIsKept) {
     again = granted;
     completionOnMain = platform::Dispatch::isMainThread();
   });
-  ASSERT_TRUE(spinUntil([&] { return again.has_value(); }));
+  ASSERT_TRUE(runEventsUntil([&] { return again.has_value(); }));
   EXPECT_EQ(*again, answer);
   EXPECT_TRUE(completionOnMain);
   EXPECT_EQ(prompts, 1);
@@ -136,7 +126,7 @@ TEST(AddressBook, WithoutAnyoneToAskAccessIsRefusedButAskedAgainLater) {
   AddressBook::setAccessPromptHandler(nullptr);
   std::optional<bool> granted;
   AddressBook::create()->requestAccess([&](bool result) { granted = result; });
-  ASSERT_TRUE(spinUntil([&] { return granted.has_value(); }));
+  ASSERT_TRUE(runEventsUntil([&] { return granted.has_value(); }));
   EXPECT_FALSE(*granted);
   EXPECT_EQ(AddressBook::authorizationStatus(), AddressBookAuthorizationStatus::NotDetermined);
   EXPECT_TRUE(requestAccess(true));
@@ -224,7 +214,7 @@ TEST(AddressBook, ChangesReachTheOtherHandlesCallbacksOffTheMainThreadWithTheNew
   // Through another handle: the saving handle is not told of its own save.
   saving->addRecord(person("Saved", {}));
   ASSERT_TRUE(saving->save());
-  ASSERT_TRUE(spinUntil([&] { return watched.callCount() == 1; }));
+  ASSERT_TRUE(runEventsUntil([&] { return watched.callCount() == 1; }));
   {
     std::lock_guard lock(watched.mutex);
     EXPECT_EQ(watched.book, watching.get());
@@ -233,7 +223,7 @@ TEST(AddressBook, ChangesReachTheOtherHandlesCallbacksOffTheMainThreadWithTheNew
 
   // By another program: every handle hears of it once.
   writeAsAnotherProgram(contactsFile() + fixture("gbk-2.1.vcf"));
-  ASSERT_TRUE(spinUntil([&] { return watched.callCount() == 2 && saver.callCount() == 1; }));
+  ASSERT_TRUE(runEventsUntil([&] { return watched.callCount() == 2 && saver.callCount() == 1; }));
   std::lock_guard lockWatched(watched.mutex);
   std::lock_guard lockSaver(saver.mutex);
   EXPECT_EQ(watched.seen, QStringList({"Saved", "王芳"}));

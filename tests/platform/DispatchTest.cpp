@@ -2,29 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QThread>
 #include <atomic>
 #include <mutex>
 
 #include "platform/env/OperationQueue.h"
 #include "platform/env/RunLoopThread.h"
+#include "support/EventLoop.h"
 
 using platform::Dispatch;
-
-namespace {
-
-// Runs the main event loop until `done` holds; a generous bound only guards against a hang.
-template <typename Predicate>
-bool spinUntil(Predicate done) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done() && timer.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  return done();
-}
-
-}  // namespace
 
 TEST(Dispatch, BackgroundWorkHandsItsResultToTheMainThreadInOrder) {
   std::mutex mutex;
@@ -40,7 +26,7 @@ TEST(Dispatch, BackgroundWorkHandsItsResultToTheMainThreadInOrder) {
       });
     }
   });
-  ASSERT_TRUE(spinUntil([&] {
+  ASSERT_TRUE(runEventsUntil([&] {
     std::lock_guard lock(mutex);
     return order.size() == 5;
   }));
@@ -59,7 +45,7 @@ TEST(Dispatch, MainSyncWaitsForTheMainThreadAndRunsInlineThere) {
     Dispatch::mainSync([&] { fromBackground = Dispatch::isMainThread() ? 2 : -1; });
     sawResult = fromBackground.load() == 2;  // mainSync returned only after the work ran
   });
-  ASSERT_TRUE(spinUntil([&] { return sawResult.load(); }));
+  ASSERT_TRUE(runEventsUntil([&] { return sawResult.load(); }));
 }
 
 TEST(Dispatch, SerialOperationQueueRunsOneAtATimeInOrder) {
@@ -89,7 +75,7 @@ TEST(Dispatch, RunLoopThreadRunsPostedWorkOnItsOwnThreadUntilStopped) {
     ranOn = QThread::currentThread();
     done = true;
   });
-  ASSERT_TRUE(spinUntil([&] { return done.load(); }));
+  ASSERT_TRUE(runEventsUntil([&] { return done.load(); }));
   EXPECT_EQ(ranOn.load(), loop.thread());
   loop.stop();
   EXPECT_TRUE(loop.thread()->isFinished());

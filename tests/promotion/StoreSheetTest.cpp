@@ -21,6 +21,7 @@
 #include "platform/ui/StoreProductLookup.h"
 #include "platform/ui/StoreProductScreen.h"
 #include "platform/ui/StoreProductSheet.h"
+#include "platform/ui/Touch.h"
 #include "platform/ui/Window.h"
 #include "promotion/PromotionTestSupport.h"
 #include "promotion/ZOVGetMAC.h"
@@ -30,7 +31,6 @@
 #include "support/PictureComparison.h"
 #include "support/QtPrinters.h"
 #include "support/TestHome.h"
-#include "ui/Touch.h"
 
 namespace {
 

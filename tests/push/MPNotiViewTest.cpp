@@ -12,10 +12,10 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/StatusBar.h"
+#include "platform/ui/Touch.h"
 #include "push/MPNotiWindow.h"
 #include "support/QtPrinters.h"
 #include "support/TestHome.h"
-#include "ui/Touch.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/StatusBar.h"
+#include "platform/ui/Touch.h"
 #include "support/PictureComparison.h"
 #include "support/QtPrinters.h"
-#include "ui/Touch.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Touch.h"
 #include "push/PushFetchFixture.h"
 #include "support/AppDriver.h"
 #include "support/QtPrinters.h"
-#include "ui/Touch.h"
 
 namespace {
 

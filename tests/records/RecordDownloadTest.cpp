@@ -4,10 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QRegularExpression>
-#include <QThread>
 #include <atomic>
 
 #include "platform/env/Environment.h"
@@ -17,6 +14,7 @@
 #include "records/RecordList.h"
 #include "services/ReferenceServicesFixture.h"
 #include "services/ServiceTime.h"
+#include "support/EventLoop.h"
 #include "support/QtPrinters.h"
 #include "support/TestHome.h"
 
@@ -36,17 +34,6 @@ class NotingEnvironment : public platform::ForwardingEnvironment {
   }
   std::atomic<double> lastTimeoutSeconds{0};
 };
-
-// Runs the main thread's events until `done` or ten seconds have passed.
-template <typename Done>
-bool runUntil(Done done) {
-  const QDeadlineTimer deadline(10000);
-  while (!done() && !deadline.hasExpired()) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QThread::msleep(1);
-  }
-  return done();
-}
 
 class RecordDownloadTest : public ::testing::Test {
  protected:
@@ -93,7 +80,7 @@ class RecordDownloadTest : public ::testing::Test {
     return [this](bool success) { completed_.append(success); };
   }
   bool waitForCompletions(int count) {
-    return runUntil([&] { return completed_.size() >= count; }) && completed_.size() == count;
+    return runEventsUntil([&] { return completed_.size() >= count; }) && completed_.size() == count;
   }
 
   std::vector<int> requestedPages() {
@@ -302,7 +289,7 @@ TEST_F(RecordDownloadTest, ARequestInFlightOutlivesItsOwner) {
   ASSERT_TRUE(waitForCompletions(1));
   EXPECT_EQ(completed_, QList<bool>({true}));
   EXPECT_EQ(storedCallers(kOwner), QStringList({QStringLiteral("13600000000")}));
-  EXPECT_TRUE(runUntil([&] { return watched.expired(); }));
+  EXPECT_TRUE(runEventsUntil([&] { return watched.expired(); }));
 }
 
 }  // namespace

@@ -2,9 +2,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QSize>
-#include <QTest>
 
 #include "platform/env/HandsetEnvironment.h"
 #include "platform/ui/AlertView.h"
@@ -14,6 +12,7 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "support/EventLoop.h"
 #include "support/TestHome.h"
 
 void AppDriver::useHandset() {
@@ -28,12 +27,7 @@ void AppDriver::settle() {
 }
 
 bool AppDriver::waitUntil(const std::function<bool()>& condition, double seconds) {
-  const QDeadlineTimer deadline(qint64(seconds * 1000));
-  while (!condition()) {
-    if (deadline.hasExpired()) return false;
-    QTest::qWait(5);
-  }
-  return true;
+  return runEventsUntil(condition, std::chrono::milliseconds(qint64(seconds * 1000)));
 }
 
 ui::ViewController* AppDriver::topViewController(ui::Window* window) {

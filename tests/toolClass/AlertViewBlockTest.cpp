@@ -5,11 +5,11 @@
 #include "platform/env/HandsetEnvironment.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/KitTest.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Touch.h"
 #include "support/TestHome.h"
 #include "toolClass/AlertViewBlock.h"
-#include "ui/KitTest.h"
-#include "ui/Touch.h"
 
 namespace {
 

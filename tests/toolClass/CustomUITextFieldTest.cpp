@@ -5,11 +5,11 @@
 #include "platform/env/Device.h"
 #include "platform/env/HandsetEnvironment.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/KitTest.h"
 #include "platform/ui/Snapshot.h"
+#include "platform/ui/Touch.h"
 #include "support/TestHome.h"
 #include "toolClass/CustomUITextField.h"
-#include "ui/KitTest.h"
-#include "ui/Touch.h"
 
 namespace {
 

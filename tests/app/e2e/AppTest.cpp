@@ -16,11 +16,11 @@
 #include "platform/testing/ManualClock.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Touch.h"
 #include "platform/ui/Window.h"
 #include "support/AppLaunch.h"
 #include "support/TestHome.h"
 #include "toolClass/CustomUITextField.h"
-#include "ui/Touch.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/Touch.h"
 #include "platform/ui/Window.h"
 #include "promotion/MyLib_Secret.h"
 #include "toolClass/CustomUITextField.h"
-#include "ui/Touch.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/Touch.h"
 #include "platform/ui/Window.h"
 #include "support/TestHome.h"
-#include "ui/Touch.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/Touch.h"
 #include "support/TestHome.h"
 #include "toolClass/CustomUITextField.h"
-#include "ui/Touch.h"
 
 namespace {
 

@@ -16,10 +16,10 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/Touch.h"
 #include "platform/ui/Window.h"
 #include "push/PushDataManager.h"
 #include "support/TestHome.h"
-#include "ui/Touch.h"
 
 namespace {
 

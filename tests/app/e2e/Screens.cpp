@@ -5,8 +5,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/Touch.h"
 #include "platform/ui/ViewController.h"
-#include "ui/Touch.h"
 
 namespace screens {
 namespace {

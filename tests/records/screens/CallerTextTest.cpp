@@ -1,10 +1,10 @@
 #include "platform/ui/Button.h"
+#include "platform/ui/Touch.h"
 #include "records/NivoraCoerData.h"
 #include "records/RecordList.h"
 #include "records/screens/RecirdTableViewCell.h"
 #include "records/screens/RecordRowText.h"
 #include "records/screens/RecordsScreenTest.h"
-#include "ui/Touch.h"
 
 namespace records_screens_test {
 namespace {

@@ -3,9 +3,9 @@
 #include "platform/ui/EditingDeleteControl.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Touch.h"
 #include "records/screens/RecirdTableViewCell.h"
 #include "records/screens/RecordsScreenTest.h"
-#include "ui/Touch.h"
 
 namespace records_screens_test {
 namespace {

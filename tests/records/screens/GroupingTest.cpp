@@ -6,13 +6,13 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/Touch.h"
 #include "records/NivoraCoerData.h"
 #include "records/RecordList.h"
 #include "records/RecordsKeys.h"
 #include "records/screens/RecirdTableViewCell.h"
 #include "records/screens/RecordSearchBar.h"
 #include "records/screens/RecordsScreenTest.h"
-#include "ui/Touch.h"
 
 // Repeated calls grouped: with the setting on, the calls of one caller on one day are one
 // row with their count and the newest call's time; deleting the row deletes them all.

@@ -9,13 +9,13 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/Touch.h"
 #include "platform/ui/Window.h"
 #include "records/screens/MessageComposeViewController.h"
 #include "records/screens/RecirdTableViewCell.h"
 #include "records/screens/RecordsScreenTest.h"
 #include "support/RecordingUrlOpenerSink.h"
 #include "support/TestHome.h"
-#include "ui/Touch.h"
 
 namespace records_screens_test {
 namespace {

@@ -6,6 +6,7 @@
 #include "platform/settings/UserDefaults.h"
 #include "platform/testing/ManualClock.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Touch.h"
 #include "records/NivoraCoerData.h"
 #include "records/PersistentStoreStack.h"
 #include "records/RecordList.h"
@@ -14,7 +15,6 @@
 #include "services/ServiceTime.h"
 #include "support/SqlElsewhere.h"
 #include "support/TestHome.h"
-#include "ui/Touch.h"
 
 namespace records_screens_test {
 namespace {

@@ -24,6 +24,7 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/RefreshControl.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/Touch.h"
 #include "platform/ui/Window.h"
 #include "records/NivoraCoerData.h"
 #include "records/RecordList.h"
@@ -31,7 +32,6 @@
 #include "services/ServiceTime.h"
 #include "support/RecordingUrlOpenerSink.h"
 #include "support/TestHome.h"
-#include "ui/Touch.h"
 
 namespace records_screens_test {
 

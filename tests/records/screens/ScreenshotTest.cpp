@@ -6,6 +6,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Snapshot.h"
+#include "platform/ui/Touch.h"
 #include "platform/ui/Window.h"
 #include "records/screens/MessageComposeViewController.h"
 #include "records/screens/RecirdTableViewCell.h"
@@ -13,7 +14,6 @@
 #include "services/Scenario.h"
 #include "support/PictureComparison.h"
 #include "support/TestHome.h"
-#include "ui/Touch.h"
 
 // Pictures of the records screen compared with reference pictures: the demo scenario's
 // calls with the sample address book's names, in browsing and in edit mode, with a short
@@ -36,7 +36,7 @@ class ScreenshotTest : public RecordsScreenTest {
     testing_support::manualClock().advance(1);
     settle();
   }
-  // Compares the window with reference/NAME; see tests/ui/ScreenshotTest.cpp for why the
+  // Compares the window with reference/NAME; see tests/platform/ui/ScreenshotTest.cpp for why the
   // tolerance holds for text drawn by another version of the font engine.
   void write(const QString& name) {
     EXPECT_TRUE(matchesReference(ui::Snapshot::render(window_), QStringLiteral(NIVORA_RECORDS_REFERENCES "/") + name,

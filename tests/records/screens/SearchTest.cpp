@@ -10,12 +10,12 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/Touch.h"
 #include "records/NivoraCoerData.h"
 #include "records/RecordList.h"
 #include "records/screens/RecirdTableViewCell.h"
 #include "records/screens/RecordSearchBar.h"
 #include "records/screens/RecordsScreenTest.h"
-#include "ui/Touch.h"
 
 // The search field above the records: typing filters the rows by name or number, clearing
 // restores them, and rows found can be deleted like any other.

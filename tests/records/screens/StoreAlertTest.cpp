@@ -9,6 +9,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Snapshot.h"
+#include "platform/ui/Touch.h"
 #include "platform/ui/Window.h"
 #include "records/NivoraCoerData.h"
 #include "records/PersistentStoreStack.h"
@@ -16,7 +17,6 @@
 #include "records/screens/RecirdTableViewCell.h"
 #include "records/screens/RecordsScreenTest.h"
 #include "support/SqlElsewhere.h"
-#include "ui/Touch.h"
 
 namespace records_screens_test {
 namespace {

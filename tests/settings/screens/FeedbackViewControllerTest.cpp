@@ -17,13 +17,13 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/Touch.h"
 #include "settings/SettingsKeys.h"
 #include "settings/screens/FeedbackMessageCell.h"
 #include "settings/screens/FeedbackViewController.h"
 #include "settings/screens/RespectViewController.h"
 #include "settings/screens/SettingsAppTest.h"
 #include "support/TestHome.h"
-#include "ui/Touch.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/Touch.h"
 #include "platform/ui/WebView.h"
 #include "resources/Bundle.h"
 #include "settings/screens/ProtocolViewCon.h"
 #include "settings/screens/RespectViewController.h"
 #include "settings/screens/SettingsAppTest.h"
-#include "ui/Touch.h"
 
 namespace {
 

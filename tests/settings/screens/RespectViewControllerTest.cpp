@@ -16,6 +16,7 @@
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/Touch.h"
 #include "settings/SettingsKeys.h"
 #include "settings/screens/FeedbackViewController.h"
 #include "settings/screens/RespecTableViewCell.h"
@@ -23,7 +24,6 @@
 #include "settings/screens/SettingViewController.h"
 #include "settings/screens/SettingsAppTest.h"
 #include "support/TestHome.h"
-#include "ui/Touch.h"
 
 namespace {
 

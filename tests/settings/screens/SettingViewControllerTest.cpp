@@ -13,13 +13,13 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/Touch.h"
 #include "platform/ui/Window.h"
 #include "records/screens/RecirdTableViewCell.h"
 #include "records/screens/RecordViewController.h"
 #include "settings/screens/BannerAdView.h"
 #include "settings/screens/SettingViewController.h"
 #include "settings/screens/SettingsAppTest.h"
-#include "ui/Touch.h"
 
 namespace {
 

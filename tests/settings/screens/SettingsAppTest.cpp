@@ -15,6 +15,7 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/Touch.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 #include "settings/AppCheckSwitch.h"
@@ -23,7 +24,6 @@
 #include "support/AppLaunch.h"
 #include "support/RecordingUrlOpenerSink.h"
 #include "support/TestHome.h"
-#include "ui/Touch.h"
 
 namespace {
 

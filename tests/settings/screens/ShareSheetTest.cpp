@@ -9,13 +9,13 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/Touch.h"
 #include "platform/ui/Window.h"
 #include "settings/screens/RespectViewController.h"
 #include "settings/screens/SettingsAppTest.h"
 #include "settings/screens/ShareCallManager.h"
 #include "settings/screens/ShareTargetAction.h"
 #include "settings/screens/SocialShareSheet.h"
-#include "ui/Touch.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/AlertViewDelegate.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/KitTest.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Snapshot.h"
+#include "platform/ui/Touch.h"
 #include "support/TestHome.h"
-#include "ui/KitTest.h"
-#include "ui/Touch.h"
 
 namespace {
 

@@ -3,14 +3,14 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/EditingDeleteControl.h"
+#include "platform/ui/KitTest.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RefreshControl.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
-#include "ui/KitTest.h"
-#include "ui/Touch.h"
+#include "platform/ui/Touch.h"
 
 namespace {
 
@@ -107,7 +107,8 @@ TEST_F(TableViewTest, DragMovesTheRowsAndKeepsTheRightTexts) {
   EXPECT_EQ(data->rests, 0);  // the finger stopped before lifting: nothing flies on
   const int first = int(offset / 60);
   EXPECT_EQ(shownText(first), QStringLiteral("row %1").arg(first));
-  EXPECT_EQ(table->cellForRowAtIndexPath(IndexPath{0, first})->convertPointTo(QPointF(0, 0), window).y(), first * 60 - offset);
+  EXPECT_EQ(table->cellForRowAtIndexPath(IndexPath{0, first})->convertPointTo(QPointF(0, 0), window).y(),
+            first * 60 - offset);
 }
 
 TEST_F(TableViewTest, TapSelectsTheRowUnderTheFinger) {

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "platform/ui/Button.h"
+#include "platform/ui/KitTest.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Snapshot.h"
-#include "ui/KitTest.h"
-#include "ui/Touch.h"
+#include "platform/ui/Touch.h"
 
 using ui::View;
 
@@ -32,12 +32,15 @@ TEST_P(AutoresizingTest, SharesTheGrowthAmongTheFlexibleParts) {
 INSTANTIATE_TEST_SUITE_P(
     Masks, AutoresizingTest,
     ::testing::Values(AutoresizingCase{0, QRectF(10, 20, 100, 50), QRectF(10, 20, 100, 50)},
-                      AutoresizingCase{View::FlexibleWidth | View::FlexibleHeight, QRectF(0, 0, 320, 568), QRectF(0, 0, 480, 600)},
+                      AutoresizingCase{View::FlexibleWidth | View::FlexibleHeight, QRectF(0, 0, 320, 568),
+                                       QRectF(0, 0, 480, 600)},
                       AutoresizingCase{View::FlexibleLeftMargin, QRectF(300, 0, 20, 20), QRectF(460, 0, 20, 20)},
-                      AutoresizingCase{View::FlexibleBottomMargin | View::FlexibleWidth, QRectF(0, 0, 320, 44), QRectF(0, 0, 480, 44)},
+                      AutoresizingCase{View::FlexibleBottomMargin | View::FlexibleWidth, QRectF(0, 0, 320, 44),
+                                       QRectF(0, 0, 480, 44)},
                       // All six: the growth is shared in proportion to margins and size.
                       AutoresizingCase{63, QRectF(320, 0, 320, 568), QRectF(480, 0, 480, 600)},
-                      AutoresizingCase{63, QRectF(80, 100, 160, 368), QRectF(120, 100 + 32 * 100.0 / 568, 240, 368 + 32 * 368.0 / 568)}));
+                      AutoresizingCase{63, QRectF(80, 100, 160, 368),
+                                       QRectF(120, 100 + 32 * 100.0 / 568, 240, 368 + 32 * 368.0 / 568)}));
 
 class ViewTest : public KitTest {};
 
@@ -105,7 +108,8 @@ TEST_P(PassThroughTest, CoverDecidesWhetherTheButtonBelowIsTapped) {
 
 INSTANTIATE_TEST_SUITE_P(Covers, PassThroughTest,
                          ::testing::Values(PassThroughCase{"Opaque", [](View*) {}, false},
-                                           PassThroughCase{"NoInteraction", [](View* v) { v->setUserInteractionEnabled(false); }, true},
+                                           PassThroughCase{"NoInteraction",
+                                                           [](View* v) { v->setUserInteractionEnabled(false); }, true},
                                            PassThroughCase{"Transparent", [](View* v) { v->setAlpha(0.005); }, true},
                                            PassThroughCase{"Faint", [](View* v) { v->setAlpha(0.2); }, false},
                                            PassThroughCase{"Hidden", [](View* v) { v->setHidden(true); }, true}),
@@ -167,7 +171,8 @@ TEST_F(ViewTest, RoundedClippingKeepsASmoothEdgeAndClearCorners) {
     }
   }
   EXPECT_LT(worst, 0.3) << "the edge is cut in steps";
-  EXPECT_EQ(QColor(plain.pixel(int(10 * kScale), int(10 * kScale))), QColor(Qt::white)) << "a subview shows in the corner";
+  EXPECT_EQ(QColor(plain.pixel(int(10 * kScale), int(10 * kScale))), QColor(Qt::white))
+      << "a subview shows in the corner";
   EXPECT_EQ(QColor(plain.pixel(int(18 * kScale), int(18 * kScale))), QColor(Qt::blue));
 }
 

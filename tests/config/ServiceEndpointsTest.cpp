@@ -47,21 +47,24 @@ TEST_F(OverriddenEndpointsTest, FillsEveryRequestInOrder) {
        "http://record.example:81/download/link.html?clientid=1000462511&link=LINK&idfa=IDFA&mac="},
       {ServiceEndpoints::configParam("1000462511", "1.2.0", "MID"),
        "http://api.example:82/DynamicCDN/ConfigParam.html?appid=1000462511&version=1.2.0&mid=MID"},
-      {ServiceEndpoints::hitAndDownLoad(ServiceEndpoints::apiServiceHost(), "555", "1000462511", "1.2.0", "OMID", "ADID"),
+      {ServiceEndpoints::hitAndDownLoad(ServiceEndpoints::apiServiceHost(), "555", "1000462511", "1.2.0", "OMID",
+                                        "ADID"),
        "http://api.example:82/DynamicCDN/HitAndDownLoad/2-1-555.html?appid=1000462511&version=1.2.0&mid=&omid=OMID"
        "&MacCode=&AppleAdId=ADID"},
       {ServiceEndpoints::newMessageWithFill("1000462511"), "http://api.example:82/NewMessageWithFill/1000462511.html"},
       {ServiceEndpoints::adStart("1000462511"), "http://ad.example/ad/start/1000462511.html"},
       {ServiceEndpoints::extendActive("1000462511", "1.2.0", "MAC", "ADID", "OMID"),
-       "http://ad.example/extend/active.html?appid=1000462511&version=1.2.0&mid=&MacCode=MAC&AppleAdId=ADID&omid=OMID"}};
+       "http://ad.example/extend/"
+       "active.html?appid=1000462511&version=1.2.0&mid=&MacCode=MAC&AppleAdId=ADID&omid=OMID"}};
   for (const auto& [url, expected] : cases) EXPECT_EQ(url, QString::fromLatin1(expected));
 }
 
 // The services read the values unescaped, so nothing in a value is escaped or expanded.
 TEST_F(OverriddenEndpointsTest, InsertsValuesExactlyAsGiven) {
-  EXPECT_EQ(ServiceEndpoints::downloadLink("%@", "http://x.example/a b?c=1&d=%20中", "%1"),
-            QStringLiteral("http://record.example:81/download/link.html?clientid=%@&link=http://x.example/a b?c=1&d=%20中"
-                           "&idfa=%1&mac="));
+  EXPECT_EQ(
+      ServiceEndpoints::downloadLink("%@", "http://x.example/a b?c=1&d=%20中", "%1"),
+      QStringLiteral("http://record.example:81/download/link.html?clientid=%@&link=http://x.example/a b?c=1&d=%20中"
+                     "&idfa=%1&mac="));
   EXPECT_EQ(ServiceEndpoints::registerPhoneNum("", "", "", "", "TVRNN01U670wMVQ2N0l6TkRVMk56Zz0="),
             QStringLiteral("http://record.example:81/missedcalls/RegisterPhoneNum.html?appid=&version=&appleAdId="
                            "&deviceToken=&PhoneNum=TVRNN01U670wMVQ2N0l6TkRVMk56Zz0="));

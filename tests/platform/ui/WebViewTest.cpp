@@ -1,11 +1,11 @@
 #include <QStringList>
 
+#include "platform/ui/KitTest.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextLinkDetector.h"
+#include "platform/ui/Touch.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/WebViewDelegate.h"
-#include "ui/KitTest.h"
-#include "ui/Touch.h"
 
 namespace {
 
@@ -21,7 +21,8 @@ class DetectionTest : public ::testing::TestWithParam<DetectionCase> {};
 
 TEST_P(DetectionTest, FindsNumbersAndLinksOnly) {
   QStringList found;
-  for (const auto& link : TextLinkDetector::detect(GetParam().text, TextLinkDetector::PhoneNumber | TextLinkDetector::Link)) {
+  for (const auto& link :
+       TextLinkDetector::detect(GetParam().text, TextLinkDetector::PhoneNumber | TextLinkDetector::Link)) {
     found.append(link.url.toString());
   }
   EXPECT_EQ(found, GetParam().urls);
@@ -60,7 +61,8 @@ class WebViewTest : public KitTest {
     web->setDataDetectorTypes(TextLinkDetector::PhoneNumber | TextLinkDetector::Link);
     web->setDelegate(&recorder);
     window->addSubview(web);
-    web->loadData(QStringLiteral("用户协议\n客服电话：400-820-8820\n网址：https://nivora.example\n").toUtf8(), "text/plain", "UTF-8");
+    web->loadData(QStringLiteral("用户协议\n客服电话：400-820-8820\n网址：https://nivora.example\n").toUtf8(),
+                  "text/plain", "UTF-8");
   }
   void TearDown() override {
     ui::WebView::setUrlOpener(nullptr);

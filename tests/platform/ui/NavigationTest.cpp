@@ -5,6 +5,7 @@
 #include "platform/env/HandsetEnvironment.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/KitTest.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
@@ -13,9 +14,8 @@
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TabBarItem.h"
+#include "platform/ui/Touch.h"
 #include "support/TestHome.h"
-#include "ui/KitTest.h"
-#include "ui/Touch.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "platform/ui/Button.h"
+#include "platform/ui/KitTest.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TapGestureRecognizer.h"
-#include "ui/KitTest.h"
-#include "ui/Touch.h"
+#include "platform/ui/Touch.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <QVariant>
 
 #include "platform/notify/NotificationCenter.h"
+#include "platform/ui/KitTest.h"
 #include "platform/ui/StatusBar.h"
-#include "ui/KitTest.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/KitTest.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
@@ -39,7 +40,6 @@
 #include "resources/Bundle.h"
 #include "support/PictureComparison.h"
 #include "support/TestHome.h"
-#include "ui/KitTest.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/Touch.h"
+#include "platform/ui/Touch.h"
 
 #include <QTest>
 #include <QWidget>

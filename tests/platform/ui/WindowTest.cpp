@@ -4,11 +4,11 @@
 #include "platform/env/Device.h"
 #include "platform/env/HandsetEnvironment.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/KitTest.h"
 #include "platform/ui/StatusBar.h"
+#include "platform/ui/Touch.h"
 #include "platform/ui/ViewController.h"
 #include "support/TestHome.h"
-#include "ui/KitTest.h"
-#include "ui/Touch.h"
 
 namespace {
 

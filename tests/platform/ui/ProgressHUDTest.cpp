@@ -3,11 +3,11 @@
 #include "platform/env/DelayedPerform.h"
 #include "platform/testing/ManualClock.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/KitTest.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/ProgressHUDDelegate.h"
+#include "platform/ui/Touch.h"
 #include "support/TestHome.h"
-#include "ui/KitTest.h"
-#include "ui/Touch.h"
 
 namespace {
 

@@ -51,12 +51,14 @@ TEST(MatchesReference, WritesTheRenderedPictureWhereAPersonCanCompareIt) {
   ASSERT_TRUE(strip(qRgba(100, 100, 100, 255)).save(reference));
   const PictureTolerance tolerance{16, 0.25};
 
-  EXPECT_TRUE(matchesReference(strip(qRgba(0, 0, 0, 255)), reference, folder.filePath(QStringLiteral("actual")), tolerance));
+  EXPECT_TRUE(
+      matchesReference(strip(qRgba(0, 0, 0, 255)), reference, folder.filePath(QStringLiteral("actual")), tolerance));
   EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("actual/shot.png"))));
 
   QImage twoOff = strip(qRgba(0, 0, 0, 255));
   twoOff.setPixel(1, 0, qRgba(0, 0, 0, 255));
-  const ::testing::AssertionResult result = matchesReference(twoOff, reference, folder.filePath(QStringLiteral("actual")), tolerance);
+  const ::testing::AssertionResult result =
+      matchesReference(twoOff, reference, folder.filePath(QStringLiteral("actual")), tolerance);
   EXPECT_FALSE(result);
   EXPECT_EQ(QImage(folder.filePath(QStringLiteral("actual/shot.png"))).convertToFormat(QImage::Format_ARGB32), twoOff);
   EXPECT_NE(std::string(result.message()).find("50% of the pixels differ"), std::string::npos) << result.message();

@@ -1,4 +1,4 @@
-#include "ui/KitTest.h"
+#include "platform/ui/KitTest.h"
 
 #include <QCoreApplication>
 #include <QTest>

@@ -3,11 +3,11 @@
 #include "platform/env/Device.h"
 #include "platform/env/HandsetEnvironment.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/KitTest.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/SystemVersion.h"
 #include "resources/Bundle.h"
 #include "support/TestHome.h"
-#include "ui/KitTest.h"
 
 namespace {
 

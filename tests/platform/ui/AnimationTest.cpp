@@ -3,7 +3,7 @@
 
 #include "platform/ui/Animation.h"
 #include "platform/ui/FadeTransition.h"
-#include "ui/KitTest.h"
+#include "platform/ui/KitTest.h"
 
 namespace {
 

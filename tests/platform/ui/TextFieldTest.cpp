@@ -1,9 +1,9 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "platform/ui/KitTest.h"
 #include "platform/ui/TextField.h"
-#include "ui/KitTest.h"
-#include "ui/Touch.h"
+#include "platform/ui/Touch.h"
 
 namespace {
 
