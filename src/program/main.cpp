@@ -7,12 +7,12 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
-#include "AddressBookAccessPrompt.h"
-#include "AppDelegate.h"
-#include "FirstFrameProbe.h"
-#include "InstallationLock.h"
-#include "LaunchArguments.h"
-#include "SystemUrlHandlers.h"
+#include "app/AddressBookAccessPrompt.h"
+#include "app/AppDelegate.h"
+#include "app/FirstFrameProbe.h"
+#include "app/InstallationLock.h"
+#include "app/LaunchArguments.h"
+#include "app/SystemUrlHandlers.h"
 #include "platform/application/Application.h"
 #include "platform/application/TerminationSignals.h"
 #include "platform/contacts/AddressBookDatabase.h"
