@@ -24,7 +24,8 @@ constexpr int kSecondsApart = 1;
 nlohmann::json page(int first) {
   nlohmann::json items = nlohmann::json::array();
   for (int n = first; n < first + kPageSize; ++n)
-    items.push_back({{"MainCall", bench::caller(n).toStdString()}, {"CallTime", bench::callTime(n, kSecondsApart).toStdString()}});
+    items.push_back(
+        {{"MainCall", bench::caller(n).toStdString()}, {"CallTime", bench::callTime(n, kSecondsApart).toStdString()}});
   return items;
 }
 
@@ -53,8 +54,8 @@ void BM_List100kRecordsNewestFirst(benchmark::State& state) {
   fillStore();
   std::size_t listed = 0;
   for (auto _ : state) {
-    const auto records = NivoraCoerData::sharedCoerData().searchAllCollectionWithEntity(
-        RecordList::entityName, kOwner, RecordList::inserNum, false);
+    const auto records = NivoraCoerData::sharedCoerData().searchAllCollectionWithEntity(RecordList::entityName, kOwner,
+                                                                                        RecordList::inserNum, false);
     listed = records ? records->size() : 0;
     benchmark::DoNotOptimize(listed);
   }

@@ -23,8 +23,7 @@ Answer extendActive(ServiceState& state, Exchange& exchange) {
   const auto p = readMakerParameters(exchange, {"appid", "version", "mid", "MacCode", "AppleAdId", "omid"},
                                      {"MacCode", "AppleAdId", "omid"});
   if (!p) return codeAnswer(codes::BadRequest);
-  if (p->value("appid") != state.appId())
-    return codeAnswer(codes::UnknownApplication);
+  if (p->value("appid") != state.appId()) return codeAnswer(codes::UnknownApplication);
   return codeAnswer(codes::Success);
 }
 

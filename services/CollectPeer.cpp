@@ -24,6 +24,8 @@ Answer collect(Exchange& exchange) {
 
 }  // namespace
 
-void addCollectRoutes(Router& router) { router.add("POST", "/collect", "collect", [](Exchange& e) { return collect(e); }); }
+void addCollectRoutes(Router& router) {
+  router.add("POST", "/collect", "collect", [](Exchange& e) { return collect(e); });
+}
 
 }  // namespace services

@@ -69,13 +69,14 @@ class Canvas {
     // Squared distances spare the square root away from the edge.
     const double inside = (radius - 0.5) * (radius - 0.5);
     const double outside = (radius + 0.5) * (radius + 0.5);
-    fill(QRectF(cx - radius, cy - radius, 2 * radius, 2 * radius), [&colour](double, double) { return colour; },
-         [=](double x, double y) {
-           const double squared = (x - cx) * (x - cx) + (y - cy) * (y - cy);
-           if (squared <= inside) return -1.0;
-           if (squared >= outside) return 1.0;
-           return std::sqrt(squared) - radius;
-         });
+    fill(
+        QRectF(cx - radius, cy - radius, 2 * radius, 2 * radius), [&colour](double, double) { return colour; },
+        [=](double x, double y) {
+          const double squared = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+          if (squared <= inside) return -1.0;
+          if (squared >= outside) return 1.0;
+          return std::sqrt(squared) - radius;
+        });
   }
 
   const QImage& image() const { return image_; }
@@ -115,7 +116,8 @@ void drawAd(Canvas& c, const QSize& size, int hue) {
   c.paintRoundedRect(QRectF(QPointF(0, 0), size), 0,
                      [&](double, double y) { return between(top, bottom, static_cast<float>(y / height)); });
   // Rings spreading from a handset: a call coming in.
-  for (int ring = 3; ring >= 1; --ring) c.circle(QPointF(320, 470), 120.0 + 70.0 * ring, withAlpha(white, 0.16f * ring));
+  for (int ring = 3; ring >= 1; --ring)
+    c.circle(QPointF(320, 470), 120.0 + 70.0 * ring, withAlpha(white, 0.16f * ring));
   c.roundedRect(QRectF(230, 300, 180, 340), 28, white);
   c.roundedRect(QRectF(248, 340, 144, 240), 8, tone(hue, 200, 230));
   c.circle(QPointF(320, 460), 36, white);

@@ -25,7 +25,8 @@ std::optional<QMap<QString, QString>> splitAnyOrder(const QString& query, const 
   for (const QString& pair : query.split(u'&')) {
     const qsizetype equals = pair.indexOf(u'=');
     const QString name = equals < 0 ? pair : pair.left(equals);
-    if (names.contains(name) && !values.contains(name)) values.insert(name, equals < 0 ? QString() : pair.mid(equals + 1));
+    if (names.contains(name) && !values.contains(name))
+      values.insert(name, equals < 0 ? QString() : pair.mid(equals + 1));
   }
   for (const QString& name : names)
     if (!values.contains(name)) return std::nullopt;

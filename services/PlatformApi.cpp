@@ -21,8 +21,8 @@ Answer configParam(ServiceState& state, Exchange& exchange) {
 
 // Accepted is exactly the text "10000"; anything else leaves the id pending in the app.
 Answer hitAndDownLoad(ServiceState& state, Exchange& exchange) {
-  const auto p = readMakerParameters(exchange, {"appid", "version", "mid", "omid", "MacCode", "AppleAdId"},
-                                     {"omid", "AppleAdId"});
+  const auto p =
+      readMakerParameters(exchange, {"appid", "version", "mid", "omid", "MacCode", "AppleAdId"}, {"omid", "AppleAdId"});
   const QString advertised = QString::fromStdString(exchange.captures.at(0));
   exchange.parameters["advertisedId"] = advertised.toStdString();
   if (!p || advertised.isEmpty()) return codeAnswer(codes::BadRequest);
@@ -44,7 +44,8 @@ Answer newMessageWithFill(ServiceState& state, Exchange& exchange) {
 }  // namespace
 
 void addPlatformApiRoutes(Router& router, ServiceState& state) {
-  router.add("GET", "/DynamicCDN/ConfigParam\\.html", "configParam", [&state](Exchange& e) { return configParam(state, e); });
+  router.add("GET", "/DynamicCDN/ConfigParam\\.html", "configParam",
+             [&state](Exchange& e) { return configParam(state, e); });
   router.add("GET", "/DynamicCDN/HitAndDownLoad/2-1-([^/]*)\\.html", "hitAndDownLoad",
              [&state](Exchange& e) { return hitAndDownLoad(state, e); });
   router.add("GET", "/NewMessageWithFill/([^/]+)\\.html", "newMessageWithFill",

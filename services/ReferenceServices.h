@@ -32,7 +32,7 @@ class ReferenceServices {
   // Stops accepting, cuts planned delays short and waits for the requests in progress.
   void stop();
 
-  int port() const;      // 0 until started
+  int port() const;         // 0 until started
   QString baseUrl() const;  // "http://HOST:PORT" (IPv6 hosts in brackets)
   QString errorText() const;
 

@@ -8,7 +8,8 @@ namespace services {
 // path (UTF-8 or not) is matched and captured unchanged.
 void Router::add(const std::string& method, const std::string& pattern, const std::string& endpoint, Handler handler) {
   QRegularExpression compiled(QRegularExpression::anchoredPattern(QString::fromStdString(pattern)));
-  if (!compiled.isValid()) throw std::invalid_argument("route pattern " + pattern + ": " + compiled.errorString().toStdString());
+  if (!compiled.isValid())
+    throw std::invalid_argument("route pattern " + pattern + ": " + compiled.errorString().toStdString());
   compiled.optimize();
   routes_.push_back({method, std::move(compiled), endpoint, std::move(handler)});
 }

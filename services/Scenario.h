@@ -21,7 +21,7 @@ std::optional<ServiceData> parse(const QByteArray& json, const QDateTime& now, Q
 
 // One entry of "missedCalls": the number it is for, and the call.
 std::optional<std::pair<QString, MissedCall>> parseMissedCall(const nlohmann::json& call, const QDateTime& now,
-                                                             QString* error);
+                                                              QString* error);
 // One entry of "feedbackReplies" (its id is the caller's to give).
 std::optional<FeedbackEntry> parseFeedbackReply(const nlohmann::json& reply, const QDateTime& now, QString* error);
 

@@ -32,7 +32,8 @@ json ServiceState::snapshot() const {
   json calls = json::array();
   for (const auto& [user, list] : data_.missedCalls)
     for (const MissedCall& call : list)
-      calls.push_back({{"user", utf8(user)}, {"caller", utf8(call.caller)}, {"time", utf8(service_time::callTimeText(call.time))}});
+      calls.push_back(
+          {{"user", utf8(user)}, {"caller", utf8(call.caller)}, {"time", utf8(service_time::callTimeText(call.time))}});
   json versions = json::object();
   for (const auto& [version, open] : data_.switchByVersion) versions[utf8(version)] = open;
   json replies = json::array();

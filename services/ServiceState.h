@@ -26,7 +26,9 @@ class ServiceState {
   }
 
   void replace(ServiceData data);
-  QString appId() const { return read([](const ServiceData& d) { return d.appId; }); }
+  QString appId() const {
+    return read([](const ServiceData& d) { return d.appId; });
+  }
   void addMissedCall(const QString& user, MissedCall call);
 
   // The state in scenario form (absolute times) under "scenario", so it can be loaded

@@ -28,8 +28,6 @@ std::optional<QDateTime> parseCallTime(const QString& text) {
   return parsed;
 }
 
-QString logTimeText(const QDateTime& moment) {
-  return moment.toTimeZone(serviceZone()).toString(Qt::ISODateWithMs);
-}
+QString logTimeText(const QDateTime& moment) { return moment.toTimeZone(serviceZone()).toString(Qt::ISODateWithMs); }
 
 }  // namespace services::service_time

@@ -15,7 +15,9 @@ bool isStoreId(const QString& id) {
   return true;
 }
 
-QString iconUrl(const QString& base, const QString& id) { return base + QStringLiteral("/images/icon-p") + id + QStringLiteral(".png"); }
+QString iconUrl(const QString& base, const QString& id) {
+  return base + QStringLiteral("/images/icon-p") + id + QStringLiteral(".png");
+}
 QString pageUrl(const QString& base, const QString& id) {
   return base + QStringLiteral("/store/app/id") + id + QStringLiteral("?mt=8");
 }
@@ -49,12 +51,12 @@ Answer productPage(ServiceState& state, Exchange& exchange) {
     const auto product = d.products.find(id);
     if (product == d.products.end()) return textAnswer("no such application\n", 404);
     const StoreProduct& p = product->second;
-    const QString html =
-        QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>%1</title></head><body>\n"
-                       "<img src=\"%2\" width=\"60\" height=\"60\" alt=\"\">\n<h1>%1</h1>\n<p>%3</p>\n<p>%4</p>\n"
-                       "</body></html>\n")
-            .arg(p.name.toHtmlEscaped(), iconUrl(exchange.base, id).toHtmlEscaped(), p.seller.toHtmlEscaped(),
-                 p.description.toHtmlEscaped());
+    const QString html = QStringLiteral(
+                             "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>%1</title></head><body>\n"
+                             "<img src=\"%2\" width=\"60\" height=\"60\" alt=\"\">\n<h1>%1</h1>\n<p>%3</p>\n<p>%4</p>\n"
+                             "</body></html>\n")
+                             .arg(p.name.toHtmlEscaped(), iconUrl(exchange.base, id).toHtmlEscaped(),
+                                  p.seller.toHtmlEscaped(), p.description.toHtmlEscaped());
     Answer answer = textAnswer(html.toStdString());
     answer.contentType = "text/html; charset=utf-8";
     return answer;
@@ -65,7 +67,8 @@ Answer productPage(ServiceState& state, Exchange& exchange) {
 
 void addStoreRoutes(Router& router, ServiceState& state) {
   router.add("GET", "/store/lookup", "storeLookup", [&state](Exchange& e) { return lookup(state, e); });
-  router.add("GET", "/store/app/id([0-9]{1,18})", "storeProductPage", [&state](Exchange& e) { return productPage(state, e); });
+  router.add("GET", "/store/app/id([0-9]{1,18})", "storeProductPage",
+             [&state](Exchange& e) { return productPage(state, e); });
 }
 
 }  // namespace services

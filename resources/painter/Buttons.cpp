@@ -66,8 +66,11 @@ void addButtons(Registry& registry) {
   registry[QStringLiteral("icon_call")] = {QSizeF(28, 28), callIcon};
   registry[QStringLiteral("btn_call_nor")] = {QSizeF(36, 36), [](QPainter& p, const QSizeF& s) { call(p, s, false); }};
   registry[QStringLiteral("btn_call_sel")] = {QSizeF(36, 36), [](QPainter& p, const QSizeF& s) { call(p, s, true); }};
-  registry[QStringLiteral("btn_sms_nor")] = {QSizeF(36, 36), [](QPainter& p, const QSizeF& s) { message(p, s, false); }};
+  registry[QStringLiteral("btn_sms_nor")] = {QSizeF(36, 36),
+                                             [](QPainter& p, const QSizeF& s) { message(p, s, false); }};
   registry[QStringLiteral("btn_sms_sel")] = {QSizeF(36, 36), [](QPainter& p, const QSizeF& s) { message(p, s, true); }};
-  registry[QStringLiteral("btn_login_nor")] = {QSizeF(280, 44), [](QPainter& p, const QSizeF& s) { login(p, s, false); }};
-  registry[QStringLiteral("btn_login_sel")] = {QSizeF(280, 44), [](QPainter& p, const QSizeF& s) { login(p, s, true); }};
+  registry[QStringLiteral("btn_login_nor")] = {QSizeF(280, 44),
+                                               [](QPainter& p, const QSizeF& s) { login(p, s, false); }};
+  registry[QStringLiteral("btn_login_sel")] = {QSizeF(280, 44),
+                                               [](QPainter& p, const QSizeF& s) { login(p, s, true); }};
 }

@@ -41,7 +41,8 @@ void card(QPainter& painter, const QRectF& rect, double radius, const QColor& fi
   painter.restore();
 }
 
-double text(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font, const QColor& color, int flags) {
+double text(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font, const QColor& color,
+            int flags) {
   painter.save();
   painter.setFont(font);
   painter.setPen(color);
@@ -61,7 +62,8 @@ void appIcon(QPainter& painter, const QRectF& rect, bool rounded) {
   gradient.setColorAt(1, palette::kBlueDeep);
   painter.fillPath(tile, gradient);
   const double unit = rect.width() / 60.0;
-  painter.fillPath(glyphs::handset(QRectF(rect.left() + 13 * unit, rect.top() + 15 * unit, 32 * unit, 32 * unit)), Qt::white);
+  painter.fillPath(glyphs::handset(QRectF(rect.left() + 13 * unit, rect.top() + 15 * unit, 32 * unit, 32 * unit)),
+                   Qt::white);
   painter.setPen(QPen(Qt::white, 2.2 * unit));
   painter.setBrush(palette::kRed);
   painter.drawEllipse(QPointF(rect.left() + 44 * unit, rect.top() + 16 * unit), 8 * unit, 8 * unit);

@@ -22,7 +22,9 @@ const QColor kAmber(245, 150, 40);
 const QColor kTint(232, 241, 255);
 const QColor kNote(140, 150, 168);
 
-QString activation() { return QStringLiteral("**62*") + QString::fromLatin1(build_settings::ForwardingNumber) + QLatin1Char('#'); }
+QString activation() {
+  return QStringLiteral("**62*") + QString::fromLatin1(build_settings::ForwardingNumber) + QLatin1Char('#');
+}
 QString erasure() { return QStringLiteral("##62#"); }
 
 // A page being laid out from the top down.
@@ -56,8 +58,9 @@ void header(Page& page, const QString& step, const QColor& stepColor, const QStr
   page.y += drawing::text(page.p, QRectF(0, page.y, page.size.width(), 40), title, palette::font(page.s(22, 20), true),
                           palette::kInk, Qt::AlignHCenter | Qt::AlignTop);
   page.y += page.s(6, 3);
-  page.y += drawing::text(page.p, QRectF(30, page.y, page.size.width() - 60, 60), subtitle, palette::font(page.s(14, 13)),
-                          palette::kSlate, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap);
+  page.y +=
+      drawing::text(page.p, QRectF(30, page.y, page.size.width() - 60, 60), subtitle, palette::font(page.s(14, 13)),
+                    palette::kSlate, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap);
   page.y += page.s(20, 12);
 }
 
@@ -149,7 +152,8 @@ void notice(Page& page, const QString& lead, const QString& text) {
   p.setPen(Qt::NoPen);
   p.setBrush(kTint);
   p.drawRoundedRect(box, 10, 10);
-  drawing::text(p, QRectF(box.left() + 16, box.top() + 14, inner, leadHeight), lead, palette::font(page.s(15, 14), true), palette::kBlue);
+  drawing::text(p, QRectF(box.left() + 16, box.top() + 14, inner, leadHeight), lead,
+                palette::font(page.s(15, 14), true), palette::kBlue);
   drawing::text(p, QRectF(box.left() + 16, box.top() + 14 + leadHeight + 4, inner, measured.height() + 4), text, body,
                 palette::kInk);
   page.y = box.bottom() + page.s(14, 10);
@@ -181,8 +185,8 @@ void contactCard(Page& page) {
   const QPointF avatarCentre(box.left() + 16 + avatar, top + headHeight / 2);
   drawing::badge(p, avatarCentre, avatar, palette::kBlue, QStringLiteral("N"));
   const double nameLeft = avatarCentre.x() + avatar + 12;
-  drawing::text(p, QRectF(nameLeft, top, 180, headHeight), QStringLiteral("Nivora"), palette::font(page.s(20, 18), true),
-                palette::kInk, Qt::AlignLeft | Qt::AlignVCenter);
+  drawing::text(p, QRectF(nameLeft, top, 180, headHeight), QStringLiteral("Nivora"),
+                palette::font(page.s(20, 18), true), palette::kInk, Qt::AlignLeft | Qt::AlignVCenter);
   p.fillRect(QRectF(box.left(), top + headHeight, box.width(), 0.8), palette::kRule);
   const QRectF first(box.left(), top + headHeight + 0.8, box.width(), rowHeight - 0.8);
   p.save();
@@ -191,7 +195,8 @@ void contactCard(Page& page) {
   p.setClipPath(clip);
   entry(page, first, QStringLiteral("激活提醒功能"), activation(), true);
   p.fillRect(QRectF(box.left() + 16, first.bottom(), box.width() - 16, 0.8), palette::kRule);
-  entry(page, QRectF(box.left(), first.bottom() + 0.8, box.width(), rowHeight - 0.8), QStringLiteral("关闭提醒功能"), erasure(), false);
+  entry(page, QRectF(box.left(), first.bottom() + 0.8, box.width(), rowHeight - 0.8), QStringLiteral("关闭提醒功能"),
+        erasure(), false);
   p.restore();
 
   // The tap on the first entry's call button, with its caption.
@@ -224,7 +229,8 @@ void steps(Page& page, const QStringList& lines) {
   const double textLeft = page.left() + 30;
   const double textWidth = page.size.width() - textLeft - 20;
   for (int i = 0; i < lines.size(); ++i) {
-    const double used = QFontMetricsF(body).boundingRect(QRectF(0, 0, textWidth, 200), Qt::TextWordWrap, lines[i]).height();
+    const double used =
+        QFontMetricsF(body).boundingRect(QRectF(0, 0, textWidth, 200), Qt::TextWordWrap, lines[i]).height();
     drawing::badge(p, QPointF(page.left() + 10, page.y + 10), 10, palette::kBlue, QString::number(i + 1));
     drawing::text(p, QRectF(textLeft, page.y, textWidth, used + 4), lines[i], body, palette::kInk);
     page.y += std::max(22.0, used) + page.s(10, 6);
@@ -242,8 +248,8 @@ void dialBox(Page& page, const QString& lead, const QString& number, const QColo
   const QRectF box(page.left(), page.y, page.width(), page.s(70, 60));
   drawing::card(p, box, 12, Qt::white);
   p.fillRect(QRectF(box.left(), box.top() + 12, 4, box.height() - 24), accent);
-  drawing::text(p, QRectF(box.left() + 18, box.top() + page.s(10, 8), box.width() - 90, 20), lead, palette::font(page.s(14, 13)),
-                palette::kSlate);
+  drawing::text(p, QRectF(box.left() + 18, box.top() + page.s(10, 8), box.width() - 90, 20), lead,
+                palette::font(page.s(14, 13)), palette::kSlate);
   // The number in the largest size that fits beside the button (forwarding numbers differ in length).
   const double room = box.width() - 90;
   double size = page.s(23, 20);
@@ -273,8 +279,7 @@ void accessGranted(QPainter& p, const QSizeF& size) {
          QStringLiteral("通讯录中已添加联系人「Nivora」"));
   page.y += page.s(14, 12);
   contactCard(page);
-  steps(page, {QStringLiteral("打开通讯录，找到联系人「Nivora」"),
-               QStringLiteral("拨打「激活提醒功能」即可开启"),
+  steps(page, {QStringLiteral("打开通讯录，找到联系人「Nivora」"), QStringLiteral("拨打「激活提醒功能」即可开启"),
                QStringLiteral("想关闭时，拨打「关闭提醒功能」")});
   footnote(page, QStringLiteral("呼叫转移由运营商提供，资费以运营商为准"));
 }

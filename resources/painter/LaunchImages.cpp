@@ -19,8 +19,8 @@ void launch(QPainter& p, const QSizeF& size) {
   p.setBrush(Qt::white);
   p.drawRoundedRect(icon.adjusted(-3, -3, 3, 3), iconSize * 0.25, iconSize * 0.25);
   drawing::appIcon(p, icon, true);
-  drawing::text(p, QRectF(0, icon.bottom() + 24, size.width(), 36), QStringLiteral("Nivora 来电提醒"), palette::font(26, true),
-                Qt::white, Qt::AlignHCenter | Qt::AlignTop);
+  drawing::text(p, QRectF(0, icon.bottom() + 24, size.width(), 36), QStringLiteral("Nivora 来电提醒"),
+                palette::font(26, true), Qt::white, Qt::AlignHCenter | Qt::AlignTop);
   drawing::text(p, QRectF(0, icon.bottom() + 64, size.width(), 24), QStringLiteral("关机、没信号，来电也不错过"),
                 palette::font(15), QColor(255, 255, 255, 210), Qt::AlignHCenter | Qt::AlignTop);
   drawing::text(p, QRectF(0, size.height() - 44, size.width(), 20), QStringLiteral("Nivora"), palette::font(12),

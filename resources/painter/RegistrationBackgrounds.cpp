@@ -24,8 +24,8 @@ void registration(QPainter& p, const QSizeF& size, const Layout& layout) {
   p.setBrush(Qt::white);
   p.drawRoundedRect(icon.adjusted(-2.5, -2.5, 2.5, 2.5), layout.iconSize * 0.25, layout.iconSize * 0.25);
   drawing::appIcon(p, icon, true);
-  drawing::text(p, QRectF(0, layout.titleTop, size.width(), 32), QStringLiteral("Nivora 来电提醒"), palette::font(22, true),
-                Qt::white, Qt::AlignHCenter | Qt::AlignTop);
+  drawing::text(p, QRectF(0, layout.titleTop, size.width(), 32), QStringLiteral("Nivora 来电提醒"),
+                palette::font(22, true), Qt::white, Qt::AlignHCenter | Qt::AlignTop);
   drawing::text(p, QRectF(0, layout.titleTop + 32, size.width(), 22), QStringLiteral("输入手机号码，开启关机来电提醒"),
                 palette::font(14), QColor(255, 255, 255, 205), Qt::AlignHCenter | Qt::AlignTop);
 

@@ -37,7 +37,8 @@ const QColor kTabBarColor(238, 241, 248);
 }  // namespace
 
 void AppDelegate::goToDesignationViewController(const QString& name) {
-  const QString barBackground = ui::SystemVersion::atLeast(7) ? QStringLiteral("top_128.png") : QStringLiteral("top.png");
+  const QString barBackground =
+      ui::SystemVersion::atLeast(7) ? QStringLiteral("top_128.png") : QStringLiteral("top.png");
   if (!logInViewNav_) buildLogInFlow(barBackground);
   if (!tabBarController_) buildTabs(barBackground);
 

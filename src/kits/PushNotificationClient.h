@@ -32,7 +32,7 @@ class PushNotificationClient {
     QString appKey;
     QVariantMap launchOptions;
     bool started = false;
-    std::optional<int> registeredTypes;  // the older registration's type mask
+    std::optional<int> registeredTypes;                            // the older registration's type mask
     std::optional<UIUserNotificationSettings> registeredSettings;  // the combined registration
     QString channel;
     bool logEnabled = true;
@@ -41,7 +41,7 @@ class PushNotificationClient {
   class Sink {
    public:
     virtual ~Sink() = default;
-    virtual void deviceTokenRegistered(const QByteArray& deviceToken) = 0;      // registerDeviceToken
+    virtual void deviceTokenRegistered(const QByteArray& deviceToken) = 0;     // registerDeviceToken
     virtual void remoteNotificationReceived(const QVariantMap& userInfo) = 0;  // didReceiveRemoteNotification
   };
 
@@ -75,9 +75,9 @@ class PushNotificationClient {
   QList<std::shared_ptr<Sink>> sinks() const;
 
   mutable std::mutex mutex_;
-  Record record_;                                       // guarded by mutex_
-  QList<std::shared_ptr<Sink>> sinks_;                  // guarded by mutex_
-  DeviceTokenHandler tokenHandler_;                     // guarded by mutex_
+  Record record_;                                        // guarded by mutex_
+  QList<std::shared_ptr<Sink>> sinks_;                   // guarded by mutex_
+  DeviceTokenHandler tokenHandler_;                      // guarded by mutex_
   RemoteNotificationHandler remoteNotificationHandler_;  // guarded by mutex_
 };
 

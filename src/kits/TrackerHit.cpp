@@ -6,9 +6,8 @@ namespace kits {
 
 TrackerHit TrackerHitBuilder::createEventWithCategory(const QString& category, const QString& action,
                                                       const QString& label, std::optional<qint64> value) {
-  TrackerHit hit{{QStringLiteral("t"), QStringLiteral("event")},
-                 {QStringLiteral("ec"), category},
-                 {QStringLiteral("ea"), action}};
+  TrackerHit hit{
+      {QStringLiteral("t"), QStringLiteral("event")}, {QStringLiteral("ec"), category}, {QStringLiteral("ea"), action}};
   if (!label.isEmpty()) hit.append({QStringLiteral("el"), label});
   if (value) hit.append({QStringLiteral("ev"), QString::number(*value)});
   return hit;

@@ -41,7 +41,9 @@ struct UIMutableUserNotificationCategory {
   void setActions(const QList<UIMutableUserNotificationAction>& actions, int forContext) {
     actionsByContext.insert(forContext, actions);
   }
-  QList<UIMutableUserNotificationAction> actionsForContext(int context) const { return actionsByContext.value(context); }
+  QList<UIMutableUserNotificationAction> actionsForContext(int context) const {
+    return actionsByContext.value(context);
+  }
 
   bool operator==(const UIMutableUserNotificationCategory&) const = default;
 };
@@ -50,7 +52,8 @@ struct UIUserNotificationSettings {
   int types = UIUserNotificationTypeNone;
   QList<UIMutableUserNotificationCategory> categories;
 
-  static UIUserNotificationSettings settingsForTypes(int types, const QList<UIMutableUserNotificationCategory>& categories) {
+  static UIUserNotificationSettings settingsForTypes(int types,
+                                                     const QList<UIMutableUserNotificationCategory>& categories) {
     return {types, categories};
   }
 

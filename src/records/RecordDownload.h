@@ -34,7 +34,8 @@ class RecordDownload : public std::enable_shared_from_this<RecordDownload> {
     // A page was merged for the number: whether the store held any record of it, live or
     // deleted, before the merge, and the calls the merge stored for the first time (in
     // page order; empty when it stored none). Runs before the completion.
-    std::function<void(const QString& number, bool ownerHadRecords, const std::vector<NivoraCoerData::MergedCall>& inserted)>
+    std::function<void(const QString& number, bool ownerHadRecords,
+                       const std::vector<NivoraCoerData::MergedCall>& inserted)>
         callsStored;
   };
   // true when the service answered with success and the page is merged by then.

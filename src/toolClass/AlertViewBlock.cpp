@@ -17,7 +17,9 @@ class AlertReactions : public QObject, public ui::AlertViewDelegate {
   AlertReactions(ui::AlertView* alert, DismissBlock onDismiss, CancelBlock onCancel)
       : QObject(alert), onDismiss(std::move(onDismiss)), onCancel(std::move(onCancel)) {}
 
-  void alertViewDidDismissWithButtonIndex(ui::AlertView* alert, int buttonIndex) override { alertView(alert, buttonIndex); }
+  void alertViewDidDismissWithButtonIndex(ui::AlertView* alert, int buttonIndex) override {
+    alertView(alert, buttonIndex);
+  }
 
   DismissBlock onDismiss;
   CancelBlock onCancel;
@@ -39,7 +41,8 @@ ui::AlertView* alertViewWithTitle(const QString& title, const QString& message, 
 
 ui::AlertView* alertViewWithTitle(const QString& title, const QString& message, const QString& cancelButtonTitle,
                                   const QStringList& otherButtonTitles, DismissBlock onDismiss, CancelBlock onCancel) {
-  return alertViewWithTitle(title, message, cancelButtonTitle, otherButtonTitles, {}, std::move(onDismiss), std::move(onCancel));
+  return alertViewWithTitle(title, message, cancelButtonTitle, otherButtonTitles, {}, std::move(onDismiss),
+                            std::move(onCancel));
 }
 
 ui::AlertView* alertViewWithTitle(const QString& title, const QString& message, const QString& cancelButtonTitle) {

@@ -21,7 +21,8 @@ void PrintTo(const TextCase& c, std::ostream* out) { *out << shown(c.input); }
 class NormalizedPhoneNumberTest : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(NormalizedPhoneNumberTest, KeepsPlusAndDigitsAndDropsMobileCountryCode) {
-  EXPECT_EQ(PhoneNumber::normalizedPhoneNumber(QString::fromUtf8(GetParam().input)), QString::fromUtf8(GetParam().expected));
+  EXPECT_EQ(PhoneNumber::normalizedPhoneNumber(QString::fromUtf8(GetParam().input)),
+            QString::fromUtf8(GetParam().expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -30,14 +31,13 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"8613912345678", "13912345678"}, TextCase{"+8613912345678", "13912345678"},
                       TextCase{"008613912345678", "13912345678"},
                       // 15 characters with "+86": too long for the rule, the prefix stays.
-                      TextCase{"+86139123456789", "+86139123456789"},
-                      TextCase{"(023) 1234-5678", "02312345678"}, TextCase{"+85291234567", "+85291234567"},
+                      TextCase{"+86139123456789", "+86139123456789"}, TextCase{"(023) 1234-5678", "02312345678"},
+                      TextCase{"+85291234567", "+85291234567"},
                       // A fixed-line number keeps its country code: the prefixes include the mobile "1".
-                      TextCase{"+86 23 1234 5678", "+862312345678"},
-                      TextCase{"861391234567", "861391234567"},
+                      TextCase{"+86 23 1234 5678", "+862312345678"}, TextCase{"861391234567", "861391234567"},
                       // The two forwarding control strings of the service contact.
-                      TextCase{"**62*02388888888#", "6202388888888"}, TextCase{"##62#", "62"},
-                      TextCase{"", ""}, TextCase{"139 1234 5678+", "13912345678+"},
+                      TextCase{"**62*02388888888#", "6202388888888"}, TextCase{"##62#", "62"}, TextCase{"", ""},
+                      TextCase{"139 1234 5678+", "13912345678+"},
                       // Only ASCII digits count as digits of a phone number.
                       TextCase{"１３９１２３４５６７８", ""}, TextCase{"电话：139-1234-5678", "13912345678"}));
 
@@ -120,7 +120,6 @@ INSTANTIATE_TEST_SUITE_P(Texts, FilterNumberTest,
                          ::testing::Values(FilterCase{"a1b2", "ab", "12"}, FilterCase{"", "", ""},
                                            FilterCase{"+86 (139)", "+ ()", "86139"},
                                            // Decimal digits of other scripts, one outside the basic plane.
-                                           FilterCase{"x٣y５z𝟘", "xyz", "٣５𝟘"},
-                                           FilterCase{"½ⅷ😀", "½ⅷ😀", ""}));
+                                           FilterCase{"x٣y５z𝟘", "xyz", "٣５𝟘"}, FilterCase{"½ⅷ😀", "½ⅷ😀", ""}));
 
 }  // namespace

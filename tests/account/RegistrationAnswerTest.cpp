@@ -10,9 +10,14 @@ struct AnswerCase {
 };
 
 const AnswerCase kAnswers[] = {
-    {"10000", true},   {"-10000", true},     {"\"10000\"", true},   {"\" -10000 \"", true}, {"10000.7", true},
-    {"-10001", false}, {"0", false},         {"", false},           {"busy", false},        {"{\"ReturnCode\":10000}", false},
-    {"[10000]", false}, {"true", false},     {"null", false},       {"\"abc\"", false},     {"100000", false},
+    {"10000", true},     {"-10000", true},
+    {"\"10000\"", true}, {"\" -10000 \"", true},
+    {"10000.7", true},   {"-10001", false},
+    {"0", false},        {"", false},
+    {"busy", false},     {"{\"ReturnCode\":10000}", false},
+    {"[10000]", false},  {"true", false},
+    {"null", false},     {"\"abc\"", false},
+    {"100000", false},
 };
 
 class RegistrationAnswerTest : public ::testing::TestWithParam<AnswerCase> {};

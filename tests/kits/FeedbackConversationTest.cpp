@@ -79,7 +79,8 @@ TEST_F(FeedbackConversationTest, AnUnreadableFileIsSetAsideNotOverwritten) {
   }
   FeedbackConversation conversation(file);
   EXPECT_TRUE(conversation.messages().isEmpty());
-  const QStringList kept = QDir(QFileInfo(file).absolutePath()).entryList({QStringLiteral("conversation.json.corrupt-*")});
+  const QStringList kept =
+      QDir(QFileInfo(file).absolutePath()).entryList({QStringLiteral("conversation.json.corrupt-*")});
   ASSERT_EQ(kept.size(), 1);
   QFile keptFile(QFileInfo(file).absolutePath() + u'/' + kept.at(0));
   ASSERT_TRUE(keptFile.open(QIODevice::ReadOnly));

@@ -35,25 +35,26 @@ TEST_P(KeysInLog, AreMasked) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kits, KeysInLog,
-    ::testing::Values(
-        KeyCase{"PushClientStart", kAppKey,
-                [] { kits::PushNotificationClient::sharedInstance().startWithAppkey(kAppKey, {}); }},
-        KeyCase{"UsageAnalyticsStart", kAppKey,
-                [] {
-                  kits::UsageAnalytics::sharedInstance().startWithAppkey(kAppKey, kits::UsageAnalytics::Batch,
-                                                                         QStringLiteral("App Store"));
-                }},
-        KeyCase{"ShareKitAppKey", kAppKey, [] { kits::SocialShareKit::sharedInstance().setAppKey(kAppKey); }},
-        KeyCase{"ShareKitWeChatSecret", kWeChatSecret,
-                [] {
-                  kits::SocialShareKit::sharedInstance().setWXAppId(QStringLiteral("wx6b1f2c3d4e5a6978"), kWeChatSecret,
-                                                                   QStringLiteral("http://127.0.0.1:8170/share"));
-                }},
-        KeyCase{"ShareKitQQKey", kQQKey,
-                [] {
-                  kits::SocialShareKit::sharedInstance().setQQWithAppId(QStringLiteral("110512345"), kQQKey,
-                                                                       QStringLiteral("http://127.0.0.1:8170/share"));
-                }}),
+    ::testing::Values(KeyCase{"PushClientStart", kAppKey,
+                              [] { kits::PushNotificationClient::sharedInstance().startWithAppkey(kAppKey, {}); }},
+                      KeyCase{"UsageAnalyticsStart", kAppKey,
+                              [] {
+                                kits::UsageAnalytics::sharedInstance().startWithAppkey(
+                                    kAppKey, kits::UsageAnalytics::Batch, QStringLiteral("App Store"));
+                              }},
+                      KeyCase{"ShareKitAppKey", kAppKey,
+                              [] { kits::SocialShareKit::sharedInstance().setAppKey(kAppKey); }},
+                      KeyCase{"ShareKitWeChatSecret", kWeChatSecret,
+                              [] {
+                                kits::SocialShareKit::sharedInstance().setWXAppId(
+                                    QStringLiteral("wx6b1f2c3d4e5a6978"), kWeChatSecret,
+                                    QStringLiteral("http://127.0.0.1:8170/share"));
+                              }},
+                      KeyCase{"ShareKitQQKey", kQQKey,
+                              [] {
+                                kits::SocialShareKit::sharedInstance().setQQWithAppId(
+                                    QStringLiteral("110512345"), kQQKey, QStringLiteral("http://127.0.0.1:8170/share"));
+                              }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

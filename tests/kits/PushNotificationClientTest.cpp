@@ -87,7 +87,8 @@ TEST(PushNotificationClient, ADeliveredRemoteNotificationReachesTheHandler) {
     received.append(userInfo);
     client.didReceiveRemoteNotification(userInfo);
   });
-  const QVariantMap payload{{QStringLiteral("aps"), QVariantMap{{QStringLiteral("alert"), QStringLiteral("未接来电")}}}};
+  const QVariantMap payload{
+      {QStringLiteral("aps"), QVariantMap{{QStringLiteral("alert"), QStringLiteral("未接来电")}}}};
   client.deliverRemoteNotificationForTesting(payload);
   EXPECT_EQ(received, QList<QVariantMap>{payload});
   EXPECT_EQ(recorded.receivedRemoteNotifications.all(), QList<QVariantMap>{payload});

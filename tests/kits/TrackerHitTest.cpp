@@ -4,8 +4,8 @@
 
 #include "support/QtPrinters.h"
 
-using kits::TrackerHitBuilder;
 using kits::measurementProtocolBody;
+using kits::TrackerHitBuilder;
 
 namespace {
 
@@ -22,8 +22,8 @@ class TrackerEvent : public ::testing::TestWithParam<EventCase> {};
 
 TEST_P(TrackerEvent, LeavesOutAnEmptyLabelAndAnAbsentValue) {
   const EventCase& c = GetParam();
-  EXPECT_EQ(measurementProtocolBody(TrackerHitBuilder::createEventWithCategory(QStringLiteral("开屏广告"),
-                                                                                QStringLiteral("click"), c.label, c.value)),
+  EXPECT_EQ(measurementProtocolBody(TrackerHitBuilder::createEventWithCategory(
+                QStringLiteral("开屏广告"), QStringLiteral("click"), c.label, c.value)),
             c.body);
 }
 
@@ -39,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MeasurementProtocolBody, ReservedCharactersStayInsideTheirValue) {
-  EXPECT_EQ(measurementProtocolBody({{QStringLiteral("el"), QStringLiteral("a&b=c d+e/f?")}, {QStringLiteral("v"), QStringLiteral("1")}}),
+  EXPECT_EQ(measurementProtocolBody(
+                {{QStringLiteral("el"), QStringLiteral("a&b=c d+e/f?")}, {QStringLiteral("v"), QStringLiteral("1")}}),
             QByteArray("el=a%26b%3Dc%20d%2Be%2Ff%3F&v=1"));
 }
 

@@ -12,14 +12,16 @@ TEST(UsageAnalytics, EventsAreWrittenToTheLogAndKeptInOrderEvenBeforeTheStart) {
   const auto& recorded = testing_support::RecordingUsageAnalyticsSink::installed();
   ::testing::internal::CaptureStderr();
   client.event(QStringLiteral("启动广告sdk展示"));
-  client.startWithAppkey(QStringLiteral("5f3a9c1e7b2d4a6c8e0f1a2b"), UsageAnalytics::Batch, QStringLiteral("App Store"));
+  client.startWithAppkey(QStringLiteral("5f3a9c1e7b2d4a6c8e0f1a2b"), UsageAnalytics::Batch,
+                         QStringLiteral("App Store"));
   client.setAppVersion(QStringLiteral("1.2.0"));
   client.setLogEnabled(false);
   client.event(QStringLiteral("-内部推送"), QStringLiteral("取消"));
   const QString log = QString::fromStdString(::testing::internal::GetCapturedStderr());
 
-  EXPECT_EQ(recorded.events.all(), (QList<UsageAnalytics::Event>{{QStringLiteral("启动广告sdk展示"), QString()},
-                                                                   {QStringLiteral("-内部推送"), QStringLiteral("取消")}}));
+  EXPECT_EQ(recorded.events.all(),
+            (QList<UsageAnalytics::Event>{{QStringLiteral("启动广告sdk展示"), QString()},
+                                          {QStringLiteral("-内部推送"), QStringLiteral("取消")}}));
   EXPECT_TRUE(log.contains(QStringLiteral("event \"启动广告sdk展示\""))) << log.toStdString();
   EXPECT_TRUE(log.contains(QStringLiteral("event \"-内部推送\" label \"取消\" version 1.2.0 channel App Store")))
       << log.toStdString();

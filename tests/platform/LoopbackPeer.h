@@ -90,6 +90,6 @@ class LoopbackPeer {
   std::atomic<bool> stopping_{false};
   mutable std::mutex mutex_;
   QByteArray lastRequest_;  // guarded by mutex_
-  std::vector<int> held_;  // only touched by worker_ until it has joined
+  std::vector<int> held_;   // only touched by worker_ until it has joined
   std::thread worker_;
 };

@@ -7,8 +7,8 @@
 
 #include "records/PersistentStoreStack.h"
 #include "records/RecordList.h"
-#include "support/SqlElsewhere.h"
 #include "support/QtPrinters.h"
+#include "support/SqlElsewhere.h"
 
 namespace {
 
@@ -23,7 +23,8 @@ NivoraCoerData& store() { return NivoraCoerData::sharedCoerData(); }
 
 // The owner's live records newest first, as the records screen lists them: "caller time" each.
 QStringList listed(const QString& owner) {
-  const auto records = store().searchAllCollectionWithEntity(RecordList::entityName, owner, RecordList::inserNum, false);
+  const auto records =
+      store().searchAllCollectionWithEntity(RecordList::entityName, owner, RecordList::inserNum, false);
   EXPECT_TRUE(records.has_value());
   QStringList result;
   for (const platform::ObjectRef& record : records.value_or(std::vector<platform::ObjectRef>{}))
@@ -32,7 +33,9 @@ QStringList listed(const QString& owner) {
   return result;
 }
 
-QString storeFile() { return QDir(PersistentStoreStack::shared().applicationDocumentsDirectory()).filePath("Nivora.sqlite"); }
+QString storeFile() {
+  return QDir(PersistentStoreStack::shared().applicationDocumentsDirectory()).filePath("Nivora.sqlite");
+}
 
 // What is on disk, read by a connection of its own: every record of the owner, tombstones included.
 int storedRecordCount(const QString& owner) {
@@ -198,8 +201,10 @@ TEST(NivoraCoerData, QueryConditionsFollowWhichNamesAndValuesAreGiven) {
   auto found = [](const platform::ObjectRef& record) {
     return record ? *record->valueForKey(RecordList::mainCallKey) : QStringLiteral("<none>");
   };
-  EXPECT_EQ(found(store().queryASingle(RecordList::entityName, kOwner, caller, "139", digits, "20141020130600")), "139");
-  EXPECT_EQ(found(store().queryASingle(RecordList::entityName, kOwner, caller, "139", digits, "20141020130509")), "<none>");
+  EXPECT_EQ(found(store().queryASingle(RecordList::entityName, kOwner, caller, "139", digits, "20141020130600")),
+            "139");
+  EXPECT_EQ(found(store().queryASingle(RecordList::entityName, kOwner, caller, "139", digits, "20141020130509")),
+            "<none>");
   // Without the second value only the first pair counts; without the first value only the owner.
   EXPECT_EQ(found(store().queryASingle(RecordList::entityName, kOwner, caller, "139", digits, std::nullopt)), "139");
   EXPECT_NE(found(store().queryASingle(RecordList::entityName, kOwner, caller, std::nullopt, digits, "x")), "<none>");
@@ -209,8 +214,10 @@ TEST(NivoraCoerData, QueryConditionsFollowWhichNamesAndValuesAreGiven) {
 
 TEST(NivoraCoerData, ValuesWithQuotesOrQuerySyntaxOnlyEverCompareAsText) {
   const char* hostile = "138' OR '1'='1\" OR \"1\"=\"1 --";
-  store().InsertMyRecord(json::array({call(hostile, "2014/10/20 13:05:09"), call("139", "2014/10/20 13:06:00")}), kOwner);
-  EXPECT_EQ(listed(kOwner), QStringList({"139 2014/10/20 13:06:00", QString::fromUtf8(hostile) + " 2014/10/20 13:05:09"}));
+  store().InsertMyRecord(json::array({call(hostile, "2014/10/20 13:05:09"), call("139", "2014/10/20 13:06:00")}),
+                         kOwner);
+  EXPECT_EQ(listed(kOwner),
+            QStringList({"139 2014/10/20 13:06:00", QString::fromUtf8(hostile) + " 2014/10/20 13:05:09"}));
   EXPECT_EQ(listed(kOwner + "' OR '1'='1"), QStringList());
   EXPECT_EQ(listed(kOwner + "\" OR \"1\"=\"1"), QStringList());
 
@@ -242,8 +249,9 @@ TEST(NivoraCoerData, EveryOperationLeavesItsChangesOnDisk) {
 
 TEST(NivoraCoerData, AFailedSaveYieldsNoListingAndNoErasure) {
   store().InsertMyRecord(json::array({call("138", "2014/10/20 13:05:09")}), kOwner);
-  runElsewhere("CREATE TRIGGER refuseInsert BEFORE INSERT ON RecordList BEGIN SELECT RAISE(ABORT, 'disk full'); END;"
-               "CREATE TRIGGER refuseDelete BEFORE DELETE ON RecordList BEGIN SELECT RAISE(ABORT, 'disk full'); END;");
+  runElsewhere(
+      "CREATE TRIGGER refuseInsert BEFORE INSERT ON RecordList BEGIN SELECT RAISE(ABORT, 'disk full'); END;"
+      "CREATE TRIGGER refuseDelete BEFORE DELETE ON RecordList BEGIN SELECT RAISE(ABORT, 'disk full'); END;");
   platform::ObjectContext* context = PersistentStoreStack::shared().managedObjectContext();
   context->insertNewObjectForEntityForName(RecordList::entityName)->setValue(kOwner, RecordList::userPhoneNum);
 
@@ -255,10 +263,11 @@ TEST(NivoraCoerData, AFailedSaveYieldsNoListingAndNoErasure) {
 
 TEST(NivoraCoerData, AFailedSaveInTheMergeIsReportedAndStoresNothingOfThePage) {
   store().InsertMyRecord(json::array({call("138", "2014/10/20 13:05:09")}), kOwner);
-  runElsewhere("CREATE TRIGGER refuse BEFORE INSERT ON RecordList WHEN NEW.mainCallKey = '141' "
-               "BEGIN SELECT RAISE(ABORT, 'disk full'); END;");
-  const json page = json::array({call("139", "2014/10/20 13:06:00"), call("140", "2014/10/20 13:07:00"),
-                                 call("141", "2014/10/20 13:08:00")});
+  runElsewhere(
+      "CREATE TRIGGER refuse BEFORE INSERT ON RecordList WHEN NEW.mainCallKey = '141' "
+      "BEGIN SELECT RAISE(ABORT, 'disk full'); END;");
+  const json page = json::array(
+      {call("139", "2014/10/20 13:06:00"), call("140", "2014/10/20 13:07:00"), call("141", "2014/10/20 13:08:00")});
   EXPECT_FALSE(store().InsertMyRecord(page, kOwner));
   ASSERT_TRUE(PersistentStoreStack::shared().lastFailure().has_value());
   EXPECT_TRUE(PersistentStoreStack::shared().lastFailure()->localizedFailureReason.contains("disk full"));
@@ -291,8 +300,8 @@ TEST(NivoraCoerData, AMergeReportsOnlyTheCallsItStoredForTheFirstTime) {
     return out;
   };
   Merged merged;
-  ASSERT_TRUE(store().InsertMyRecord(json::array({call("138", "2014/10/20 13:05:09"), call("139", "2014/10/20 13:06:00")}),
-                                     kOwner, &merged));
+  ASSERT_TRUE(store().InsertMyRecord(
+      json::array({call("138", "2014/10/20 13:05:09"), call("139", "2014/10/20 13:06:00")}), kOwner, &merged));
   EXPECT_EQ(callers(merged), QStringList({"138 2014/10/20 13:05:09", "139 2014/10/20 13:06:00"}));
   ASSERT_TRUE(store().deleteEntity(RecordList::entityName, kOwner, RecordList::mainCallKey, "138",
                                    RecordList::callTimeKey, "2014/10/20 13:05:09"));
@@ -338,16 +347,18 @@ TEST_P(NivoraCoerDataBounds, RefusesAbsurdlyLongCallersAndTimesAndStoresTheRest)
 }
 
 const QString kLongestNumber = QString(NivoraCoerData::kLongestCaller, u'1');
-const QString kPaddedTime = QStringLiteral("2014/10/20 13:07:00") + QString(NivoraCoerData::kLongestCallTime - 19, u' ');
+const QString kPaddedTime =
+    QStringLiteral("2014/10/20 13:07:00") + QString(NivoraCoerData::kLongestCallTime - 19, u' ');
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, NivoraCoerDataBounds,
-    ::testing::Values(BoundCase{"CallerAtTheBound", kLongestNumber, "2014/10/20 13:07:00", true},
-                      BoundCase{"CallerOneOver", kLongestNumber + u'1', "2014/10/20 13:07:00", false},
-                      BoundCase{"CallerOfFiveMillionCharacters", QString(5'000'000, u'9'), "2014/10/20 13:07:00", false},
-                      BoundCase{"TimeAtTheBound", "13800000003", kPaddedTime, true},
-                      BoundCase{"TimeOneOver", "13800000003", kPaddedTime + u' ', false}),
-    [](const ::testing::TestParamInfo<BoundCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, NivoraCoerDataBounds,
+                         ::testing::Values(BoundCase{"CallerAtTheBound", kLongestNumber, "2014/10/20 13:07:00", true},
+                                           BoundCase{"CallerOneOver", kLongestNumber + u'1', "2014/10/20 13:07:00",
+                                                     false},
+                                           BoundCase{"CallerOfFiveMillionCharacters", QString(5'000'000, u'9'),
+                                                     "2014/10/20 13:07:00", false},
+                                           BoundCase{"TimeAtTheBound", "13800000003", kPaddedTime, true},
+                                           BoundCase{"TimeOneOver", "13800000003", kPaddedTime + u' ', false}),
+                         [](const ::testing::TestParamInfo<BoundCase>& info) { return info.param.name; });
 
 namespace {
 
@@ -375,7 +386,8 @@ TEST(NivoraCoerData, ListsLiveCallersOnceAndTheCallsOfChosenCallers) {
   EXPECT_EQ(callers, QStringList({"\"]\\'", "138", "139"}));
 
   const auto chosen = [](const QStringList& some) {
-    return callersOf(store().searchAllCollectionWithEntity(RecordList::entityName, kOwner, RecordList::inserNum, false, some));
+    return callersOf(
+        store().searchAllCollectionWithEntity(RecordList::entityName, kOwner, RecordList::inserNum, false, some));
   };
   EXPECT_EQ(chosen({"138", "\"]\\'", "140", "141"}), QStringList({"138", "\"]\\'", "138"}));
   EXPECT_EQ(chosen({"[\"138\"]"}), QStringList());
@@ -397,8 +409,8 @@ TEST(NivoraCoerData, ListsLiveCallersOnceAndTheCallsOfChosenCallers) {
 // A grouped row's deletion: every call a tombstone, none of them brought back by a merge;
 // a record of another owner is left alone.
 TEST(NivoraCoerData, DeletingSeveralRecordsLeavesTombstonesThatNoMergeRevives) {
-  const json page = json::array({call("138", "2014/10/20 13:05:09"), call("138", "2014/10/20 14:00:00"),
-                                 call("139", "2014/10/20 15:00:00")});
+  const json page = json::array(
+      {call("138", "2014/10/20 13:05:09"), call("138", "2014/10/20 14:00:00"), call("139", "2014/10/20 15:00:00")});
   store().InsertMyRecord(page, kOwner);
   store().InsertMyRecord(page, kOtherOwner);
   const auto calls = store().liveCallSummaries(kOwner, QStringList{"138"});
@@ -406,7 +418,8 @@ TEST(NivoraCoerData, DeletingSeveralRecordsLeavesTombstonesThatNoMergeRevives) {
   std::vector<qint64> ids;
   for (const auto& c : *calls) ids.push_back(c.objectID);
   std::vector<platform::ObjectRef> records = store().recordsWithIDs(ids)->objects();
-  records.push_back(store().queryASingle(RecordList::entityName, kOtherOwner, RecordList::mainCallKey, QStringLiteral("139")));
+  records.push_back(
+      store().queryASingle(RecordList::entityName, kOtherOwner, RecordList::mainCallKey, QStringLiteral("139")));
   EXPECT_TRUE(store().deleteRecords(kOwner, records));
   store().InsertMyRecord(page, kOwner);
   EXPECT_EQ(listed(kOwner), QStringList({"139 2014/10/20 15:00:00"}));
@@ -422,8 +435,9 @@ TEST(NivoraCoerData, AFailedDeletionOfSeveralRecordsKeepsThemAllLive) {
   for (const auto& c : *calls) ids.push_back(c.objectID);
   const std::vector<platform::ObjectRef> records = store().recordsWithIDs(ids)->objects();
   // The second update is refused: the first must not stay.
-  runElsewhere("CREATE TRIGGER refuse BEFORE UPDATE ON RecordList WHEN old.callTimeKey = '2014/10/20 13:05:09'"
-               " BEGIN SELECT RAISE(ABORT, 'disk full'); END;");
+  runElsewhere(
+      "CREATE TRIGGER refuse BEFORE UPDATE ON RecordList WHEN old.callTimeKey = '2014/10/20 13:05:09'"
+      " BEGIN SELECT RAISE(ABORT, 'disk full'); END;");
   EXPECT_FALSE(store().deleteRecords(kOwner, records));
   EXPECT_EQ(listed(kOwner), QStringList({"138 2014/10/20 14:00:00", "138 2014/10/20 13:05:09"}));
   EXPECT_FALSE(PersistentStoreStack::shared().managedObjectContext()->hasChanges());

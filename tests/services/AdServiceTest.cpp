@@ -22,7 +22,8 @@ TEST_F(AdServiceTest, TheAdsImageIsAPngItServes) {
   ASSERT_TRUE(ads.is_array()) << ads;
   ASSERT_EQ(ads.size(), 1u);
   EXPECT_EQ(ads[0]["AppId"], 1000500002);
-  const platform::HttpResponse image = platform::Http::get(QString::fromStdString(ads[0]["ImgPath"].get<std::string>()), 5);
+  const platform::HttpResponse image =
+      platform::Http::get(QString::fromStdString(ads[0]["ImgPath"].get<std::string>()), 5);
   ASSERT_TRUE(image.ok());
   EXPECT_EQ(image.status, 200);
   const QImage decoded = QImage::fromData(image.body, "PNG");
@@ -54,9 +55,10 @@ TEST_P(ImageTest, ServesOnlyTheImagesItDraws) {
 INSTANTIATE_TEST_SUITE_P(Names, ImageTest,
                          ::testing::Values(ImageCase{"icon.png", {120, 120}}, ImageCase{"icon-weather.png", {120, 120}},
                                            ImageCase{"banner.png", {640, 100}}, ImageCase{"ad.png", {640, 1136}},
-                                           ImageCase{"ad.jpg", {640, 1136}, "JPEG"}, ImageCase{"ad-..%2Fsecret.png", {}},
-                                           ImageCase{"photo.png", {}}, ImageCase{"ad.gif", {}},
-                                           ImageCase{"ad-slash.png/", {640, 1136}}, ImageCase{"ad.png//", {}}),
+                                           ImageCase{"ad.jpg", {640, 1136}, "JPEG"},
+                                           ImageCase{"ad-..%2Fsecret.png", {}}, ImageCase{"photo.png", {}},
+                                           ImageCase{"ad.gif", {}}, ImageCase{"ad-slash.png/", {640, 1136}},
+                                           ImageCase{"ad.png//", {}}),
                          [](const auto& info) { return std::to_string(info.index); });
 
 // A real ad covers what lies below it: nothing of the list may show through the launch ad,
@@ -94,10 +96,11 @@ TEST_F(AdServiceTest, ActivationReportUnscramblesItsIdentifiers) {
   const QString adId = QStringLiteral("0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9");
   const QString openUdid = QStringLiteral("0123456789abcdef0123456789abcdef01234567");
   // The empty hardware identifier stays empty when scrambled.
-  EXPECT_EQ(get(QStringLiteral("/extend/active.html?appid=1000462511&version=1.2.0&mid=&MacCode=%1&AppleAdId=%2&omid=%3")
-                    .arg(scrambled(QString()), scrambled(adId), scrambled(openUdid)))
-                .body,
-            QByteArray("10000"));
+  EXPECT_EQ(
+      get(QStringLiteral("/extend/active.html?appid=1000462511&version=1.2.0&mid=&MacCode=%1&AppleAdId=%2&omid=%3")
+              .arg(scrambled(QString()), scrambled(adId), scrambled(openUdid)))
+          .body,
+      QByteArray("10000"));
   EXPECT_EQ(services_.requests().list()[0].decoded,
             (nlohmann::json{{"MacCode", ""}, {"AppleAdId", adId.toStdString()}, {"omid", openUdid.toStdString()}}));
 }

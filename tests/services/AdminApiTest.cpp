@@ -10,7 +10,9 @@ const QString user = QStringLiteral("13912345678");
 class AdminApiTest : public ServicesTest {
  protected:
   nlohmann::json page(int page) {
-    return json(get(QStringLiteral("/missedcalls/%1-20.html?key=%2&clientId=1000462511&version=1.2.0").arg(page).arg(scrambled(user))));
+    return json(get(QStringLiteral("/missedcalls/%1-20.html?key=%2&clientId=1000462511&version=1.2.0")
+                        .arg(page)
+                        .arg(scrambled(user))));
   }
 };
 
@@ -37,7 +39,8 @@ TEST_F(AdminApiTest, AdminRequestsAreNotRecordedAndTheLogCanBeEmptied) {
   (void)page(1);
   (void)get(QStringLiteral("/admin/state"));
   EXPECT_EQ(services_.requests().list().size(), 1u);
-  EXPECT_EQ(platform::Http::sendSynchronous({QStringLiteral("DELETE"), services_.baseUrl() + QStringLiteral("/admin/requests"), {}, {}, 5})
+  EXPECT_EQ(platform::Http::sendSynchronous(
+                {QStringLiteral("DELETE"), services_.baseUrl() + QStringLiteral("/admin/requests"), {}, {}, 5})
                 .status,
             200);
   EXPECT_TRUE(services_.requests().list().empty());

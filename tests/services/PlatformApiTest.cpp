@@ -48,8 +48,9 @@ TEST_F(PlatformApiTest, HitReportIsAcceptedAndItsIdentifiersUnscrambled) {
   // The hit report is addressed as "http://" + host + path, like the app builds it.
   const QString host = QUrl(services_.baseUrl()).authority();
   const platform::HttpResponse response = platform::Http::get(
-      QStringLiteral("http://%1/DynamicCDN/HitAndDownLoad/2-1-1000500001.html?appid=1000462511&version=1.2.0&mid=&omid=%2"
-                     "&MacCode=&AppleAdId=%3")
+      QStringLiteral(
+          "http://%1/DynamicCDN/HitAndDownLoad/2-1-1000500001.html?appid=1000462511&version=1.2.0&mid=&omid=%2"
+          "&MacCode=&AppleAdId=%3")
           .arg(host, scrambled(openUdid), scrambled(adId)),
       5);
   EXPECT_EQ(response.body, QByteArray("10000"));
@@ -71,7 +72,8 @@ TEST_F(PlatformApiTest, MessagesNameTheAddressTheClientUsed) {
   nlohmann::json answer = json(get(QStringLiteral("/NewMessageWithFill/1000462511.html")));
   ASSERT_TRUE(answer.is_object()) << answer;
   EXPECT_EQ(answer["Main"][0]["Version"], "1.2.0");
-  EXPECT_EQ(answer["Main"][0]["Msg"][0]["AppLogo"], (services_.baseUrl() + QStringLiteral("/images/icon.png")).toStdString());
+  EXPECT_EQ(answer["Main"][0]["Msg"][0]["AppLogo"],
+            (services_.baseUrl() + QStringLiteral("/images/icon.png")).toStdString());
 }
 
 TEST_F(PlatformApiTest, MessagesForAnotherApplicationOrNoneAreSentinels) {

@@ -47,8 +47,9 @@ class RegistrationTest : public ServicesTest, public ::testing::WithParamInterfa
 TEST_P(RegistrationTest, AnswersABareNumber) {
   const RegistrationCase& c = GetParam();
   const platform::HttpResponse response =
-      get(QStringLiteral("/missedcalls/RegisterPhoneNum.html?appid=%1&version=1.2.0&appleAdId=0A1B2C3D4E5F60718293A4B5C6D7E8F9"
-                         "&deviceToken=%2&PhoneNum=%3")
+      get(QStringLiteral(
+              "/missedcalls/RegisterPhoneNum.html?appid=%1&version=1.2.0&appleAdId=0A1B2C3D4E5F60718293A4B5C6D7E8F9"
+              "&deviceToken=%2&PhoneNum=%3")
               .arg(c.appid, c.deviceToken, c.phoneNum));
   ASSERT_TRUE(response.ok());
   EXPECT_EQ(response.status, 200);
@@ -62,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
         RegistrationCase{"with_scrambled_device_token", scrambled(QStringLiteral("13912345678")), "1000462511",
                          scrambled(QStringLiteral("a1b2c3d4e5f60718293a4b5c6d7e8f90a1b2c3d4e5f60718293a4b5c6d7e8f90")),
                          10000},
-        RegistrationCase{"scrambled_fixed_line_number", scrambled(QStringLiteral("02368861234")), "1000462511", "", -10001},
+        RegistrationCase{"scrambled_fixed_line_number", scrambled(QStringLiteral("02368861234")), "1000462511", "",
+                         -10001},
         RegistrationCase{"unscrambled_number", QStringLiteral("13912345678"), "1000462511", "", -10002},
         RegistrationCase{"token_that_does_not_unscramble", scrambled(QStringLiteral("13912345678")), "1000462511",
                          QStringLiteral("not-a-scrambled-token"), -10002},
@@ -71,11 +73,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RecordServiceTest, RegistrationIsStoredWithTheUnscrambledToken) {
   const QString token = QStringLiteral("a1b2c3d4e5f60718293a4b5c6d7e8f90");
-  ASSERT_EQ(get(QStringLiteral("/missedcalls/RegisterPhoneNum.html?appid=1000462511&version=1.2.0&appleAdId=AD&deviceToken=%1"
-                               "&PhoneNum=%2")
-                    .arg(scrambled(token), scrambled(user)))
-                .body,
-            QByteArray("10000"));
+  ASSERT_EQ(
+      get(QStringLiteral("/missedcalls/RegisterPhoneNum.html?appid=1000462511&version=1.2.0&appleAdId=AD&deviceToken=%1"
+                         "&PhoneNum=%2")
+              .arg(scrambled(token), scrambled(user)))
+          .body,
+      QByteArray("10000"));
   nlohmann::json registrations = services_.state().snapshot()["registrations"];
   ASSERT_EQ(registrations.size(), 1u);
   EXPECT_EQ(registrations[0]["number"], user.toStdString());
@@ -98,9 +101,11 @@ TEST_F(RecordServiceTest, PagesHoldTwentyCallsNewestFirst) {
 
   nlohmann::json second = json(get(pageUrl(2, scrambled(user))));
   ASSERT_EQ(second["MissedcallsInfo"].size(), 5u);
-  EXPECT_EQ(second["MissedcallsInfo"][0], (nlohmann::json{{"MainCall", "+8613800000014"}, {"CallTime", "2026/12/01 10:04:00"}}));
+  EXPECT_EQ(second["MissedcallsInfo"][0],
+            (nlohmann::json{{"MainCall", "+8613800000014"}, {"CallTime", "2026/12/01 10:04:00"}}));
   EXPECT_EQ(second["MissedcallsInfo"][1], (nlohmann::json{{"MainCall", ""}, {"CallTime", "2026/12/01 10:03:00"}}));
-  EXPECT_EQ(second["MissedcallsInfo"][4], (nlohmann::json{{"MainCall", "13800000010"}, {"CallTime", "2026/12/01 10:00:00"}}));
+  EXPECT_EQ(second["MissedcallsInfo"][4],
+            (nlohmann::json{{"MainCall", "13800000010"}, {"CallTime", "2026/12/01 10:00:00"}}));
 }
 
 TEST_F(RecordServiceTest, APagePastTheEndIsAnEmptySuccess) {

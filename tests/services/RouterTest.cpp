@@ -16,7 +16,7 @@ struct RouteCase {
   const char* method;
   std::string path;
   int status;
-  std::string endpoint;                // of the handler that answered; "" when none did
+  std::string endpoint;  // of the handler that answered; "" when none did
   std::vector<std::string> captures;
 };
 
@@ -59,18 +59,15 @@ INSTANTIATE_TEST_SUITE_P(
                       RouteCase{"GET", "/x/missedcalls/1-20.html", 404, "", {}},
                       RouteCase{"GET", "/missedcalls/\xd9\xa1-20.html", 404, "", {}},  // an Arabic-Indic one
                       RouteCase{"GET", "/images/ad.png", 200, "image", {"ad.png"}},
-                      RouteCase{"GET", "/images/a/b.png", 404, "", {}},
-                      RouteCase{"GET", "/images/", 404, "", {}},
+                      RouteCase{"GET", "/images/a/b.png", 404, "", {}}, RouteCase{"GET", "/images/", 404, "", {}},
                       // Bytes that are not UTF-8, and a newline, come through unchanged.
                       RouteCase{"GET", "/images/\xff\xfe\x80.png", 200, "image", {"\xff\xfe\x80.png"}},
                       RouteCase{"GET", "/images/\xe6\xb5\x8b\n", 200, "image", {"\xe6\xb5\x8b\n"}},
                       RouteCase{"GET", std::string("/images/a\0b", 11), 200, "image", {std::string("a\0b", 3)}},
                       RouteCase{"GET", "/hit/2-1-.html", 200, "hit", {""}},
                       RouteCase{"GET", "/opt/b", 200, "optional", {"", "b"}},
-                      RouteCase{"GET", "/admin/reset", 405, "", {}},
-                      RouteCase{"POST", "/images/ad.png", 405, "", {}},
-                      RouteCase{"POST", "/admin/reset", 200, "reset", {}},
-                      RouteCase{"GET", "", 404, "", {}}));
+                      RouteCase{"GET", "/admin/reset", 405, "", {}}, RouteCase{"POST", "/images/ad.png", 405, "", {}},
+                      RouteCase{"POST", "/admin/reset", 200, "reset", {}}, RouteCase{"GET", "", 404, "", {}}));
 
 TEST(RouterPatternTest, APatternThatDoesNotCompileIsRefused) {
   Router router;

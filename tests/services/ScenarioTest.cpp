@@ -15,7 +15,8 @@ services::ServiceData demo() {
   QString error;
   const std::optional<QByteArray> text = services::scenario::read(QStringLiteral("demo"), &error);
   EXPECT_TRUE(text.has_value()) << error.toStdString();
-  std::optional<services::ServiceData> data = services::scenario::parse(text.value_or(QByteArray()), loadMoment, &error);
+  std::optional<services::ServiceData> data =
+      services::scenario::parse(text.value_or(QByteArray()), loadMoment, &error);
   EXPECT_TRUE(data.has_value()) << error.toStdString();
   return data.value_or(services::scenario::empty());
 }
@@ -59,7 +60,8 @@ TEST(DemoScenario, CallersIncludeContactsRepeatersOneCountryCodeAndOneWithheld) 
     if (contacts.contains(PhoneNumber::normalizedPhoneNumber(it.key()))) ++fromContacts;
   EXPECT_GE(fromContacts, 6);
   EXPECT_GE(std::count_if(perCaller.cbegin(), perCaller.cend(), [](int n) { return n > 1; }), 5);
-  EXPECT_EQ(std::count_if(perCaller.keyBegin(), perCaller.keyEnd(), [](const QString& c) { return c.startsWith("+86"); }), 1);
+  EXPECT_EQ(
+      std::count_if(perCaller.keyBegin(), perCaller.keyEnd(), [](const QString& c) { return c.startsWith("+86"); }), 1);
   EXPECT_TRUE(perCaller.contains(QString()));
 }
 
@@ -107,9 +109,11 @@ INSTANTIATE_TEST_SUITE_P(
         InvalidScenarioCase{"negative_minutes",
                             R"({"missedCalls": [{"user": "13912345678", "caller": "1", "minutesAgo": -5}]})",
                             "a missed call: \"minutesAgo\" must be a number of minutes, 0 or more"},
-        InvalidScenarioCase{"user_not_mobile", R"({"missedCalls": [{"user": "10086", "caller": "1", "minutesAgo": 5}]})",
+        InvalidScenarioCase{"user_not_mobile",
+                            R"({"missedCalls": [{"user": "10086", "caller": "1", "minutesAgo": 5}]})",
                             "missed call for \"10086\": \"user\" must be a mobile number"},
-        InvalidScenarioCase{"switch_not_boolean", R"({"switch": {"1.2.0": 1}})", "switch \"1.2.0\" must be true or false"},
+        InvalidScenarioCase{"switch_not_boolean", R"({"switch": {"1.2.0": 1}})",
+                            "switch \"1.2.0\" must be true or false"},
         InvalidScenarioCase{"ads_not_array", R"({"launchAds": {}})", "launchAds must be an array (empty: no ad)"},
         InvalidScenarioCase{"messages_text", R"({"messages": "none"})",
                             "messages must be an object with \"Main\" and \"Supply\", or a sentinel number"},

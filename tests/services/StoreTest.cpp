@@ -57,16 +57,19 @@ TEST_F(StoreTest, AdminReplacesTheProductsAndTheStateKeepsThem) {
   const nlohmann::json state = json(get(QStringLiteral("/admin/state")));
   EXPECT_EQ(state["scenario"]["products"],
             (nlohmann::json::array({{{"id", "42"}, {"name", "答案"}, {"seller", "S"}, {"description", ""}}})));
-  for (const char* bad : {R"({"id": "1", "name": "x"})", R"([{"id": "x1", "name": "x"}])", R"([{"id": "1"}])",
-                          R"([{"id": "1", "name": "a"}, {"id": "1", "name": "b"}])", R"([{"id": "1", "name": "a", "price": 1}])"}) {
+  for (const char* bad :
+       {R"({"id": "1", "name": "x"})", R"([{"id": "x1", "name": "x"}])", R"([{"id": "1"}])",
+        R"([{"id": "1", "name": "a"}, {"id": "1", "name": "b"}])", R"([{"id": "1", "name": "a", "price": 1}])"}) {
     EXPECT_EQ(post(QStringLiteral("/admin/products"), bad).status, 400) << bad;
   }
-  EXPECT_EQ(json(get(QStringLiteral("/store/lookup?id=42")))["Product"]["name"], "答案") << "a refused body changes nothing";
+  EXPECT_EQ(json(get(QStringLiteral("/store/lookup?id=42")))["Product"]["name"], "答案")
+      << "a refused body changes nothing";
 }
 
 TEST_F(StoreTest, PlannedMisbehaviourAppliesToTheLookUp) {
-  ASSERT_EQ(post(QStringLiteral("/admin/misbehave"), R"({"path": "/store/lookup", "mode": "status", "status": 503})").status,
-            200);
+  ASSERT_EQ(
+      post(QStringLiteral("/admin/misbehave"), R"({"path": "/store/lookup", "mode": "status", "status": 503})").status,
+      200);
   EXPECT_EQ(get(QStringLiteral("/store/lookup?id=7")).status, 503);
   EXPECT_EQ(json(get(QStringLiteral("/store/lookup?id=7")))["Product"]["name"], "七");
 }

@@ -17,7 +17,8 @@ struct AnswerCase {
 const AnswerCase kAnswers[] = {
     {"RelativeImage", R"({"ReturnCode": 10000, "ImageUrl": "/images/b.png", "ClickUrl": "https://ads.example/go"})", "",
      "http://127.0.0.1:8080/images/b.png", "https://ads.example/go"},
-    {"CodeAsText", R"({"ReturnCode": "10000", "ImageUrl": "http://cdn.example/b.png"})", "", "http://cdn.example/b.png", ""},
+    {"CodeAsText", R"({"ReturnCode": "10000", "ImageUrl": "http://cdn.example/b.png"})", "", "http://cdn.example/b.png",
+     ""},
     {"LinkNotWeb", R"({"ReturnCode": 10000, "ImageUrl": "b.png", "ClickUrl": "tel:**21*123#"})", "",
      "http://127.0.0.1:8080/banner/b.png", ""},
     {"NoAd", R"({"ReturnCode": -10000})", "no ad to show", "", ""},

@@ -32,7 +32,8 @@ double differingFraction(const QImage& actual, const QImage& reference, int chan
 
 ::testing::AssertionResult matchesReference(const QImage& actual, const QString& referencePath,
                                             const QString& actualFolder, PictureTolerance tolerance) {
-  if (actual.isNull()) return ::testing::AssertionFailure() << "nothing was rendered for " << referencePath.toStdString();
+  if (actual.isNull())
+    return ::testing::AssertionFailure() << "nothing was rendered for " << referencePath.toStdString();
   if (updatingReferences()) {
     QDir().mkpath(QFileInfo(referencePath).path());
     if (!actual.save(referencePath)) {
@@ -58,6 +59,7 @@ double differingFraction(const QImage& actual, const QImage& reference, int chan
     failure << fraction * 100 << "% of the pixels differ from " << referencePath.toStdString() << " (at most "
             << tolerance.allowedFraction * 100 << "% may)";
   }
-  failure << "; the rendered picture is " << (written ? actualPath.toStdString() : "not writable: " + actualPath.toStdString());
+  failure << "; the rendered picture is "
+          << (written ? actualPath.toStdString() : "not writable: " + actualPath.toStdString());
   return failure;
 }

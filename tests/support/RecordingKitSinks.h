@@ -41,7 +41,9 @@ class RecordingPushSink : public kits::PushNotificationClient::Sink {
     return *sink;
   }
   void deviceTokenRegistered(const QByteArray& deviceToken) override { deviceTokens.append(deviceToken); }
-  void remoteNotificationReceived(const QVariantMap& userInfo) override { receivedRemoteNotifications.append(userInfo); }
+  void remoteNotificationReceived(const QVariantMap& userInfo) override {
+    receivedRemoteNotifications.append(userInfo);
+  }
 
   Recorded<QByteArray> deviceTokens;
   Recorded<QVariantMap> receivedRemoteNotifications;

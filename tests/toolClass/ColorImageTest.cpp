@@ -14,7 +14,7 @@ TEST_P(ColorImageTest, OnePixelOfTheColour) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Colours, ColorImageTest,
-                         ::testing::Values(QColor(238, 241, 248), QColor(0, 0, 0), QColor(255, 255, 255), QColor(26, 111, 238),
-                                           QColor(200, 199, 204, 128), QColor(0, 0, 0, 0)));
+                         ::testing::Values(QColor(238, 241, 248), QColor(0, 0, 0), QColor(255, 255, 255),
+                                           QColor(26, 111, 238), QColor(200, 199, 204, 128), QColor(0, 0, 0, 0)));
 
 }  // namespace

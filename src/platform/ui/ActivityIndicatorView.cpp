@@ -41,7 +41,8 @@ void ActivityIndicatorView::setHidesWhenStopped(bool hides) {
   setHidden(hides && !animating_);
 }
 
-void ActivityIndicatorView::paintWheel(QPainter& painter, const QRectF& rect, const QColor& color, int phase, int spokes) {
+void ActivityIndicatorView::paintWheel(QPainter& painter, const QRectF& rect, const QColor& color, int phase,
+                                       int spokes) {
   const double radius = std::min(rect.width(), rect.height()) / 2;
   const double width = std::max(2.0, radius * 0.18);
   painter.save();

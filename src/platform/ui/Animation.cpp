@@ -49,8 +49,7 @@ void Animation::setEnabled(bool enabled) { animationsEnabled = enabled; }
 
 bool Animation::enabled() { return animationsEnabled; }
 
-void Animation::animate(double duration, const std::function<void()>& changes,
-                        std::function<void(bool)> completion) {
+void Animation::animate(double duration, const std::function<void()>& changes, std::function<void(bool)> completion) {
   if (!enabled() || duration <= 0) {
     if (changes) changes();
     if (completion) completion(true);

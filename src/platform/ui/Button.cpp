@@ -105,11 +105,13 @@ void Button::draw(QPainter& painter, const QRectF& rect) {
   }
   if (!title.isEmpty()) {
     QColor color = lookup(titleColors_, hasColor);
-    if (current == State::Highlighted && !titleColors_.contains(State::Highlighted)) color.setAlphaF(color.alphaF() * 0.5);
+    if (current == State::Highlighted && !titleColors_.contains(State::Highlighted))
+      color.setAlphaF(color.alphaF() * 0.5);
     if (current == State::Disabled && !titleColors_.contains(State::Disabled)) color.setAlphaF(color.alphaF() * 0.45);
     painter.setFont(font_);
     painter.setPen(color);
-    painter.drawText(QRectF(x, rect.top(), titleSize.width(), rect.height()), Qt::AlignCenter | Qt::TextSingleLine, title);
+    painter.drawText(QRectF(x, rect.top(), titleSize.width(), rect.height()), Qt::AlignCenter | Qt::TextSingleLine,
+                     title);
   }
 }
 

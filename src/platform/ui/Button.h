@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QFont>
-#include <QMap>
 #include <QImage>
+#include <QMap>
 
 #include "Control.h"
 

@@ -29,8 +29,8 @@ void ImageView::draw(QPainter& painter, const QRectF& rect) {
   const QSizeF natural = image_.deviceIndependentSize();
   QRectF target = rect;
   if (mode_ == ContentMode::AspectFit || mode_ == ContentMode::AspectFill) {
-    const QSizeF scaled = natural.scaled(rect.size(), mode_ == ContentMode::AspectFit ? Qt::KeepAspectRatio
-                                                                                       : Qt::KeepAspectRatioByExpanding);
+    const QSizeF scaled = natural.scaled(
+        rect.size(), mode_ == ContentMode::AspectFit ? Qt::KeepAspectRatio : Qt::KeepAspectRatioByExpanding);
     target = QRectF(QPointF(0, 0), scaled);
     target.moveCenter(rect.center());
   } else if (mode_ == ContentMode::Center) {

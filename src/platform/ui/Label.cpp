@@ -54,7 +54,8 @@ void Label::setLineBreakMode(LineBreak mode) {
 QSizeF Label::sizeThatFits(const QSizeF& size) const {
   if (numberOfLines_ == 1) return Font::measure(text_, font_, QSizeF(), false);
   QSizeF fitted = Font::measure(text_, font_, QSizeF(size.width(), 0), true);
-  if (numberOfLines_ > 1) fitted.setHeight(std::min(fitted.height(), numberOfLines_ * QFontMetricsF(font_).lineSpacing()));
+  if (numberOfLines_ > 1)
+    fitted.setHeight(std::min(fitted.height(), numberOfLines_ * QFontMetricsF(font_).lineSpacing()));
   return fitted;
 }
 

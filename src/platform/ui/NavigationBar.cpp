@@ -26,7 +26,6 @@ QImage backChevron(const QColor& tint) {
   return image;
 }
 
-
 // Plain bar buttons on the handset's own bars: system blue from version 7 on; before it
 // they were white on the bar's darker background.
 QColor defaultTint() { return SystemVersion::atLeast(7) ? QColor(0, 122, 255) : QColor(Qt::white); }
@@ -138,7 +137,8 @@ void NavigationBar::layoutSubviews() {
   const double top = topInset_;
   auto buttonWidth = [](Button* button) {
     const double image = button->image().isNull() ? 0 : button->image().deviceIndependentSize().width() + 4;
-    return Font::measure(button->currentTitle(), button->titleFont(), QSizeF(), false).width() + image + 2 * kButtonPadding;
+    return Font::measure(button->currentTitle(), button->titleFont(), QSizeF(), false).width() + image +
+           2 * kButtonPadding;
   };
   double leftEdge = kSideMargin;
   double rightEdge = width - kSideMargin;
@@ -153,7 +153,8 @@ void NavigationBar::layoutSubviews() {
   }
   if (rightView_) {
     const QSizeF size = rightView_->frame().size();
-    rightView_->setFrame(QRectF(width - kSideMargin - size.width(), top + (kHeight - size.height()) / 2, size.width(), size.height()));
+    rightView_->setFrame(
+        QRectF(width - kSideMargin - size.width(), top + (kHeight - size.height()) / 2, size.width(), size.height()));
     rightEdge = width - kSideMargin - size.width();
   } else if (!rightButton_->hidden()) {
     const double w = buttonWidth(rightButton_);
@@ -162,7 +163,8 @@ void NavigationBar::layoutSubviews() {
   }
   if (titleView_) {
     const QSizeF size = titleView_->frame().size();
-    titleView_->setFrame(QRectF((width - size.width()) / 2, top + (kHeight - size.height()) / 2, size.width(), size.height()));
+    titleView_->setFrame(
+        QRectF((width - size.width()) / 2, top + (kHeight - size.height()) / 2, size.width(), size.height()));
   }
   const double side = std::max(leftEdge, width - rightEdge) + 4;
   titleLabel_->setFrame(QRectF(side, top, std::max(0.0, width - 2 * side), kHeight));

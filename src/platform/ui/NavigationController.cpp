@@ -116,7 +116,8 @@ void NavigationController::showTopItem() {
   if (!isViewLoaded() || !top) return;
   NavigationItem* item = top->navigationItem();
   const bool back = viewControllers().size() > 1 && !item->leftBarButtonItem() && !item->hidesBackButton();
-  bar_->showItem(item, back ? std::function<void()>([this] { popViewControllerAnimated(true); }) : std::function<void()>());
+  bar_->showItem(item,
+                 back ? std::function<void()>([this] { popViewControllerAnimated(true); }) : std::function<void()>());
 }
 
 void NavigationController::pushViewController(ViewController* controller, bool animated) {

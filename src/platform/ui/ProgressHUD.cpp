@@ -92,8 +92,8 @@ void ProgressHUD::draw(QPainter& painter, const QRectF&) {
   painter.drawRoundedRect(box, kCornerRadius, kCornerRadius);
   if (labelText_.isEmpty()) return;
   const QSizeF label = labelSize();
-  const double top = mode_ == Mode::Indeterminate ? box.top() + margin_ + wheel_->frame().height() + kLabelGap
-                                                  : box.top() + margin_;
+  const double top =
+      mode_ == Mode::Indeterminate ? box.top() + margin_ + wheel_->frame().height() + kLabelGap : box.top() + margin_;
   const QFont font = Font::boldSystem(kLabelFontSize);
   painter.setFont(font);
   painter.setPen(Qt::white);
@@ -123,9 +123,11 @@ void ProgressHUD::hide(bool animated) {
   showing_ = false;
   pendingHide_ = 0;
   QPointer<ProgressHUD> self(this);
-  Animation::animate(animated ? kFadeDuration : 0, [this] { setAlpha(0); }, [self](bool) {
-    if (self && !self->showing_) self->done();
-  });
+  Animation::animate(
+      animated ? kFadeDuration : 0, [this] { setAlpha(0); },
+      [self](bool) {
+        if (self && !self->showing_) self->done();
+      });
 }
 
 void ProgressHUD::hide(bool animated, double afterDelay) {

@@ -34,7 +34,8 @@ void PropertyAnimator::change(const QVariant& shown, const QVariant& target) {
   animation->setStartValue(shown);
   animation->setEndValue(target);
   ticket_ = std::make_shared<AnimationTicket>(std::move(*joined));
-  QObject::connect(animation, &QVariantAnimation::valueChanged, owner_, [this](const QVariant& value) { apply_(value); });
+  QObject::connect(animation, &QVariantAnimation::valueChanged, owner_,
+                   [this](const QVariant& value) { apply_(value); });
   QObject::connect(animation, &QAbstractAnimation::finished, owner_, [this, animation] {
     if (running_ != animation) return;
     running_ = nullptr;

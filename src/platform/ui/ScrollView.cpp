@@ -64,7 +64,8 @@ void ScrollView::setContentInset(const QMarginsF& inset) {
   contentInset_ = inset;
   if (phase_ != Phase::Dragging && !decelerating_) {
     const QPointF offset = contentOffset();
-    const QPointF clamped(std::clamp(offset.x(), -inset.left(), maxOffsetX()), std::clamp(offset.y(), minOffsetY(), maxOffsetY()));
+    const QPointF clamped(std::clamp(offset.x(), -inset.left(), maxOffsetX()),
+                          std::clamp(offset.y(), minOffsetY(), maxOffsetY()));
     if (clamped != offset) setContentOffset(clamped, Animation::enabled());
   }
 }
@@ -152,7 +153,8 @@ void ScrollView::touchMoved(const QPointF& point, qint64 ms) {
     swipeMoved(point.x() - pressPoint_.x());
   } else if (phase_ == Phase::Dragging) {
     const QPointF raw = startOffset_ - (point - pressPoint_);
-    const double x = canScrollHorizontally() ? rubberBand(raw.x(), -contentInset_.left(), maxOffsetX()) : contentOffset().x();
+    const double x =
+        canScrollHorizontally() ? rubberBand(raw.x(), -contentInset_.left(), maxOffsetX()) : contentOffset().x();
     const double y = canScrollVertically() ? rubberBand(raw.y(), minOffsetY(), maxOffsetY()) : contentOffset().y();
     applyOffset(QPointF(x, y));
   }
@@ -233,7 +235,8 @@ void ScrollView::moveTo(const QPointF& target, int durationMs, bool endsDecelera
   motion->setEndValue(target);
   motion->setDuration(durationMs);
   motion->setEasingCurve(QEasingCurve::OutCubic);
-  connect(motion, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) { applyOffset(value.toPointF()); });
+  connect(motion, &QVariantAnimation::valueChanged, this,
+          [this](const QVariant& value) { applyOffset(value.toPointF()); });
   connect(motion, &QAbstractAnimation::finished, this, [this, motion, target, endsDeceleration] {
     if (motion_ != motion) return;
     motion_ = nullptr;

@@ -14,7 +14,8 @@ QImage Snapshot::render(QWidget* widget, double scale) {
   if (!widget) return QImage();
   Font::installApplicationFont();
   const QSize size = widget->size();
-  QImage image(QSize(int(std::ceil(size.width() * scale)), int(std::ceil(size.height() * scale))), QImage::Format_ARGB32_Premultiplied);
+  QImage image(QSize(int(std::ceil(size.width() * scale)), int(std::ceil(size.height() * scale))),
+               QImage::Format_ARGB32_Premultiplied);
   image.setDevicePixelRatio(scale);
   image.fill(Qt::transparent);
   QPainter painter(&image);

@@ -5,7 +5,11 @@
 namespace ui {
 
 TabBarItem::TabBarItem(const QString& title, const QImage& image, const QImage& selectedImage)
-    : title_(title), image_(image), selectedImage_(selectedImage), normalFont_(Font::system(10)), selectedFont_(Font::system(10)) {}
+    : title_(title),
+      image_(image),
+      selectedImage_(selectedImage),
+      normalFont_(Font::system(10)),
+      selectedFont_(Font::system(10)) {}
 
 void TabBarItem::setTitle(const QString& title) {
   title_ = title;

@@ -10,7 +10,9 @@ struct IndexPath {
   int row = 0;
   friend bool operator==(const IndexPath& a, const IndexPath& b) { return a.section == b.section && a.row == b.row; }
   friend bool operator!=(const IndexPath& a, const IndexPath& b) { return !(a == b); }
-  friend bool operator<(const IndexPath& a, const IndexPath& b) { return std::tie(a.section, a.row) < std::tie(b.section, b.row); }
+  friend bool operator<(const IndexPath& a, const IndexPath& b) {
+    return std::tie(a.section, a.row) < std::tie(b.section, b.row);
+  }
 };
 
 enum class EditingStyle { None, Delete };

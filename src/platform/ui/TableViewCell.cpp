@@ -95,7 +95,8 @@ void TableViewCell::setEditing(bool editing, bool showsControl, bool animated) {
 }
 
 double TableViewCell::deleteButtonWidth() const {
-  return std::max(74.0, Font::measure(deleteButton_->currentTitle(), deleteButton_->titleFont(), QSizeF(), false).width() + 30);
+  return std::max(
+      74.0, Font::measure(deleteButton_->currentTitle(), deleteButton_->titleFont(), QSizeF(), false).width() + 30);
 }
 
 void TableViewCell::setDeleteTitle(const QString& title) { deleteButton_->setTitle(title); }
@@ -135,7 +136,8 @@ void TableViewCell::layoutContent() {
     if (!editing_) accessoryWidth = size.width() + kMargin;
   }
   editingControl_->setHidden(!(editing_ && showsControl_));
-  editingControl_->setFrame(QRectF(indent - EditingDeleteControl::kWidth - reveal_, 0, EditingDeleteControl::kWidth, h));
+  editingControl_->setFrame(
+      QRectF(indent - EditingDeleteControl::kWidth - reveal_, 0, EditingDeleteControl::kWidth, h));
   contentView_->setFrame(QRectF(indent - reveal_, 0, std::max(0.0, w - indent - accessoryWidth), h));
   deleteButton_->setHidden(reveal_ <= 0);
   deleteButton_->setFrame(QRectF(w - reveal_, 0, reveal_, h));
@@ -160,7 +162,8 @@ void TableViewCell::draw(QPainter& painter, const QRectF& rect) {
     painter.fillRect(rect, highlight);
   }
   if (separatorVisible_) {
-    painter.fillRect(QRectF(separatorInset_, rect.height() - 0.5, rect.width() - separatorInset_, 0.5), separatorColor_);
+    painter.fillRect(QRectF(separatorInset_, rect.height() - 0.5, rect.width() - separatorInset_, 0.5),
+                     separatorColor_);
   }
 }
 

@@ -4,10 +4,16 @@
 
 namespace ui {
 
-double TableViewDelegate::heightForRowAtIndexPath(TableView* tableView, const IndexPath&) { return tableView->rowHeight(); }
+double TableViewDelegate::heightForRowAtIndexPath(TableView* tableView, const IndexPath&) {
+  return tableView->rowHeight();
+}
 
-double TableViewDelegate::heightForHeaderInSection(TableView* tableView, int) { return tableView->sectionHeaderHeight(); }
+double TableViewDelegate::heightForHeaderInSection(TableView* tableView, int) {
+  return tableView->sectionHeaderHeight();
+}
 
-double TableViewDelegate::heightForFooterInSection(TableView* tableView, int) { return tableView->sectionFooterHeight(); }
+double TableViewDelegate::heightForFooterInSection(TableView* tableView, int) {
+  return tableView->sectionFooterHeight();
+}
 
 }  // namespace ui

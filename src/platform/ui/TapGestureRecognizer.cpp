@@ -41,7 +41,8 @@ bool TapGestureRecognizer::eventFilter(QObject* watched, QEvent* event) {
       break;
     }
     case QEvent::MouseMove:
-      if (tracking_ && QLineF(pressGlobal_, static_cast<QMouseEvent*>(event)->globalPosition()).length() > Control::kTouchSlop) {
+      if (tracking_ &&
+          QLineF(pressGlobal_, static_cast<QMouseEvent*>(event)->globalPosition()).length() > Control::kTouchSlop) {
         tracking_ = false;
       }
       break;

@@ -11,7 +11,8 @@ class View;
 
 // Recognises a tap (press and release within the touch slop) anywhere on a view,
 // including on its subviews, as the handset's recognisers do. Buttons and other kinds of
-// control inside the view keep their own taps; a plain Control (a background) does not. Attached to the view: deleted with it.
+// control inside the view keep their own taps; a plain Control (a background) does not. Attached to the view: deleted
+// with it.
 class TapGestureRecognizer : public QObject {
   Q_OBJECT
 

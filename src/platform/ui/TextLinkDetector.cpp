@@ -7,8 +7,9 @@ namespace ui {
 namespace {
 
 const QRegularExpression& webPattern() {
-  static const QRegularExpression pattern(QStringLiteral(R"((?:https?://|www\.)[A-Za-z0-9\-._~:/?#\[\]@!$&'()*+,;=%]+)"),
-                                          QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression pattern(
+      QStringLiteral(R"((?:https?://|www\.)[A-Za-z0-9\-._~:/?#\[\]@!$&'()*+,;=%]+)"),
+      QRegularExpression::CaseInsensitiveOption);
   return pattern;
 }
 
@@ -46,7 +47,8 @@ QList<TextLinkDetector::Found> TextLinkDetector::detect(const QString& text, int
     }
     for (auto it = mailPattern().globalMatch(text); it.hasNext();) {
       const auto match = it.next();
-      found.append({int(match.capturedStart()), int(match.capturedLength()), QUrl(QStringLiteral("mailto:") + match.captured())});
+      found.append({int(match.capturedStart()), int(match.capturedLength()),
+                    QUrl(QStringLiteral("mailto:") + match.captured())});
     }
   }
   if (types & PhoneNumber) {

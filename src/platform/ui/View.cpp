@@ -71,7 +71,7 @@ void View::applyFrame(const QRectF& shown) {
   const QPointF whole(std::floor(exact.x()), std::floor(exact.y()));
   const QPointF offset = exact - whole;
   const QRect geometry(whole.toPoint(), QSize(int(std::ceil(exact.x() + shown.width()) - whole.x()),
-                                               int(std::ceil(exact.y() + shown.height()) - whole.y())));
+                                              int(std::ceil(exact.y() + shown.height()) - whole.y())));
   const bool offsetChanged = offset != paintOffset_;
   paintOffset_ = offset;
   if (isWindow()) {

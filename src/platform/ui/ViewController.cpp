@@ -90,7 +90,8 @@ ViewController* ViewController::outermost() {
   return c;
 }
 
-void ViewController::presentViewController(ViewController* controller, bool animated, std::function<void()> completion) {
+void ViewController::presentViewController(ViewController* controller, bool animated,
+                                           std::function<void()> completion) {
   if (!controller || presented_) return;
   Window* window = isViewLoaded() && view()->window() ? view()->window() : Window::mainWindow();
   if (!window) return;
@@ -105,12 +106,13 @@ void ViewController::presentViewController(ViewController* controller, bool anim
   covered->beginAppearanceTransition(false, animated);
   controller->beginAppearanceTransition(true, animated);
   QPointer<ViewController> shown(controller);
-  Animation::animate(animated ? kPresentDuration : 0, [&] { view->setFrame(target); },
-                     [shown, covered = QPointer<ViewController>(covered), completion](bool) {
-                       if (covered) covered->endAppearanceTransition();
-                       if (shown) shown->endAppearanceTransition();
-                       if (completion) completion();
-                     });
+  Animation::animate(
+      animated ? kPresentDuration : 0, [&] { view->setFrame(target); },
+      [shown, covered = QPointer<ViewController>(covered), completion](bool) {
+        if (covered) covered->endAppearanceTransition();
+        if (shown) shown->endAppearanceTransition();
+        if (completion) completion();
+      });
 }
 
 void ViewController::dismissViewController(bool animated, std::function<void()> completion) {
@@ -125,17 +127,17 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
   View* view = dismissed->view();
   dismissed->beginAppearanceTransition(false, animated);
   uncovered->beginAppearanceTransition(true, animated);
-  Animation::animate(animated ? kPresentDuration : 0,
-                     [&] { view->setFrame(view->frame().translated(0, view->frame().height())); },
-                     [dismissed, uncovered, completion](bool) {
-                       if (dismissed) {
-                         dismissed->view()->detachFromSuperview();
-                         dismissed->endAppearanceTransition();
-                         dismissed->deleteLater();
-                       }
-                       if (uncovered) uncovered->endAppearanceTransition();
-                       if (completion) completion();
-                     });
+  Animation::animate(
+      animated ? kPresentDuration : 0, [&] { view->setFrame(view->frame().translated(0, view->frame().height())); },
+      [dismissed, uncovered, completion](bool) {
+        if (dismissed) {
+          dismissed->view()->detachFromSuperview();
+          dismissed->endAppearanceTransition();
+          dismissed->deleteLater();
+        }
+        if (uncovered) uncovered->endAppearanceTransition();
+        if (completion) completion();
+      });
 }
 
 void ViewController::beginAppearanceTransition(bool appearing, bool animated) {

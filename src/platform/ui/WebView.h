@@ -33,7 +33,8 @@ class WebView : public View {
   void setDataDetectorTypes(int types);  // TextLinkDetector::Type flags
 
   // Only "text/plain" is shown; the encoding name must be one Qt knows ("UTF-8").
-  void loadData(const QByteArray& data, const QString& mimeType, const QString& textEncodingName, const QUrl& baseUrl = QUrl());
+  void loadData(const QByteArray& data, const QString& mimeType, const QString& textEncodingName,
+                const QUrl& baseUrl = QUrl());
   QString text() const { return text_; }
   QList<TextLinkDetector::Found> detectedLinks() const { return links_; }
   // Where a link of the document lies, in the web view's coordinates (its first line).

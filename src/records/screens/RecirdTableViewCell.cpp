@@ -18,7 +18,8 @@ ui::Button* makeRowButton(const QString& normal, const QString& pressed, const Q
   auto* button = new ui::Button(frame);
   button->setImage(ui::Image::named(normal));
   button->setImage(ui::Image::named(pressed), ui::Button::State::Highlighted);
-  button->setAutoresizingMask(ui::View::FlexibleLeftMargin | ui::View::FlexibleTopMargin | ui::View::FlexibleBottomMargin);
+  button->setAutoresizingMask(ui::View::FlexibleLeftMargin | ui::View::FlexibleTopMargin |
+                              ui::View::FlexibleBottomMargin);
   return button;
 }
 

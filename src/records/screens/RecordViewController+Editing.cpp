@@ -65,7 +65,8 @@ bool RecordViewController::deleteRow(ui::TableView* tableView, const ui::IndexPa
                             record->valueForKey(RecordList::callTimeKey).value_or(QString()));
 }
 
-void RecordViewController::commitEditingStyle(ui::TableView* tableView, ui::EditingStyle style, const ui::IndexPath& indexPath) {
+void RecordViewController::commitEditingStyle(ui::TableView* tableView, ui::EditingStyle style,
+                                              const ui::IndexPath& indexPath) {
   if (style != ui::EditingStyle::Delete) return;
   if (indexPath.row < 0 || size_t(indexPath.row) >= listViewArray_.size()) return;
 

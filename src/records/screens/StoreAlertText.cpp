@@ -51,8 +51,10 @@ std::optional<StoreAlertText> storeConditionAlert(const StoreCondition& conditio
       return notWritable(cause);
     case StoreCondition::State::Unavailable: {
       QString message = QStringLiteral("保存来电记录的文件无法打开，来电记录无法显示，新的来电提醒也不会被保存。");
-      if (cause == Cause::DiskFull) message += QStringLiteral("存储空间已满，请清理后重新打开应用。");
-      else if (cause == Cause::WriteProtected) message += QStringLiteral("保存来电记录的文件夹是只读的。");
+      if (cause == Cause::DiskFull)
+        message += QStringLiteral("存储空间已满，请清理后重新打开应用。");
+      else if (cause == Cause::WriteProtected)
+        message += QStringLiteral("保存来电记录的文件夹是只读的。");
       if (!condition.setAsidePath.isEmpty())
         message += QStringLiteral("损坏的原文件已另存为“%1”。").arg(shownFileName(condition.setAsidePath));
       return StoreAlertText{QStringLiteral("无法打开来电记录"), message};

@@ -21,7 +21,8 @@ const QColor kSupportText(60, 68, 82);
 const QColor kTimeColor(164, 164, 164);
 
 QSizeF textSize(const QString& text, double tableWidth) {
-  const QSizeF size = ui::Font::measure(text, ui::Font::system(kTextSize), QSizeF(tableWidth * kMaxTextWidthShare, 0), true);
+  const QSizeF size =
+      ui::Font::measure(text, ui::Font::system(kTextSize), QSizeF(tableWidth * kMaxTextWidthShare, 0), true);
   return QSizeF(std::ceil(size.width()), std::ceil(size.height()));
 }
 

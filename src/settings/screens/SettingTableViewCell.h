@@ -8,5 +8,6 @@ class SettingTableViewCell : public ui::TableViewCell {
  public:
   static inline const QString kReuseIdentifier = QStringLiteral("SettingTableViewCell");
 
-  explicit SettingTableViewCell(const QString& reuseIdentifier = kReuseIdentifier) : ui::TableViewCell(reuseIdentifier) {}
+  explicit SettingTableViewCell(const QString& reuseIdentifier = kReuseIdentifier)
+      : ui::TableViewCell(reuseIdentifier) {}
 };

@@ -14,7 +14,8 @@ QUrl withQuery(const QString& address, const QList<std::pair<QString, QString>>&
   return QUrl(query.isEmpty() ? address : address + u'?' + query, QUrl::StrictMode);
 }
 
-const kits::ShareTargetConfiguration* configurationOf(const QString& target, const kits::ShareExtendedConfiguration& config) {
+const kits::ShareTargetConfiguration* configurationOf(const QString& target,
+                                                      const kits::ShareExtendedConfiguration& config) {
   if (target == kits::kShareToWechatSession) return &config.wechatSession;
   if (target == kits::kShareToWechatTimeline) return &config.wechatTimeline;
   if (target == kits::kShareToQQ) return &config.qq;
@@ -23,7 +24,8 @@ const kits::ShareTargetConfiguration* configurationOf(const QString& target, con
 
 }  // namespace
 
-Action actionForTarget(const QString& target, const QString& shareText, const kits::ShareExtendedConfiguration& config) {
+Action actionForTarget(const QString& target, const QString& shareText,
+                       const kits::ShareExtendedConfiguration& config) {
   const kits::ShareTargetConfiguration* own = configurationOf(target, config);
   const QString title = own && !own->title.isEmpty() ? own->title : config.title;
   const QString link = own ? own->url : QString();
@@ -41,9 +43,10 @@ Action actionForTarget(const QString& target, const QString& shareText, const ki
             message};
   }
   if (target == kits::kShareToSina) {
-    return {Action::Kind::OpenUrl,
-            withQuery(QStringLiteral("https://service.weibo.com/share/share.php"), {{QStringLiteral("title"), message}}),
-            message};
+    return {
+        Action::Kind::OpenUrl,
+        withQuery(QStringLiteral("https://service.weibo.com/share/share.php"), {{QStringLiteral("title"), message}}),
+        message};
   }
   // WeChat has no public web share address.
   return {Action::Kind::CopyText, {}, message};

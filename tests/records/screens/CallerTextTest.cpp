@@ -31,18 +31,17 @@ TEST_P(CallerTitleTest, ShowsOnlyVisibleCharacters) {
 
 INSTANTIATE_TEST_SUITE_P(
     Callers, CallerTitleTest,
-    ::testing::Values(CallerCase{u"\u202e12345"sv, u"12345"sv},                   // right-to-left override: drawn "54321"
-                      CallerCase{u"12345\u202c"sv, u"12345"sv},                   // pop directional formatting
+    ::testing::Values(CallerCase{u"\u202e12345"sv, u"12345"sv},  // right-to-left override: drawn "54321"
+                      CallerCase{u"12345\u202c"sv, u"12345"sv},  // pop directional formatting
                       CallerCase{u"\u2067139\u2069\u200f12345678"sv, u"13912345678"sv},  // isolates, right-to-left mark
                       CallerCase{u"139\u200b1234\u2060\ufeff5678"sv, u"13912345678"sv},  // zero widths, BOM
                       CallerCase{u"139\U000E0031\U000E007F12345678"sv, u"13912345678"sv},  // tag characters
-                      CallerCase{u"123\u0000456"sv, u"123456"sv},                 // a NUL cuts no text
-                      CallerCase{u"123\n456\r\t\u0085\u2028\u2029"sv, u"123456"sv},  // lines and separators
-                      CallerCase{u"\u202e\u200b"sv, u"主叫号码未显示"sv},           // nothing visible is left
-                      CallerCase{u"\u202e13800138000"sv, u"张伟"sv},               // the contact is still found
+                      CallerCase{u"123\u0000456"sv, u"123456"sv},                          // a NUL cuts no text
+                      CallerCase{u"123\n456\r\t\u0085\u2028\u2029"sv, u"123456"sv},        // lines and separators
+                      CallerCase{u"\u202e\u200b"sv, u"主叫号码未显示"sv},                  // nothing visible is left
+                      CallerCase{u"\u202e13800138000"sv, u"张伟"sv},                       // the contact is still found
                       CallerCase{u"+86 138-0013-8001"sv, u"+86 138-0013-8001"sv},  // visible text stays as it came
-                      CallerCase{u"١٣٨٠٠١٣٨٠٠١"sv, u"١٣٨٠٠١٣٨٠٠١"sv},
-                      CallerCase{u"未知号码"sv, u"未知号码"sv}));
+                      CallerCase{u"١٣٨٠٠١٣٨٠٠١"sv, u"١٣٨٠٠١٣٨٠٠١"sv}, CallerCase{u"未知号码"sv, u"未知号码"sv}));
 
 class CallerTextScreenTest : public RecordsScreenTest {};
 

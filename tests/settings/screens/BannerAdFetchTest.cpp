@@ -53,14 +53,16 @@ class BannerAdFetchTest : public ::testing::TestWithParam<FetchCase> {
  protected:
   BannerAdFetchTest() {
     QString error;
-    if (!fixture.services().loadScenario(R"({"banner": {"link": "https://ads.example.com/landing?from=nivora"}})", &error))
+    if (!fixture.services().loadScenario(R"({"banner": {"link": "https://ads.example.com/landing?from=nivora"}})",
+                                         &error))
       ADD_FAILURE() << error.toStdString();
   }
   services::ReferenceServicesFixture fixture;
 };
 
 TEST_P(BannerAdFetchTest, TakesOnlyAUsableAd) {
-  for (const services::Misbehaviour& misbehaviour : GetParam().misbehaviours) fixture.services().misbehaviours().add(misbehaviour);
+  for (const services::Misbehaviour& misbehaviour : GetParam().misbehaviours)
+    fixture.services().misbehaviours().add(misbehaviour);
   const auto result =
       BannerAdFetch::fetch(BannerAdFetch::requestUrl(QString::fromLatin1(build_settings::BannerAdUnitId)), kStrip);
   ASSERT_EQ(std::holds_alternative<BannerAdFetch::Ad>(result), GetParam().anAd)
@@ -94,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BannerAdRequestTest, TheUnitIsSentEscaped) {
-  EXPECT_TRUE(BannerAdFetch::requestUrl(QStringLiteral("a&b c")).endsWith(QStringLiteral("/banner/ad.json?unit=a%26b%20c")));
+  EXPECT_TRUE(
+      BannerAdFetch::requestUrl(QStringLiteral("a&b c")).endsWith(QStringLiteral("/banner/ad.json?unit=a%26b%20c")));
 }
 
 }  // namespace

@@ -71,7 +71,8 @@ TEST_F(AgreementTest, NumbersAndLinksAreTappableButControlStringsAreNot) {
   ASSERT_NE(agreement, nullptr);
   ui::WebView* web = agreement->myWebView();
   const QString dial = QStringLiteral("tel:") + QString::fromLatin1(build_settings::ForwardingNumber);
-  const QString store = QStringLiteral("https://apps.apple.com/cn/app/id") + QString::fromLatin1(build_settings::StoreAppId);
+  const QString store =
+      QStringLiteral("https://apps.apple.com/cn/app/id") + QString::fromLatin1(build_settings::StoreAppId);
   EXPECT_EQ(linkUrls(web), QStringList({dial, store}));
 
   touch::tap(web, web->rectForLink(0).center());
