@@ -5,7 +5,6 @@
 #include <mutex>
 
 namespace platform {
-namespace {
 
 bool isInvisible(char32_t c) {
   switch (QChar::category(c)) {
@@ -17,6 +16,8 @@ bool isInvisible(char32_t c) {
       return false;
   }
 }
+
+namespace {
 
 bool needsEscape(char32_t c) {
   switch (QChar::category(c)) {

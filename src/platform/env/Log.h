@@ -15,6 +15,10 @@ void log(const QString& text);
 // the user leaves them out, as the records list leaves them out, so it reads as it is shown.
 enum class Invisible { Escaped, LeftOut };
 
+// Whether the character is one of those a terminal draws as nothing (above): the one rule
+// for the log, the tool's lines and the records list.
+bool isInvisible(char32_t c);
+
 // The text with every character that could break its line or reach a terminal as a command
 // written as an escape: C0 and C1 controls ("\t", "\n", "\r", "\x1B" for ESC, "\x7F", ...),
 // the invisible characters above (unless left out), unpaired surrogates, and the backslash
