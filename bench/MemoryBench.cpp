@@ -7,8 +7,9 @@
 // heap's share, "pss_file_MB" that of mapped libraries and fonts). Beside it the peer,
 // GNOME Calls, started the same way in the same server on a private session bus; the
 // benchmark says so when it is not installed. Each run is a fresh process over the same
-// installation, as a person's every later start is.
-//   MemoryBench [--benchmark_repetitions=N]
+// installation, as a person's every later start is. `--baseline=PATH` measures another
+// build of nivora too, in the same run (to compare builds side by side).
+//   MemoryBench [--benchmark_repetitions=N] [--baseline=PATH]
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -32,6 +33,7 @@ const QString kFillOption = QStringLiteral("--fill");
 const QString kPeerPath = QStringLiteral("/usr/bin/gnome-calls");
 
 QString installationHome;
+QString baselinePath;
 QString servicesBase;
 QProcessEnvironment programEnvironment;
 
@@ -104,6 +106,10 @@ void BM_NivoraDemoOnRecordsTabAfter20s(benchmark::State& state) {
 }
 BENCHMARK(BM_NivoraDemoOnRecordsTabAfter20s)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1)->Repetitions(3);
 
+void BM_BaselineNivoraDemoOnRecordsTabAfter20s(benchmark::State& state) {
+  measureSettled(state, baselinePath, {QStringLiteral("--home"), installationHome}, "nivora", programEnvironment);
+}
+
 void BM_GnomeCallsAfter20s(benchmark::State& state) {
   if (!QFile::exists(kPeerPath)) {
     state.SkipWithError("gnome-calls is not installed (Debian package gnome-calls)");
@@ -151,7 +157,17 @@ int main(int argc, char** argv) {
     registerDemoNumber();
     return 0;
   }
+  const QByteArray baselineOption = "--baseline=";
+  if (argc > 1 && QByteArray(argv[argc - 1]).startsWith(baselineOption))
+    baselinePath = QString::fromLocal8Bit(argv[--argc] + baselineOption.size());
   QCoreApplication application(argc, argv);
+  if (!baselinePath.isEmpty()) {
+    benchmark::RegisterBenchmark("BM_BaselineNivoraDemoOnRecordsTabAfter20s", BM_BaselineNivoraDemoOnRecordsTabAfter20s)
+        ->Unit(benchmark::kSecond)
+        ->UseRealTime()
+        ->Iterations(1)
+        ->Repetitions(3);
+  }
   QTemporaryDir home;
   installationHome = home.path();
   programEnvironment = QProcessEnvironment::systemEnvironment();
