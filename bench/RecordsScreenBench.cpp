@@ -197,9 +197,11 @@ void BM_FlingTopToBottom(benchmark::State& state) {
     shown.window.repaint();
     QCoreApplication::processEvents();
     state.ResumeTiming();
+    // Only the table is painted, as in a frame of the event loop: the bars around it do not
+    // change (the floor paints its list's viewport alone too).
     const std::vector<double> times = bench::flingFrameMicroseconds(end, [&](double offset) {
       table->setContentOffset(QPointF(0, offset));
-      shown.window.repaint();
+      table->repaint();
       QCoreApplication::processEvents();
     });
     frames.insert(frames.end(), times.begin(), times.end());
