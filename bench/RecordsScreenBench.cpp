@@ -11,16 +11,24 @@
 // stops growing once the cells on screen exist (values are read a batch at a time and
 // let go of). Offscreen; offline (the screen's own download fails at once and shows its
 // message) except for the download benchmark, which talks to the reference services
-// in-process.
+// in-process. The first 500 of 5,000 contacts are the callers, so rows show names.
+// The fling flies from the first row to the last and stops there, as a finger's flick
+// does (bench/support/Fling.h), three times; its frame times are held against those of a
+// plain QListView with the same rows flung the same way (nivora-list-view-floor, a
+// process of its own). Typing a query takes one character at a time, each with the
+// table's repaint: the slowest keystroke is what the person waits for.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <QApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "account/AddressBookPeration.h"
+#include "platform/contacts/AddressBookDatabase.h"
 #include "platform/env/DelayedPerform.h"
 #include "platform/env/Device.h"
 #include "platform/env/Dispatch.h"
@@ -34,6 +42,8 @@
 #include "records/RecordsKeys.h"
 #include "records/screens/RecordViewController.h"
 #include "services/ReferenceServicesFixture.h"
+#include "support/Fling.h"
+#include "support/SampleContacts.h"
 #include "support/StoredCalls.h"
 
 namespace {
@@ -41,6 +51,8 @@ namespace {
 const QString kOwner = QStringLiteral("13912345678");
 constexpr int kStoredCalls = 100000;
 constexpr int kSecondsApart = 37;
+constexpr int kContacts = 5000;
+constexpr int kCallers = 500;
 
 // Kilobytes of a "VmHWM:" / "VmRSS:" line of /proc/self/status.
 double statusKilobytes(const QByteArray& field) {
@@ -167,6 +179,83 @@ void BM_ScrollTopToBottomAndPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_ScrollTopToBottomAndPaint)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+void reportFrames(benchmark::State& state, const std::vector<double>& frames) {
+  state.counters["frames"] = double(frames.size());
+  state.counters["p50_frame_us"] = bench::percentile(frames, 0.5);
+  state.counters["p99_frame_us"] = bench::percentile(frames, 0.99);
+  state.counters["max_frame_us"] = bench::percentile(frames, 1);
+}
+
+void BM_FlingTopToBottom(benchmark::State& state) {
+  ShownScreen& shown = shared();
+  ui::TableView* table = shown.screen->tableView();
+  const double end = table->contentSize().height() - table->frame().height();
+  std::vector<double> frames;
+  for (auto _ : state) {
+    state.PauseTiming();
+    table->setContentOffset(QPointF(0, 0));
+    shown.window.repaint();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+    // Only the table is painted, as in a frame of the event loop: the bars around it do not
+    // change (the floor paints its list's viewport alone too).
+    const std::vector<double> times = bench::flingFrameMicroseconds(end, [&](double offset) {
+      table->setContentOffset(QPointF(0, offset));
+      table->repaint();
+      QCoreApplication::processEvents();
+    });
+    frames.insert(frames.end(), times.begin(), times.end());
+  }
+  reportFrames(state, frames);
+}
+BENCHMARK(BM_FlingTopToBottom)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The floor's own report: "fling frames N p50_us X p99_us Y max_us Z".
+void BM_PlainListViewFlingFloor(benchmark::State& state) {
+  for (auto _ : state) {
+    QProcess floor;
+    floor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    floor.start(QStringLiteral(NIVORA_LIST_VIEW_FLOOR_PATH), {QStringLiteral("--rows"), QString::number(kStoredCalls)});
+    const bool finished = floor.waitForFinished(120000) && floor.exitCode() == 0;
+    const QList<QByteArray> words = floor.readAllStandardOutput().trimmed().split(' ');
+    if (!finished || words.size() != 9) {
+      state.SkipWithError("the list view floor gave no frame times");
+      break;
+    }
+    state.counters["frames"] = words[2].toDouble();
+    state.counters["p50_frame_us"] = words[4].toDouble();
+    state.counters["p99_frame_us"] = words[6].toDouble();
+    state.counters["max_frame_us"] = words[8].toDouble();
+  }
+}
+BENCHMARK(BM_PlainListViewFlingFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// The query typed a character at a time, each followed by the repaint; then cleared (not timed).
+void BM_TypeQuery(benchmark::State& state, const char* query) {
+  ShownScreen& shown = shared();
+  const QString typed = QString::fromUtf8(query);
+  std::vector<double> keystrokes;
+  for (auto _ : state) {
+    for (qsizetype length = 1; length <= typed.size(); ++length) {
+      QElapsedTimer timer;
+      timer.start();
+      shown.screen->searchTextChanged(typed.left(length));
+      shown.window.repaint();
+      keystrokes.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    state.PauseTiming();
+    state.counters["rows"] = double(shown.screen->listViewArray().size());
+    shown.screen->searchTextChanged(QString());
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+  }
+  state.counters["slowest_keystroke_ms"] = bench::percentile(keystrokes, 1);
+  state.counters["median_keystroke_ms"] = bench::percentile(keystrokes, 0.5);
+}
+BENCHMARK_CAPTURE(BM_TypeQuery, few_callers, "0000 012")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TypeQuery, every_caller, "138")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TypeQuery, name, "联系人12")->Unit(benchmark::kMillisecond);
+
 // The benchmark's handset, on a clock nobody moves: overlays and the title delay wait for
 // nobody. Static: background work may reach it until the process ends.
 platform::HandsetEnvironment& handset() {
@@ -250,12 +339,27 @@ void fillStoreElsewhere() {
     qFatal("cannot fill the store");
 }
 
+// Waits until the rows' callers have names.
+void loadContacts() {
+  AddressBookPeration& contacts = AddressBookPeration::sharedInspector();
+  QElapsedTimer waited;
+  waited.start();
+  while (contacts.allPeopleForPhone()->size() < kCallers && waited.elapsed() < 60000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  if (contacts.allPeopleForPhone()->size() < kCallers) qFatal("the contacts did not load");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 2 && QString::fromLocal8Bit(argv[1]) == kFillOption) {
     QCoreApplication application(argc, argv);
     bench::fillStore(kOwner, kStoredCalls, kSecondsApart);
+    bench::writeContacts(kContacts, [](int i) {
+      return i < kCallers ? bench::caller(i) : QStringLiteral("139%1").arg(i, 8, 10, QLatin1Char('0'));
+    });
+    platform::AddressBookDatabase::shared().setAuthorizationStatus(
+        platform::AddressBookAuthorizationStatus::Authorized);
     return 0;
   }
   QTemporaryDir home;
@@ -281,6 +385,7 @@ int main(int argc, char** argv) {
   emptyStoreMegabytes = residentMegabytes();
   emptyStoreAnonymousMegabytes = anonymousResidentMegabytes();
   fillStoreElsewhere();
+  loadContacts();
   storeOnlyMegabytes = residentMegabytes();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

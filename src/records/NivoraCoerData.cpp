@@ -1,5 +1,7 @@
 #include "NivoraCoerData.h"
 
+#include <QHash>
+
 #include "PersistentStoreStack.h"
 #include "RecordList.h"
 #include "platform/env/Log.h"
@@ -186,39 +188,95 @@ std::optional<platform::FetchedObjects> NivoraCoerData::searchAllCollectionWithE
   return fetchListing(*store, request);
 }
 
-std::optional<platform::FetchedObjects> NivoraCoerData::searchAllCollectionWithEntity(const QString& entity,
-                                                                                      const QString& logInPhoneNumber,
-                                                                                      const QString& andKey,
-                                                                                      bool ascend,
-                                                                                      const QStringList& callers) {
-  platform::ObjectContext* store = context();
-  if (!store) return std::nullopt;
-  const platform::FetchRequest request{entity,
-                                       ownedBy(logInPhoneNumber)
-                                           .andWhere(RecordList::deleteAgo, RecordList::live)
-                                           .andWhereIn(RecordList::mainCallKey, callers),
-                                       platform::SortDescriptor{andKey, ascend}, kListingBatchSize};
-  return fetchListing(*store, request);
+std::vector<qint64> NivoraCoerData::LiveCalls::callsOf(const std::function<bool(const QString& caller)>& chosen) const {
+  std::vector<char> taken(size_t(callers.size()));
+  for (qsizetype i = 0; i < callers.size(); ++i) taken[size_t(i)] = chosen(callers[i]);
+  std::vector<qint64> calls;
+  for (size_t i = 0; i < objectIDs.size(); ++i)
+    if (callerOf[i] >= 0 && taken[size_t(callerOf[i])]) calls.push_back(objectIDs[i]);
+  return calls;
 }
 
-std::optional<QStringList> NivoraCoerData::liveCallers(const QString& logInPhoneNumber) {
+std::shared_ptr<const NivoraCoerData::LiveCalls> NivoraCoerData::liveCallsByCaller(const QString& logInPhoneNumber) {
   platform::ObjectContext* store = context();
-  // A values fetch reads the store as saved.
-  if (!store || !saveOrReport(*store)) return std::nullopt;
-  platform::FetchRequest request{RecordList::entityName,
-                                 ownedBy(logInPhoneNumber).andWhere(RecordList::deleteAgo, RecordList::live)};
-  request.propertiesToFetch = {RecordList::mainCallKey};
-  request.returnsDistinctResults = true;
+  // A values fetch reads the store as saved, and the generation counts saves.
+  if (!store || !saveOrReport(*store)) return nullptr;
+  const quint64 generation = store->storeGeneration();
+  if (liveCalls_.calls && liveCalls_.owner == logInPhoneNumber && liveCalls_.context == store &&
+      liveCalls_.generation == generation)
+    return liveCalls_.calls;
+  std::optional<LiveCalls> calls = readLiveCalls(*store, logInPhoneNumber);
+  if (!calls) {
+    forgetLiveCalls();
+    return nullptr;
+  }
+  liveCalls_ = {std::make_shared<const LiveCalls>(std::move(*calls)), logInPhoneNumber, store, generation};
+  return liveCalls_.calls;
+}
+
+void NivoraCoerData::forgetLiveCalls() { liveCalls_ = {}; }
+
+// Two reads that each use an index whole, without visiting the records: the live records in
+// list order, and the callers of all the owner's records.
+std::optional<NivoraCoerData::LiveCalls> NivoraCoerData::readLiveCalls(platform::ObjectContext& store,
+                                                                       const QString& owner) {
+  const platform::FetchRequest live{RecordList::entityName,
+                                    ownedBy(owner).andWhere(RecordList::deleteAgo, RecordList::live),
+                                    platform::SortDescriptor{RecordList::inserNum, false}};
+  platform::FetchRequest callers{RecordList::entityName, ownedBy(owner)};
+  callers.propertiesToFetch = {RecordList::mainCallKey};
   platform::ObjectStoreError error;
-  const auto rows = store->executeValuesFetchRequest(request, &error);
-  if (!rows) {
+  const auto liveRows = store.executeValuesFetchRequest(live, &error);
+  const auto callerRows = liveRows ? store.executeValuesFetchRequest(callers, &error) : std::nullopt;
+  if (!callerRows) {
     stack().noteFailure(error, true);
     return std::nullopt;
   }
-  QStringList callers;
-  callers.reserve(qsizetype(rows->size()));
-  for (const platform::FetchedValues& row : *rows) callers << row.values[0].value_or(QString());
-  return callers;
+  // Each record's caller as an index into `names`; -1 without one.
+  QStringList names;
+  QHash<QString, int> nameIndex;
+  QHash<qint64, int> callerOfRecord;
+  callerOfRecord.reserve(qsizetype(callerRows->size()));
+  for (const platform::FetchedValues& row : *callerRows) {
+    int index = -1;
+    if (const std::optional<QString>& caller = row.values[0]) {
+      const auto found = nameIndex.constFind(*caller);
+      if (found != nameIndex.constEnd()) {
+        index = *found;
+      } else {
+        index = int(names.size());
+        nameIndex.insert(*caller, index);
+        names << *caller;
+      }
+    }
+    callerOfRecord.insert(row.objectID, index);
+  }
+  // Only the callers of live records, each once; "" stands for a missing caller too.
+  LiveCalls calls;
+  calls.objectIDs.reserve(liveRows->size());
+  calls.callerOf.reserve(liveRows->size());
+  std::vector<int> liveIndex(size_t(names.size()), -1);
+  bool anyWithoutCaller = false;
+  for (const platform::FetchedValues& row : *liveRows) {
+    // A record stored between the two reads is left to the next read, which the change brings.
+    const auto found = callerOfRecord.constFind(row.objectID);
+    if (found == callerOfRecord.constEnd()) continue;
+    int index = -1;
+    if (*found >= 0) {
+      int& live = liveIndex[size_t(*found)];
+      if (live < 0) {
+        live = int(calls.callers.size());
+        calls.callers << names[*found];
+      }
+      index = live;
+    } else {
+      anyWithoutCaller = true;
+    }
+    calls.objectIDs.push_back(row.objectID);
+    calls.callerOf.push_back(index);
+  }
+  if (anyWithoutCaller && !calls.callers.contains(QString())) calls.callers << QString();
+  return calls;
 }
 
 std::optional<std::vector<NivoraCoerData::CallSummary>> NivoraCoerData::liveCallSummaries(

@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <vector>
@@ -12,7 +14,8 @@
 // The record store's facade: merges downloaded calls without duplicates, looks records up,
 // lists an owner's live records, marks one deleted (a tombstone that keeps it from coming
 // back), and erases an owner's records. Every query is limited to the owner number given.
-// Stateless; reaches the context through PersistentStoreStack::shared().
+// Keeps nothing but the last read of live calls for a search; reaches the context through
+// PersistentStoreStack::shared().
 // REQUIRES: main thread (the store's context is confined to it).
 class NivoraCoerData {
  public:
@@ -75,16 +78,28 @@ class NivoraCoerData {
                                                                         const QString& logInPhoneNumber,
                                                                         const QString& andKey, bool ascend);
 
-  // The same, limited to the records whose caller (mainCallKey) is one of `callers`.
-  std::optional<platform::FetchedObjects> searchAllCollectionWithEntity(const QString& entity,
-                                                                        const QString& logInPhoneNumber,
-                                                                        const QString& andKey, bool ascend,
-                                                                        const QStringList& callers);
+  // The owner's live records newest first, as searchAllCollectionWithEntity by inserNum
+  // lists them, each with its caller: what a search filters. A search decides on the
+  // distinct callers instead of on every call (a caller has many calls).
+  struct LiveCalls {
+    // Each distinct caller (mainCallKey as stored; "" also for a record without one) once,
+    // in no particular order.
+    QStringList callers;
+    std::vector<qint64> objectIDs;  // for recordsWithIDs
+    // Per record, its caller's index in `callers`; -1 for a record without a caller, which
+    // no choice of callers selects.
+    std::vector<int> callerOf;
 
-  // Each distinct caller (mainCallKey as stored) of the owner's live records, once, in no
-  // particular order; nothing when the store cannot be read. A search decides on these
-  // instead of on every call: a caller has many calls.
-  std::optional<QStringList> liveCallers(const QString& logInPhoneNumber);
+    // The records whose caller `chosen` takes, newest first.
+    std::vector<qint64> callsOf(const std::function<bool(const QString& caller)>& chosen) const;
+  };
+
+  // The owner's live calls, read again only when the store may have changed since the last
+  // read (a save that wrote something, another program's commit, another store or owner),
+  // so that typing a query reads the store once. Saves the context first; null when the
+  // store cannot be read. Kept until forgetLiveCalls. REQUIRES: main thread.
+  std::shared_ptr<const LiveCalls> liveCallsByCaller(const QString& logInPhoneNumber);
+  void forgetLiveCalls();
 
   // The caller and sort key of each of the owner's live records (of those whose caller is
   // one of `callers`, when given), newest first; nothing when the store cannot be read.
@@ -110,6 +125,15 @@ class NivoraCoerData {
 
  private:
   NivoraCoerData() = default;
+  // The store's live calls as read last; guarded by being used on the main thread only.
+  struct ReadLiveCalls {
+    std::shared_ptr<const LiveCalls> calls;
+    QString owner;
+    const platform::ObjectContext* context = nullptr;
+    quint64 generation = 0;
+  };
+  std::optional<LiveCalls> readLiveCalls(platform::ObjectContext& store, const QString& owner);
+  ReadLiveCalls liveCalls_;
   // queryASingle's fetch; a failed fetch is *failed rather than no match.
   platform::ObjectRef findFirst(const QString& entity, const QString& owner, const std::optional<QString>& keys1,
                                 const std::optional<QString>& values1, const std::optional<QString>& keys2,

@@ -381,13 +381,15 @@ TEST(NivoraCoerData, ListsLiveCallersOnceAndTheCallsOfChosenCallers) {
   store().InsertMyRecord(json::array({call("141", "2014/10/20 13:05:09")}), kOtherOwner);
   store().deleteEntity(RecordList::entityName, kOwner, RecordList::mainCallKey, "140", RecordList::callTimeKey,
                        "2014/10/20 16:00:00");
-  QStringList callers = store().liveCallers(kOwner).value_or(QStringList{"<failed>"});
+  const std::shared_ptr<const NivoraCoerData::LiveCalls> live = store().liveCallsByCaller(kOwner);
+  ASSERT_NE(live, nullptr);
+  QStringList callers = live->callers;
   callers.sort();
   EXPECT_EQ(callers, QStringList({"\"]\\'", "138", "139"}));
 
-  const auto chosen = [](const QStringList& some) {
+  const auto chosen = [&live](const QStringList& some) {
     return callersOf(
-        store().searchAllCollectionWithEntity(RecordList::entityName, kOwner, RecordList::inserNum, false, some));
+        store().recordsWithIDs(live->callsOf([&](const QString& caller) { return some.contains(caller); })));
   };
   EXPECT_EQ(chosen({"138", "\"]\\'", "140", "141"}), QStringList({"138", "\"]\\'", "138"}));
   EXPECT_EQ(chosen({"[\"138\"]"}), QStringList());
@@ -404,6 +406,37 @@ TEST(NivoraCoerData, ListsLiveCallersOnceAndTheCallsOfChosenCallers) {
   ASSERT_EQ(records->size(), 2u);
   EXPECT_EQ((*records)[0]->valueForKey(RecordList::callTimeKey), QString("2014/10/20 13:05:09"));
   EXPECT_EQ((*records)[1]->valueForKey(RecordList::callTimeKey), QString("2014/10/20 14:00:00"));
+}
+
+// A search reads the live calls once while the store stays as it was, and again after any
+// change: one of this program's, or a commit of another program; a record without a
+// caller is never chosen by one.
+TEST(NivoraCoerData, ReadsTheLiveCallsAgainOnlyAfterTheStoreChanged) {
+  store().InsertMyRecord(json::array({call("138", "2014/10/20 13:05:09"), call("139", "2014/10/20 14:00:00")}), kOwner);
+  const auto callersOfLive = [] {
+    const auto live = store().liveCallsByCaller(kOwner);
+    return live ? callersOf(store().recordsWithIDs(live->callsOf([](const QString&) { return true; })))
+                : QStringList{"<failed>"};
+  };
+  const auto first = store().liveCallsByCaller(kOwner);
+  EXPECT_EQ(store().liveCallsByCaller(kOwner), first);
+  EXPECT_EQ(callersOfLive(), QStringList({"139", "138"}));
+
+  store().InsertMyRecord(json::array({call("140", "2014/10/20 15:00:00")}), kOwner);
+  EXPECT_EQ(callersOfLive(), QStringList({"140", "139", "138"}));
+  store().deleteEntity(RecordList::entityName, kOwner, RecordList::mainCallKey, "139", RecordList::callTimeKey,
+                       "2014/10/20 14:00:00");
+  EXPECT_EQ(callersOfLive(), QStringList({"140", "138"}));
+  runElsewhere("UPDATE RecordList SET deleteAgo = 'NO' WHERE mainCallKey = '140'");
+  EXPECT_EQ(callersOfLive(), QStringList({"138"}));
+  runElsewhere(
+      "INSERT INTO RecordList (mainCallKey, callTimeKey, inserNum, userPhoneNum, deleteAgo) "
+      "VALUES (NULL, '2014/10/20 16:00:00', '20141020160000', '13912345678', 'YES')");
+  const auto live = store().liveCallsByCaller(kOwner);
+  ASSERT_NE(live, nullptr);
+  EXPECT_EQ(live->callers, QStringList({"138", ""}));
+  EXPECT_EQ(live->callsOf([](const QString&) { return true; }).size(), 1u);
+  EXPECT_EQ(callersOfLive(), QStringList({"138"}));
 }
 
 // A grouped row's deletion: every call a tombstone, none of them brought back by a merge;

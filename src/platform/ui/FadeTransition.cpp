@@ -1,8 +1,11 @@
 #include "FadeTransition.h"
 
+#include <QTimer>
+
 #include "Animation.h"
 #include "ImageView.h"
 #include "Snapshot.h"
+#include "platform/env/FreedMemory.h"
 
 namespace ui {
 namespace {
@@ -29,6 +32,9 @@ void FadeTransition::commit() {
   view_->addSubview(cover);
   // A View pointer, not an ImageView one: a cover replaced by the next transition is still
   // being destroyed (no longer an ImageView) when its dropped fade completes.
+  // Once the cover is gone with its picture (the fades are those of the launch ad, whose
+  // pictures then are all gone too), the heap's pages they held go back to the system.
+  QObject::connect(cover, &QObject::destroyed, [] { QTimer::singleShot(0, &platform::returnFreedMemory); });
   QPointer<View> fading(cover);
   Animation::animate(
       duration_, [cover] { cover->setAlpha(0); },

@@ -18,13 +18,23 @@ QHash<QString, QImage>& cache() {
   static QHash<QString, QImage> images;  // guarded by cacheMutex
   return images;
 }
-// Resource images being read ahead, by path; gone once in the cache.
+// Resource images being read ahead, by path; gone once in the cache, or, for those not
+// kept, once named() has taken the picture.
 QHash<QString, std::shared_future<QImage>>& reading() {
   static QHash<QString, std::shared_future<QImage>> images;  // guarded by cacheMutex
   return images;
 }
 
 bool isResource(const QString& path) { return path.startsWith(QLatin1Char(':')); }
+
+// Pictures of the screen's size (the launch cover, the guide's pages: 2.9 MB decoded at
+// double resolution) are shown once and are not kept: kept, each would hold its megabytes
+// for the whole run after its view is gone. Icons and bar backgrounds are kept.
+constexpr qsizetype kLargestKeptBytes = 1024 * 1024;
+
+bool isKept(const QString& path, const QImage& image) {
+  return isResource(path) && !image.isNull() && image.sizeInBytes() <= kLargestKeptBytes;
+}
 
 QString resourcePath(const QString& name) { return resources::Bundle::resourcePath() + QLatin1Char('/') + name; }
 
@@ -69,9 +79,15 @@ QImage Image::withContentsOfFile(const QString& path) {
     if (found != cache().constEnd()) return *found;
     pending = reading().value(path);
   }
-  if (pending.valid()) return pending.get();
+  if (pending.valid()) {
+    QImage image = pending.get();
+    // A picture not kept was read ahead for this one use.
+    std::lock_guard lock(cacheMutex);
+    reading().remove(path);
+    return image;
+  }
   QImage image = load(path);
-  if (!image.isNull() && isResource(path)) {
+  if (isKept(path, image)) {
     std::lock_guard lock(cacheMutex);
     cache().insert(path, image);
   }
@@ -90,8 +106,10 @@ void Image::readAhead(const QString& name) {
     const QImage image = load(path);
     {
       std::lock_guard lock(cacheMutex);
-      if (!image.isNull()) cache().insert(path, image);
-      reading().remove(path);
+      if (isKept(path, image)) {
+        cache().insert(path, image);
+        reading().remove(path);
+      }
     }
     read->set_value(image);
   });

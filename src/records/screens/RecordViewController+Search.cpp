@@ -18,16 +18,18 @@ std::optional<platform::FetchedObjects> RecordViewController::readRows(const QSt
   grouped_ = false;
   groups_.clear();
   std::optional<QStringList> callers;
-  if (!search_.isEmpty()) {
-    const std::optional<QStringList> all = store.liveCallers(owner);
-    if (!all) return std::nullopt;
-    callers = search_.matchingCallers(*all, *AddressBookPeration::sharedInspector().allPeopleForPhone());
+  if (search_.isEmpty()) {
+    store.forgetLiveCalls();
+  } else {
+    const std::shared_ptr<const NivoraCoerData::LiveCalls> live = store.liveCallsByCaller(owner);
+    if (!live) return std::nullopt;
+    const auto people = AddressBookPeration::sharedInspector().allPeopleForPhone();
+    if (!grouping)
+      return store.recordsWithIDs(
+          live->callsOf([&](const QString& caller) { return search_.matches(caller, *people); }));
+    callers = search_.matchingCallers(live->callers, *people);
   }
-  if (!grouping) {
-    if (callers)
-      return store.searchAllCollectionWithEntity(RecordList::entityName, owner, RecordList::inserNum, false, *callers);
-    return store.searchAllCollectionWithEntity(RecordList::entityName, owner, RecordList::inserNum, false);
-  }
+  if (!grouping) return store.searchAllCollectionWithEntity(RecordList::entityName, owner, RecordList::inserNum, false);
   const std::optional<std::vector<NivoraCoerData::CallSummary>> calls = store.liveCallSummaries(owner, callers);
   if (!calls) return std::nullopt;
   std::vector<CallGroup> groups = groupRepeatedCalls(*calls);

@@ -32,7 +32,8 @@ TEST(ImageTest, MissingImageIsNull) {
 }
 
 // The launch ad's cover is read ahead while the screens are built; named() then gives what
-// that reading found, the same as its own reading would have, and keeps it.
+// that reading found, the same as its own reading would have. A picture of the screen's
+// size is not kept after that use (a later one reads it again); an icon is.
 TEST(ImageTest, AnImageReadAheadIsTheOneNamedGives) {
   const QString name = QStringLiteral("Default-568h.png");
   QImage expected(resources::Bundle::resourcePath() + QStringLiteral("/Default-568h@2x.png"));
@@ -43,7 +44,11 @@ TEST(ImageTest, AnImageReadAheadIsTheOneNamedGives) {
   EXPECT_EQ(cover.devicePixelRatio(), 2);
   expected.setDevicePixelRatio(2);
   EXPECT_EQ(cover, expected);
-  EXPECT_EQ(ui::Image::named(name).cacheKey(), cover.cacheKey());
+  const QImage again = ui::Image::named(name);
+  EXPECT_NE(again.cacheKey(), cover.cacheKey());
+  EXPECT_EQ(again, expected);
+  EXPECT_EQ(ui::Image::named(QStringLiteral("btn_back.png")).cacheKey(),
+            ui::Image::named(QStringLiteral("btn_back.png")).cacheKey());
 }
 
 TEST(ImageTest, AMissingImageReadAheadIsNull) {
