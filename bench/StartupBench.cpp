@@ -319,14 +319,20 @@ int main(int argc, char** argv) {
                      QString::fromLocal8Bit(argv[5]) == QStringLiteral("1"));
     return 0;
   }
+  // Ours are taken out wherever they are; the rest is Google Benchmark's.
   const QByteArray appOption = "--app=";
   const QByteArray baselineOption = "--baseline-app=";
-  for (bool taken = true; taken && argc > 1;) {
-    const QByteArray last(argv[argc - 1]);
-    taken = last.startsWith(appOption) || last.startsWith(baselineOption);
-    if (last.startsWith(appOption)) appPath = QString::fromLocal8Bit(argv[--argc] + appOption.size());
-    if (last.startsWith(baselineOption)) baselineAppPath = QString::fromLocal8Bit(argv[--argc] + baselineOption.size());
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    const QByteArray argument(argv[i]);
+    if (argument.startsWith(appOption))
+      appPath = QString::fromLocal8Bit(argument.mid(appOption.size()));
+    else if (argument.startsWith(baselineOption))
+      baselineAppPath = QString::fromLocal8Bit(argument.mid(baselineOption.size()));
+    else
+      argv[kept++] = argv[i];
   }
+  argc = kept;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QCoreApplication application(argc, argv);
   QTemporaryDir everyday;
