@@ -1,6 +1,7 @@
 #include <QFile>
 
 #include "platform/env/Device.h"
+#include "platform/env/Environment.h"
 #include "platform/env/HandsetEnvironment.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/KitTest.h"
@@ -44,6 +45,39 @@ TEST(ImageTest, AnImageReadAheadIsTheOneNamedGives) {
   expected.setDevicePixelRatio(2);
   EXPECT_EQ(cover, expected);
   EXPECT_EQ(ui::Image::named(name).cacheKey(), cover.cacheKey());
+}
+
+// Counts the threads started through it.
+class ThreadCounting : public platform::ForwardingEnvironment {
+ public:
+  ThreadCounting() : ForwardingEnvironment(platform::Environment::current()) {}
+  void startThread(std::function<void()> fn) override {
+    ++started;
+    ForwardingEnvironment::startThread(std::move(fn));
+  }
+  int started = 0;
+};
+
+// The pictures a launch shows first (the bars', the tabs', the rows' buttons) are read ahead
+// together: one thread reads them in turn, and each is then what named() gives; one already
+// read is not read again.
+TEST(ImageTest, SeveralImagesReadAheadTakeOneThreadAndAreTheOnesNamedGives) {
+  const QStringList names{QStringLiteral("btn_call_nor.png"), QStringLiteral("btn_sms_nor.png"),
+                          QStringLiteral("no_such_image.png")};
+  ThreadCounting environment;
+  platform::Environment::install(&environment);
+  ui::Image::readAhead(names);
+  ui::Image::readAhead(names.mid(0, 2));
+  platform::Environment::install(nullptr);
+  EXPECT_EQ(environment.started, 1);
+  for (const QString& name : names.mid(0, 2)) {
+    QImage expected(resources::Bundle::resourcePath() + u'/' +
+                    QString(name).replace(QStringLiteral(".png"), QStringLiteral("@2x.png")));
+    ASSERT_FALSE(expected.isNull()) << name.toStdString();
+    expected.setDevicePixelRatio(2);
+    EXPECT_EQ(ui::Image::named(name), expected) << name.toStdString();
+  }
+  EXPECT_TRUE(ui::Image::named(names.last()).isNull());
 }
 
 TEST(ImageTest, AMissingImageReadAheadIsNull) {
