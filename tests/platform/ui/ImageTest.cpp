@@ -1,12 +1,12 @@
 #include <QFile>
 
 #include "platform/env/Device.h"
-#include "platform/env/Environment.h"
 #include "platform/env/HandsetEnvironment.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/KitTest.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/SystemVersion.h"
+#include "platform/ui/ThreadCounting.h"
 #include "resources/Bundle.h"
 #include "support/TestHome.h"
 
@@ -46,17 +46,6 @@ TEST(ImageTest, AnImageReadAheadIsTheOneNamedGives) {
   EXPECT_EQ(cover, expected);
   EXPECT_EQ(ui::Image::named(name).cacheKey(), cover.cacheKey());
 }
-
-// Counts the threads started through it.
-class ThreadCounting : public platform::ForwardingEnvironment {
- public:
-  ThreadCounting() : ForwardingEnvironment(platform::Environment::current()) {}
-  void startThread(std::function<void()> fn) override {
-    ++started;
-    ForwardingEnvironment::startThread(std::move(fn));
-  }
-  int started = 0;
-};
 
 // The pictures a launch shows first (the bars', the tabs', the rows' buttons) are read ahead
 // together: one thread reads them in turn, and each is then what named() gives; one already
