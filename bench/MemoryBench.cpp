@@ -22,7 +22,7 @@
 
 #include "platform/contacts/AddressBookDatabase.h"
 #include "platform/settings/UserDefaults.h"
-#include "xwindow/XServer.h"
+#include "support/xserver/XServer.h"
 
 namespace {
 

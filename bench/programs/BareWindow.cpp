@@ -2,7 +2,9 @@
 // handset's size and nothing else, or, with --text TEXT, that text on one line in the
 // application's font (its family and size, so the font's discovery and loading count as
 // they do for nivora). It reports its first frame in the words nivora uses with
-// --exit-after-first-frame, so both programs are started and timed the same way.
+// --exit-after-first-frame, so both programs are started and timed the same way, and quits;
+// with --stay it keeps its window until it is ended, for a benchmark that sees the frame on
+// an X server from outside.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPainter>
@@ -16,7 +18,8 @@ namespace {
 
 class BareWindow : public QWidget {
  public:
-  BareWindow(QElapsedTimer sinceStart, QString text) : sinceStart_(sinceStart), text_(std::move(text)) {
+  BareWindow(QElapsedTimer sinceStart, QString text, bool stay)
+      : sinceStart_(sinceStart), text_(std::move(text)), stay_(stay) {
     resize(320, 568);
   }
 
@@ -37,13 +40,14 @@ class BareWindow : public QWidget {
     QTimer::singleShot(0, this, [this] {
       std::printf("first frame after %lld ms\n", static_cast<long long>(sinceStart_.elapsed()));
       std::fflush(stdout);
-      QApplication::quit();
+      if (!stay_) QApplication::quit();
     });
   }
 
  private:
   QElapsedTimer sinceStart_;
   QString text_;
+  bool stay_;
   bool reported_ = false;
 };
 
@@ -55,7 +59,8 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   const QStringList arguments = QApplication::arguments();
   const qsizetype option = arguments.indexOf(QStringLiteral("--text"));
-  BareWindow window(sinceStart, option > 0 ? arguments.value(option + 1) : QString());
+  BareWindow window(sinceStart, option > 0 ? arguments.value(option + 1) : QString(),
+                    arguments.contains(QStringLiteral("--stay")));
   window.show();
   return application.exec();
 }

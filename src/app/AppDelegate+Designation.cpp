@@ -34,11 +34,20 @@ const Tab kTabs[] = {
 
 const QColor kTabBarColor(238, 241, 248);
 
+QString barBackgroundImage() {
+  return ui::SystemVersion::atLeast(7) ? QStringLiteral("top_128.png") : QStringLiteral("top.png");
+}
+
 }  // namespace
 
+void AppDelegate::readContainerImagesAhead() {
+  QStringList names{barBackgroundImage()};
+  for (const Tab& tab : kTabs) names << QString::fromLatin1(tab.image) << QString::fromLatin1(tab.selectedImage);
+  ui::Image::readAhead(names);
+}
+
 void AppDelegate::goToDesignationViewController(const QString& name) {
-  const QString barBackground =
-      ui::SystemVersion::atLeast(7) ? QStringLiteral("top_128.png") : QStringLiteral("top.png");
+  const QString barBackground = barBackgroundImage();
   if (!logInViewNav_) buildLogInFlow(barBackground);
   if (!tabBarController_) buildTabs(barBackground);
 

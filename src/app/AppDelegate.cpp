@@ -25,6 +25,7 @@
 #include "push/ZZAppPushMessage.h"
 #include "records/PersistentStoreStack.h"
 #include "records/RecordsKeys.h"
+#include "records/screens/RecirdTableViewCell.h"
 #include "settings/AppCheckSwitch.h"
 #include "settings/SettingsKeys.h"
 
@@ -69,9 +70,14 @@ AppDelegate* AppDelegate::appDelegate() {
 
 bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions) {
   // A registered user's first screen is the records list: its store opens, and a large
-  // file is checked, while the rest of the launch runs.
+  // file is checked, and its rows' pictures and time texts are prepared, while the rest of
+  // the launch runs.
   const bool registered = AccountKeys::loginPhoneNumber.value().size() >= kRegisteredNumberLength;
-  if (registered) PersistentStoreStack::shared().openAhead();
+  readContainerImagesAhead();
+  if (registered) {
+    PersistentStoreStack::shared().openAhead();
+    RecirdTableViewCell::prepareAhead();
+  }
   registerLookedUpComponents();
   installStoreSheet();
   Application::sharedApplication().cancelAllLocalNotifications();

@@ -81,6 +81,9 @@ class AppDelegate : public QObject, public ApplicationDelegate, public AppDelega
   static void pushMessage();
 
  private:
+  // The bars' and the tabs' pictures, read on another thread while the launch goes on to
+  // build the containers that show them.
+  static void readContainerImagesAhead();
   void buildLogInFlow(const QString& barBackground);
   void buildTabs(const QString& barBackground);
   void registerForRemoteNotifications();

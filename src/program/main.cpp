@@ -22,6 +22,7 @@
 #include "platform/env/HandsetEnvironment.h"
 #include "platform/env/Paths.h"
 #include "platform/net/CurlLibrary.h"
+#include "platform/ui/Font.h"
 #include "tour/ScreenshotTour.h"
 
 namespace {
@@ -106,6 +107,7 @@ int main(int argc, char** argv) {
   if (tour && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
 
   QApplication application(argc, argv);
+  ui::Font::readAhead();
   // Lets the desktop match the window with the installed entry (its name and icon).
   QGuiApplication::setDesktopFileName(QStringLiteral("app.nivora.Nivora"));
   if (arguments->screenSize) handset().setMainScreenSize(*arguments->screenSize);

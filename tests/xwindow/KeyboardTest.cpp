@@ -14,7 +14,7 @@
 #include "platform/env/Http.h"
 #include "platform/settings/UserDefaults.h"
 #include "support/PictureComparison.h"
-#include "xwindow/XServer.h"
+#include "support/xserver/XServer.h"
 
 namespace {
 

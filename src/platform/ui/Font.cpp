@@ -1,9 +1,12 @@
 #include "Font.h"
 
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <cmath>
 #include <limits>
+
+#include "platform/env/Environment.h"
 
 namespace ui {
 namespace {
@@ -25,6 +28,11 @@ QFont Font::boldSystem(double size) { return make(size, true); }
 void Font::installApplicationFont() {
   if (QGuiApplication::font().family() == QLatin1String(kFamily)) return;
   QGuiApplication::setFont(system(17));
+}
+
+void Font::readAhead() {
+  // Qt's font database is one for the process, read once, under its own lock.
+  platform::Environment::current().startThread([] { QFontDatabase::families(); });
 }
 
 QSizeF Font::measure(const QString& text, const QFont& font, const QSizeF& constraint, bool wrap) {

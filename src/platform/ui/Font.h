@@ -17,6 +17,11 @@ class Font {
   // Makes the family the application's default font. Idempotent; the kit's windows call it.
   // REQUIRES: a QGuiApplication exists.
   static void installApplicationFont();
+  // Reads the machine's fonts (fontconfig's configuration and cache, Qt's font database) on
+  // a thread of its own, so a launch builds its screens meanwhile: the first text measured or
+  // drawn would read them on the main thread, and waits only for what is left of that.
+  // REQUIRES: a QGuiApplication exists.
+  static void readAhead();
   // The size of `text` drawn with `font` within `constraint` (a zero or negative extent is
   // unbounded), wrapping at word boundaries when `wrap` is set.
   static QSizeF measure(const QString& text, const QFont& font, const QSizeF& constraint, bool wrap);

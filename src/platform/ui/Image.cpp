@@ -6,6 +6,8 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 #include "platform/env/Environment.h"
 #include "resources/Bundle.h"
@@ -94,24 +96,33 @@ QImage Image::withContentsOfFile(const QString& path) {
   return image;
 }
 
-void Image::readAhead(const QString& name) {
-  const QString path = resourcePath(name);
-  auto read = std::make_shared<std::promise<QImage>>();
+void Image::readAhead(const QString& name) { readAhead(QStringList{name}); }
+
+void Image::readAhead(const QStringList& names) {
+  std::vector<std::pair<QString, std::shared_ptr<std::promise<QImage>>>> reads;
   {
     std::lock_guard lock(cacheMutex);
-    if (name.isEmpty() || cache().contains(path) || reading().contains(path)) return;
-    reading().insert(path, read->get_future().share());
-  }
-  platform::Environment::current().startThread([path, read] {
-    const QImage image = load(path);
-    {
-      std::lock_guard lock(cacheMutex);
-      if (isKept(path, image)) {
-        cache().insert(path, image);
-        reading().remove(path);
-      }
+    for (const QString& name : names) {
+      const QString path = resourcePath(name);
+      if (name.isEmpty() || cache().contains(path) || reading().contains(path)) continue;
+      auto read = std::make_shared<std::promise<QImage>>();
+      reading().insert(path, read->get_future().share());
+      reads.emplace_back(path, std::move(read));
     }
-    read->set_value(image);
+  }
+  if (reads.empty()) return;
+  platform::Environment::current().startThread([reads = std::move(reads)] {
+    for (const auto& [path, read] : reads) {
+      const QImage image = load(path);
+      {
+        std::lock_guard lock(cacheMutex);
+        if (isKept(path, image)) {
+          cache().insert(path, image);
+          reading().remove(path);
+        }
+      }
+      read->set_value(image);
+    }
   });
 }
 

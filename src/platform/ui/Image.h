@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 namespace ui {
 
@@ -22,6 +23,9 @@ class Image {
   // first frame shows: named() then waits for that reading instead of doing its own, and
   // the screens can be built meanwhile. Does nothing for an image kept or being read.
   static void readAhead(const QString& name);
+  // The same for several, read one after another on one thread, in the order given (the
+  // one needed first, first).
+  static void readAhead(const QStringList& names);
 };
 
 }  // namespace ui

@@ -59,7 +59,14 @@ class FieldEditor : public QLineEdit {
 };
 
 TextField::TextField(const QRectF& frame) : Control(frame), font_(Font::system(17)) {
-  editor_ = new FieldEditor(this);
+  // Until the editor is made, the keyboard (a tap, Tab) comes to the field, which makes it.
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+FieldEditor& TextField::madeEditor() const {
+  if (editor_) return *editor_;
+  auto* self = const_cast<TextField*>(this);
+  editor_ = new FieldEditor(self);
   editor_->setFrame(false);
   editor_->setAttribute(Qt::WA_MacShowFocusRect, false);
   QPalette palette = editor_->palette();
@@ -67,20 +74,27 @@ TextField::TextField(const QRectF& frame) : Control(frame), font_(Font::system(1
   palette.setColor(QPalette::Text, textColor_);
   editor_->setPalette(palette);
   editor_->setFont(font_);
-  editor_->installEventFilter(this);
-  setFocusProxy(editor_);
-  connect(editor_, &QLineEdit::textChanged, this, [this] {
-    update();
-    sendActions(Event::EditingChanged);
+  editor_->setAlignment(alignment_);
+  editor_->installEventFilter(self);
+  // In this order: a field's policy, once it has a proxy, would be given to the editor too.
+  self->setFocusPolicy(Qt::NoFocus);
+  self->setFocusProxy(editor_);
+  connect(editor_, &QLineEdit::textChanged, self, [self] {
+    self->update();
+    self->sendActions(Event::EditingChanged);
   });
-  placeEditor();
+  editor_->show();
+  self->placeEditor();
+  return *editor_;
 }
 
-QLineEdit* TextField::editor() const { return editor_; }
+QLineEdit* TextField::editor() const { return &madeEditor(); }
 
-QString TextField::text() const { return editor_->text(); }
+QString TextField::text() const { return editor_ ? editor_->text() : QString(); }
 
-void TextField::setText(const QString& text) { editor_->setText(text); }
+void TextField::setText(const QString& text) {
+  if (editor_ || !text.isEmpty()) madeEditor().setText(text);
+}
 
 void TextField::setPlaceholder(const QString& placeholder) {
   placeholder_ = placeholder;
@@ -89,39 +103,44 @@ void TextField::setPlaceholder(const QString& placeholder) {
 
 void TextField::setFont(const QFont& font) {
   font_ = font;
-  editor_->setFont(font);
+  if (editor_) editor_->setFont(font);
   update();
 }
 
 void TextField::setTextColor(const QColor& color) {
   textColor_ = color;
+  if (!editor_) return;
   QPalette palette = editor_->palette();
   palette.setColor(QPalette::Text, color);
   editor_->setPalette(palette);
 }
 
 void TextField::setTextAlignment(TextAlignment alignment) {
-  editor_->setAlignment(horizontalAlignment(alignment) | Qt::AlignVCenter);
+  alignment_ = horizontalAlignment(alignment) | Qt::AlignVCenter;
+  if (editor_) editor_->setAlignment(alignment_);
+  update();
 }
 
 bool TextField::becomeFirstResponder() {
-  editor_->setFocus(Qt::OtherFocusReason);
+  madeEditor().setFocus(Qt::OtherFocusReason);
   placeEditor();
   return true;
 }
 
 bool TextField::resignFirstResponder() {
-  editor_->clearFocus();
+  if (editor_) editor_->clearFocus();
   placeEditor();
   return true;
 }
 
-bool TextField::isFirstResponder() const { return editor_->window()->focusWidget() == editor_; }
+bool TextField::isFirstResponder() const { return editor_ && editor_->window()->focusWidget() == editor_; }
 
 void TextField::placeEditor() {
-  const QRectF bounds(QPointF(0, 0), frame().size());
-  const QRectF rect = isFirstResponder() ? editingRectForBounds(bounds) : textRectForBounds(bounds);
-  editor_->setGeometry(rect.toAlignedRect());
+  if (editor_) {
+    const QRectF bounds(QPointF(0, 0), frame().size());
+    const QRectF rect = isFirstResponder() ? editingRectForBounds(bounds) : textRectForBounds(bounds);
+    editor_->setGeometry(rect.toAlignedRect());
+  }
   update();
 }
 
@@ -130,7 +149,7 @@ void TextField::layoutSubviews() { placeEditor(); }
 void TextField::drawPlaceholderInRect(QPainter& painter, const QRectF& rect) {
   painter.setFont(font_);
   painter.setPen(QColor(199, 199, 205));
-  painter.drawText(rect, editor_->alignment() | Qt::TextSingleLine, placeholder_);
+  painter.drawText(rect, alignment_ | Qt::TextSingleLine, placeholder_);
 }
 
 void TextField::draw(QPainter& painter, const QRectF& rect) {
@@ -142,11 +161,12 @@ void TextField::draw(QPainter& painter, const QRectF& rect) {
 
 bool TextField::event(QEvent* event) {
   if (!isKeyEvent(event)) return Control::event(event);
-  if (editor_->declined(event)) {
-    editor_->forgetDeclined();
+  FieldEditor& editor = madeEditor();
+  if (editor.declined(event)) {
+    editor.forgetDeclined();
     return Control::event(event);
   }
-  return editor_->take(event) || Control::event(event);
+  return editor.take(event) || Control::event(event);
 }
 
 void TextField::keyPressEvent(QKeyEvent* event) {
@@ -163,6 +183,11 @@ void TextField::keyPressEvent(QKeyEvent* event) {
     default:
       Control::keyPressEvent(event);
   }
+}
+
+void TextField::focusInEvent(QFocusEvent* event) {
+  Control::focusInEvent(event);
+  madeEditor().setFocus(event->reason());
 }
 
 bool TextField::eventFilter(QObject* watched, QEvent* event) {

@@ -17,7 +17,10 @@ class FieldEditor;
 // insets and the placeholder's look. Key presses sent to the field reach its editor, each
 // once. Sends EditingChanged whenever the text changes and EditingDidEndOnExit when Return
 // (or Enter) is pressed in it, its return action; Escape takes the keyboard away; Tab
-// leaves it where it is. There is no on-screen keyboard.
+// leaves it where it is. There is no on-screen keyboard. The Qt editor is made when the
+// field is first needed (the keyboard, a key, a text, editor()): until then the field takes
+// the keyboard itself and has nothing to show but its placeholder, so a screen's fields
+// cost no text layout before its first frame.
 class TextField : public Control {
   Q_OBJECT
 
@@ -37,7 +40,7 @@ class TextField : public Control {
   bool becomeFirstResponder();
   bool resignFirstResponder();
   bool isFirstResponder() const;
-  // The Qt editor inside.
+  // The Qt editor inside, made now if it was not.
   QLineEdit* editor() const;
 
   virtual QRectF textRectForBounds(const QRectF& bounds) const { return bounds; }
@@ -51,17 +54,20 @@ class TextField : public Control {
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   // Places the editor by the (possibly overridden) rectangles once the field is on screen.
   void showEvent(QShowEvent* event) override;
 
  private:
   void placeEditor();
+  FieldEditor& madeEditor() const;
 
-  FieldEditor* editor_ = nullptr;
+  mutable FieldEditor* editor_ = nullptr;  // made by madeEditor()
   QString placeholder_;
   QFont font_;
   QColor textColor_ = Qt::black;
+  Qt::Alignment alignment_ = Qt::AlignLeft | Qt::AlignVCenter;
 };
 
 }  // namespace ui

@@ -1,10 +1,12 @@
 #include "RecirdTableViewCell.h"
 
 #include "RecirdTableViewCellDelegate.h"
+#include "platform/env/Environment.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "records/toolObject.h"
 
 namespace {
 
@@ -13,6 +15,10 @@ constexpr double kMargin = 15;
 constexpr double kButtonSize = 36;
 constexpr double kButtonGap = 12;
 const QColor kSecondLineColour(142, 142, 147);
+const QString kCallImage = QStringLiteral("btn_call_nor.png");
+const QString kCallPressedImage = QStringLiteral("btn_call_sel.png");
+const QString kMessageImage = QStringLiteral("btn_sms_nor.png");
+const QString kMessagePressedImage = QStringLiteral("btn_sms_sel.png");
 
 ui::Button* makeRowButton(const QString& normal, const QString& pressed, const QRectF& frame) {
   auto* button = new ui::Button(frame);
@@ -27,6 +33,14 @@ ui::Button* makeRowButton(const QString& normal, const QString& pressed, const Q
 
 const QString RecirdTableViewCell::reuseIdentifier = QStringLiteral("RecirdTableViewCell");
 
+void RecirdTableViewCell::prepareAhead() {
+  ui::Image::readAhead(QStringList{kCallImage, kMessageImage, kCallPressedImage, kMessagePressedImage});
+  // The formatter's own objects are per thread; what they load (the Chinese calendar, the
+  // locale's number symbols) ICU keeps for every thread.
+  platform::Environment::current().startThread(
+      [] { toolObject::sharedToolObject().dateConversion(QStringLiteral("2014/10/20 12:00:00")); });
+}
+
 RecirdTableViewCell::RecirdTableViewCell(const QString& reuseIdentifier) : ui::TableViewCell(reuseIdentifier) {
   setFrame(QRectF(0, 0, kWidth, kHeight));
   View* content = contentView();
@@ -34,12 +48,10 @@ RecirdTableViewCell::RecirdTableViewCell(const QString& reuseIdentifier) : ui::T
   const double buttonTop = (kHeight - kButtonSize) / 2;
   const double smsLeft = kWidth - kMargin - kButtonSize;
   const double phoneLeft = smsLeft - kButtonGap - kButtonSize;
-  phoneButton_ = makeRowButton(QStringLiteral("btn_call_nor.png"), QStringLiteral("btn_call_sel.png"),
-                               QRectF(phoneLeft, buttonTop, kButtonSize, kButtonSize));
+  phoneButton_ = makeRowButton(kCallImage, kCallPressedImage, QRectF(phoneLeft, buttonTop, kButtonSize, kButtonSize));
   phoneButton_->addAction(ui::Control::Event::TouchUpInside, [this](ui::Control*) { buttonPhone(); });
   content->addSubview(phoneButton_);
-  smsButton_ = makeRowButton(QStringLiteral("btn_sms_nor.png"), QStringLiteral("btn_sms_sel.png"),
-                             QRectF(smsLeft, buttonTop, kButtonSize, kButtonSize));
+  smsButton_ = makeRowButton(kMessageImage, kMessagePressedImage, QRectF(smsLeft, buttonTop, kButtonSize, kButtonSize));
   smsButton_->addAction(ui::Control::Event::TouchUpInside, [this](ui::Control*) { buttonSMS(); });
   content->addSubview(smsButton_);
 

@@ -22,6 +22,11 @@ class RecirdTableViewCell : public ui::TableViewCell {
 
   explicit RecirdTableViewCell(const QString& reuseIdentifier = RecirdTableViewCell::reuseIdentifier);
 
+  // For a launch whose first frame shows rows: reads the buttons' pictures, and the
+  // calendar and number data that the time texts' formatter loads once per process, on
+  // threads of their own while the screens are built. Safe from any thread.
+  static void prepareAhead();
+
   ui::Label* titleFirst() const { return titleFirst_; }
   ui::Label* titleSecond() const { return titleSecond_; }
   ui::Button* phoneButton() const { return phoneButton_; }

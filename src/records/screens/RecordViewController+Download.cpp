@@ -8,6 +8,7 @@
 #include "platform/env/DelayedPerform.h"
 #include "platform/env/Dispatch.h"
 #include "platform/env/Environment.h"
+#include "platform/env/FirstFrame.h"
 #include "platform/ui/RefreshControl.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
@@ -68,9 +69,13 @@ void RecordViewController::startLoadData(const QString& kind) {
     return;
   }
   download_->noteLoadStarting();
-  platform::Dispatch::performInBackground([download = download_, screen = QPointer<RecordViewController>(this), kind] {
-    download->loadData(kind, listCompletion(screen));
-    download->noteLoadStarted();
+  // In a launching program, after the first frame: the answer cannot be in that frame, and
+  // its merge would otherwise take the main thread from it.
+  platform::FirstFrame::afterwards([download = download_, screen = QPointer<RecordViewController>(this), kind] {
+    platform::Dispatch::performInBackground([download, screen, kind] {
+      download->loadData(kind, listCompletion(screen));
+      download->noteLoadStarted();
+    });
   });
 }
 

@@ -6,6 +6,7 @@
 #include "platform/ui/KitTest.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/SystemVersion.h"
+#include "platform/ui/ThreadCounting.h"
 #include "resources/Bundle.h"
 #include "support/TestHome.h"
 
@@ -49,6 +50,28 @@ TEST(ImageTest, AnImageReadAheadIsTheOneNamedGives) {
   EXPECT_EQ(again, expected);
   EXPECT_EQ(ui::Image::named(QStringLiteral("btn_back.png")).cacheKey(),
             ui::Image::named(QStringLiteral("btn_back.png")).cacheKey());
+}
+
+// The pictures a launch shows first (the bars', the tabs', the rows' buttons) are read ahead
+// together: one thread reads them in turn, and each is then what named() gives; one already
+// read is not read again.
+TEST(ImageTest, SeveralImagesReadAheadTakeOneThreadAndAreTheOnesNamedGives) {
+  const QStringList names{QStringLiteral("btn_call_nor.png"), QStringLiteral("btn_sms_nor.png"),
+                          QStringLiteral("no_such_image.png")};
+  ThreadCounting environment;
+  platform::Environment::install(&environment);
+  ui::Image::readAhead(names);
+  ui::Image::readAhead(names.mid(0, 2));
+  platform::Environment::install(nullptr);
+  EXPECT_EQ(environment.started, 1);
+  for (const QString& name : names.mid(0, 2)) {
+    QImage expected(resources::Bundle::resourcePath() + u'/' +
+                    QString(name).replace(QStringLiteral(".png"), QStringLiteral("@2x.png")));
+    ASSERT_FALSE(expected.isNull()) << name.toStdString();
+    expected.setDevicePixelRatio(2);
+    EXPECT_EQ(ui::Image::named(name), expected) << name.toStdString();
+  }
+  EXPECT_TRUE(ui::Image::named(names.last()).isNull());
 }
 
 TEST(ImageTest, AMissingImageReadAheadIsNull) {

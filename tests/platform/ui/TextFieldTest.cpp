@@ -84,3 +84,49 @@ INSTANTIATE_TEST_SUITE_P(Keys, TextFieldKeyTest, ::testing::ValuesIn(kKeys),
                          [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// What a shown field is asked, and whether that makes its Qt line editor: only the
+// keyboard, a key or a text need one; a field left alone has none, so it costs the
+// screen's first frame nothing.
+struct EditorCase {
+  const char* name;
+  void (*ask)(ui::TextField*);
+  bool makesEditor;
+  bool hasKeyboard;
+  const char* text;
+};
+
+const EditorCase kEditorCases[] = {
+    {"LeftAlone", [](ui::TextField*) {}, false, false, ""},
+    {"Styled",
+     [](ui::TextField* field) {
+       field->setFont(QFont());
+       field->setTextColor(Qt::red);
+       field->setTextAlignment(ui::TextAlignment::Center);
+     },
+     false, false, ""},
+    {"GivenNoText", [](ui::TextField* field) { field->setText(QString()); }, false, false, ""},
+    {"ResignedUnused", [](ui::TextField* field) { field->resignFirstResponder(); }, false, false, ""},
+    {"Tapped", [](ui::TextField* field) { touch::tap(field); }, true, true, ""},
+    {"ReachedByTab", [](ui::TextField* field) { field->setFocus(Qt::TabFocusReason); }, true, true, ""},
+    {"SentAKey", [](ui::TextField* field) { QTest::keyClick(field, Qt::Key_7); }, true, false, "7"},
+    {"GivenText", [](ui::TextField* field) { field->setText(QStringLiteral("139")); }, true, false, "139"},
+};
+
+class TextFieldEditorTest : public TextFieldTest, public ::testing::WithParamInterface<EditorCase> {};
+
+TEST_P(TextFieldEditorTest, OnlyTheKeyboardAKeyOrATextMakeTheLineEditor) {
+  GetParam().ask(field);
+  const auto* editor = field->findChild<QLineEdit*>();
+  EXPECT_EQ(editor != nullptr, GetParam().makesEditor);
+  EXPECT_EQ(field->isFirstResponder(), GetParam().hasKeyboard);
+  EXPECT_EQ(field->text(), QString::fromLatin1(GetParam().text));
+  EXPECT_TRUE(!editor || editor->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Asked, TextFieldEditorTest, ::testing::ValuesIn(kEditorCases),
+                         [](const ::testing::TestParamInfo<EditorCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

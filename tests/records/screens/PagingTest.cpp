@@ -2,6 +2,7 @@
 
 #include "platform/env/DelayedPerform.h"
 #include "platform/env/Dispatch.h"
+#include "platform/env/FirstFrame.h"
 #include "platform/env/HandsetEnvironment.h"
 #include "platform/settings/UserDefaults.h"
 #include "platform/testing/ManualClock.h"
@@ -21,6 +22,20 @@ namespace {
 
 QString lastUpdated() {
   return platform::UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("LastUpdated"));
+}
+
+// In a launching program the first page is asked for once the first frame is drawn: its
+// answer cannot be in that frame, and storing it would take the main thread from it.
+TEST_F(RecordsScreenTest, TheFirstPageWaitsForTheLaunchsFirstFrame) {
+  addServiceCalls(3);
+  platform::FirstFrame::hold();
+  showScreenAndGoOn();
+  // Time enough for a request over loopback: none goes while the frame is held.
+  EXPECT_FALSE(waitUntil([this] { return !requestedPages().empty(); }, 1));
+  platform::FirstFrame::release();
+  ASSERT_TRUE(waitForDownloads(1));
+  EXPECT_EQ(requestedPages(), std::vector<int>({1}));
+  EXPECT_EQ(table()->numberOfRowsInSection(0), 3);
 }
 
 TEST_F(RecordsScreenTest, ScrollingToTheEndAsksForTheNextPageAlsoPastTheLastOne) {

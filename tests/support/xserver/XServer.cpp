@@ -1,4 +1,4 @@
-#include "XServer.h"
+#include "support/xserver/XServer.h"
 
 #include <QDeadlineTimer>
 #include <QThread>
