@@ -109,6 +109,25 @@ TEST_F(AccessibilityEventsTest, NewAndRemovedRowsReorderTheList) {
   EXPECT_EQ(accessible_tree::lines(table), QStringList({"list \"\"", "  list item \"李雷\" {Press}"}));
 }
 
+TEST_F(AccessibilityEventsTest, ASelectedRowIsHeardAndIsTheFocusWhileItsTableHasTheKeyboard) {
+  OneRow data;
+  data.rows.append(QStringLiteral("李雷"));
+  auto* table = new ui::TableView(QRectF(0, 20, 320, 400));
+  table->setDataSource(&data);
+  window->addSubview(table);
+  table->reloadData();
+  table->setFocus();
+  ASSERT_TRUE(table->hasFocus());
+  heard.clear();
+  table->selectRowAtIndexPath(ui::IndexPath{0, 1});
+  table->selectRowAtIndexPath(ui::IndexPath{0, 0});
+  EXPECT_EQ(heardOf(QAccessible::Focus), QStringList({"list item \"李雷\" (selected, focused) {Press}",
+                                                      "list item \"张伟\" (selected, focused) {Press}"}));
+  EXPECT_EQ(heardOf(QAccessible::StateChanged).size(), 3);
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(table)->focusChild(),
+            QAccessible::queryAccessibleInterface(table->cellForRowAtIndexPath(ui::IndexPath{0, 0})));
+}
+
 TEST_F(AccessibilityEventsTest, AShownAlertStartsADialogAndIsAnnounced) {
   auto* alert =
       new ui::AlertView(QStringLiteral("提示"), QStringLiteral("请检查网络"), nullptr, QStringLiteral("确定"));

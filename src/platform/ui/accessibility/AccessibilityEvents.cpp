@@ -10,6 +10,7 @@
 #include "platform/ui/Switch.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
 
 namespace ui::accessibility {
@@ -72,6 +73,17 @@ void checkedChanged(Switch* toggle) {
 
 void rowsChanged(TableView* table) {
   if (heard()) sendAbout(table, QAccessible::ObjectReorder);
+}
+
+void selectionChanged(TableViewCell* cell) {
+  if (!heard() || !inWindow(cell)) return;
+  QAccessible::State changed;
+  changed.selected = true;
+  QAccessibleStateChangeEvent state(cell, changed);
+  send(state);
+  if (!cell->isSelected()) return;
+  sendAbout(cell, QAccessible::Selection);
+  if (TableView* table = cell->tableView(); table && table->hasFocus()) sendAbout(cell, QAccessible::Focus);
 }
 
 void tabsChanged(TabBar* bar) {
