@@ -49,6 +49,11 @@ TEST_F(RecordsTabReadAloudTest, TabsRowsAndEveryControlAreReadByName) {
   launch();
   ASSERT_NE(records(), nullptr);
   ASSERT_TRUE(waitUntil([&] { return records()->listViewArray().size() == 3 && !records()->isLoading(); }));
+  // The contacts load on a thread of their own; the rows show names once they are in.
+  ASSERT_TRUE(waitUntil([&] {
+    auto* first = static_cast<RecirdTableViewCell*>(records()->tableView()->cellForRowAtIndexPath({0, 0}));
+    return first && first->titleFirst()->text() == QString::fromUtf8(kContactName);
+  }));
   settle();
   const QStringList lines = accessible_tree::lines(screen());
   std::cout << "The records tab, read aloud:\n" << lines.join(QLatin1Char('\n')).toStdString() << std::endl;
