@@ -140,12 +140,11 @@ TEST_F(AccessibilityEventsTest, AShownAlertStartsADialogAndIsAnnounced) {
 }
 
 TEST_F(AccessibilityEventsTest, AShownProgressOverlayIsAnnouncedWithItsText) {
-  auto* hud = new ui::ProgressHUD(window);
-  window->addSubview(hud);
+  ui::ProgressHUD* hud = ui::ProgressHUD::showHUDAddedTo(window, false);
   hud->setMode(ui::ProgressHUD::Mode::Text);
   hud->setLabelText(QStringLiteral("发送成功"));
-  heard.clear();
-  hud->show(false);
+  EXPECT_EQ(heardOf(QAccessible::Alert), QStringList());
+  settle();
   EXPECT_EQ(heardOf(QAccessible::Alert), QStringList({"status bar \"发送成功\""}));
 }
 

@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QLineEdit>
+#include <QTimer>
 
 #include "Accessibility.h"
 #include "ViewAccessible.h"
@@ -113,8 +114,12 @@ void alertDismissed(AlertView* alert) {
 
 void announce(View* view) {
   if (!heard()) return;
-  sendAbout(view, QAccessible::ObjectShow);
-  sendAbout(view, QAccessible::Alert);
+  // At the end of this turn of the event loop: whoever shows an overlay sets its text next.
+  QTimer::singleShot(0, view, [view] {
+    if (!heard() || !view->isVisible() || !isShown(view)) return;
+    sendAbout(view, QAccessible::ObjectShow);
+    sendAbout(view, QAccessible::Alert);
+  });
 }
 
 }  // namespace ui::accessibility

@@ -37,7 +37,8 @@ void tabsChanged(TabBar* bar);
 void alertShown(AlertView* alert);
 void alertDismissed(AlertView* alert);
 // A view that has just come into sight and that a reader speaks at once (a banner, a progress
-// overlay): shown, and announced as an alert.
+// overlay): shown, and announced as an alert once this turn of the event loop ends, with the
+// text it has by then.
 void announce(View* view);
 
 }  // namespace accessibility
