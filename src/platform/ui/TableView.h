@@ -72,6 +72,8 @@ class TableView : public ScrollView {
   QList<TableViewCell*> visibleCells() const;
 
   std::optional<IndexPath> indexPathForSelectedRow() const { return selected_; }
+  // What a tap on the row does: selects it and tells the delegate.
+  void selectRowAtIndexPath(const IndexPath& indexPath);
   void deselectRowAtIndexPath(const IndexPath& indexPath, bool animated);
 
   bool isEditing() const { return editing_; }
@@ -87,6 +89,13 @@ class TableView : public ScrollView {
   RefreshControl* refreshControl() const;
   void setRefreshControl(RefreshControl* control);  // takes ownership
 
+  // Kit plumbing: whether the view is the header of a section in sight.
+  bool isSectionHeaderView(const View* view) const {
+    for (const auto& [section, header] : headers_) {
+      if (header == view) return true;
+    }
+    return false;
+  }
   // Kit plumbing: the cells' editing controls.
   void editingControlTapped(TableViewCell* cell);
   void deleteButtonTapped(TableViewCell* cell);

@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "Font.h"
+#include "accessibility/AccessibilityEvents.h"
 
 namespace ui {
 namespace {
@@ -99,6 +100,7 @@ void TextField::setText(const QString& text) {
 void TextField::setPlaceholder(const QString& placeholder) {
   placeholder_ = placeholder;
   update();
+  accessibility::nameChanged(this);
 }
 
 void TextField::setFont(const QFont& font) {

@@ -7,6 +7,7 @@
 #include "StatusBar.h"
 #include "StatusBarView.h"
 #include "ViewController.h"
+#include "accessibility/Accessibility.h"
 
 namespace ui {
 namespace {
@@ -21,6 +22,7 @@ Window::Window(const QRectF& frame) : View(frame) {
   Font::installApplicationFont();
   setBackgroundColor(Qt::black);
   if (!screenWindow) {
+    accessibility::install();
     screenWindow = this;
     setWindowTitle(QStringLiteral("Nivora"));
     setFixedSize(frame.size().toSize());

@@ -20,8 +20,10 @@ const QString kCallPressedImage = QStringLiteral("btn_call_sel.png");
 const QString kMessageImage = QStringLiteral("btn_sms_nor.png");
 const QString kMessagePressedImage = QStringLiteral("btn_sms_sel.png");
 
-ui::Button* makeRowButton(const QString& normal, const QString& pressed, const QRectF& frame) {
+// An icon-only button, named for a screen reader.
+ui::Button* makeRowButton(const QString& name, const QString& normal, const QString& pressed, const QRectF& frame) {
   auto* button = new ui::Button(frame);
+  button->setAccessibilityLabel(name);
   button->setImage(ui::Image::named(normal));
   button->setImage(ui::Image::named(pressed), ui::Button::State::Highlighted);
   button->setAutoresizingMask(ui::View::FlexibleLeftMargin | ui::View::FlexibleTopMargin |
@@ -48,10 +50,12 @@ RecirdTableViewCell::RecirdTableViewCell(const QString& reuseIdentifier) : ui::T
   const double buttonTop = (kHeight - kButtonSize) / 2;
   const double smsLeft = kWidth - kMargin - kButtonSize;
   const double phoneLeft = smsLeft - kButtonGap - kButtonSize;
-  phoneButton_ = makeRowButton(kCallImage, kCallPressedImage, QRectF(phoneLeft, buttonTop, kButtonSize, kButtonSize));
+  phoneButton_ = makeRowButton(QStringLiteral("回拨"), kCallImage, kCallPressedImage,
+                               QRectF(phoneLeft, buttonTop, kButtonSize, kButtonSize));
   phoneButton_->addAction(ui::Control::Event::TouchUpInside, [this](ui::Control*) { buttonPhone(); });
   content->addSubview(phoneButton_);
-  smsButton_ = makeRowButton(kMessageImage, kMessagePressedImage, QRectF(smsLeft, buttonTop, kButtonSize, kButtonSize));
+  smsButton_ = makeRowButton(QStringLiteral("发短信"), kMessageImage, kMessagePressedImage,
+                             QRectF(smsLeft, buttonTop, kButtonSize, kButtonSize));
   smsButton_->addAction(ui::Control::Event::TouchUpInside, [this](ui::Control*) { buttonSMS(); });
   content->addSubview(smsButton_);
 

@@ -16,6 +16,7 @@
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/accessibility/Accessibility.h"
 
 namespace {
 
@@ -51,7 +52,9 @@ TargetLook lookOf(const QString& target) {
 // A target's icon with its name below; darkens while pressed.
 class TargetButton : public ui::Control {
  public:
-  TargetButton(const QRectF& frame, const QString& target) : ui::Control(frame), look_(lookOf(target)) {}
+  TargetButton(const QRectF& frame, const QString& target) : ui::Control(frame), look_(lookOf(target)) {
+    setAccessibilityLabel(look_.title);
+  }
 
  protected:
   void draw(QPainter& painter, const QRectF& rect) override {
@@ -100,6 +103,9 @@ SocialShareSheet::SocialShareSheet(const QRectF& frame, const QString& appKey, c
                                    const QImage& shareImage, const kits::ShareTargetList& targets)
     : ui::View(frame), appKey_(appKey), shareText_(shareText), targets_(targets) {
   setAutoresizingMask(FlexibleWidth | FlexibleHeight);
+  // A reader meets the sheet as one dialog over the screen, with the targets inside it.
+  setAccessibilityLabel(QStringLiteral("分享到"));
+  ui::accessibility::setRole(this, QAccessible::Dialog);
 
   backdrop_ = new ui::View(bounds());
   backdrop_->setBackgroundColor(QColor(0, 0, 0, 102));
