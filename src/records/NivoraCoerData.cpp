@@ -159,8 +159,10 @@ platform::ObjectRef NivoraCoerData::findFirst(const QString& entity, const QStri
 bool NivoraCoerData::holdsRecordsOf(const QString& logInPhoneNumber) {
   platform::ObjectContext* store = context();
   if (!store) return false;
-  // A batch of one: the fetch finds identities only and reads no record's values.
-  const platform::FetchRequest request{RecordList::entityName, ownedBy(logInPhoneNumber), std::nullopt, 1};
+  // A batch of one finds identities only and reads no record's values; the limit stops at the
+  // first record, which answers the question.
+  platform::FetchRequest request{RecordList::entityName, ownedBy(logInPhoneNumber), std::nullopt, 1};
+  request.fetchLimit = 1;
   platform::ObjectStoreError error;
   const auto found = store->executeFetchRequest(request, &error);
   if (!found) stack().noteFailure(error, true);

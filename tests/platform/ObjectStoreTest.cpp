@@ -521,3 +521,45 @@ TEST(ObjectStore, TheStoreGenerationChangesWithSavesThatWriteAndWithOtherWriters
   EXPECT_NE(afterOther, afterSave);
   EXPECT_EQ(store.context->storeGeneration(), afterOther);
 }
+
+namespace {
+
+struct LimitCase {
+  const char* name;
+  std::size_t batchSize;
+  bool unsavedChanges;
+  QStringList expected;
+  friend void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
+};
+
+// c1..c4 saved; with unsaved changes c1 is deleted and "new" (time 0) inserted before the
+// others.
+const LimitCase kLimitCases[] = {
+    {"Saved", 0, false, {"c1", "c2"}},
+    {"SavedInBatches", 1, false, {"c1", "c2"}},
+    {"Unsaved", 0, true, {"new", "c2"}},
+    {"UnsavedInBatches", 1, true, {"new", "c2"}},
+};
+
+class FetchLimitTest : public ::testing::TestWithParam<LimitCase> {};
+
+TEST_P(FetchLimitTest, KeepsTheFirstObjectsOfTheResultAsTheContextSeesIt) {
+  OpenStore store;
+  storeCalls(store, 4);
+  if (GetParam().unsavedChanges) {
+    store.context->deleteObject(store.fetch(Predicate::where(QStringLiteral("caller"), QStringLiteral("c1"))).front());
+    store.insert("139", "new", "0");
+  }
+  FetchRequest request{QStringLiteral("Call"), Predicate::where(QStringLiteral("owner"), QStringLiteral("139")),
+                       SortDescriptor{QStringLiteral("time"), true}, GetParam().batchSize};
+  request.fetchLimit = 2;
+  ObjectStoreError error;
+  const auto found = store.context->executeFetchRequest(request, &error);
+  ASSERT_TRUE(found.has_value()) << error.userInfoDescription().toStdString();
+  EXPECT_EQ(callers(found->objects()), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(ObjectStore, FetchLimitTest, ::testing::ValuesIn(kLimitCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -46,7 +46,9 @@ struct SortDescriptor {
 // With a batch size, the fetch finds the objects' identities only and reads their values
 // that many at a time, when first asked for (see FetchedObjects); 0 reads every object at once.
 // For a values fetch (ObjectContext::executeValuesFetchRequest), the attributes read, and
-// whether each distinct combination of them comes once.
+// whether each distinct combination of them comes once. A fetch limit keeps the first that
+// many objects of the result (unsaved changes counted); 0 keeps them all. Values fetches
+// ignore it.
 struct FetchRequest {
   QString entityName;
   Predicate predicate;
@@ -54,6 +56,7 @@ struct FetchRequest {
   std::size_t fetchBatchSize = 0;
   QStringList propertiesToFetch = {};
   bool returnsDistinctResults = false;
+  std::size_t fetchLimit = 0;
 };
 
 // One row of a values fetch: the object's identity in its store (0 for distinct results)

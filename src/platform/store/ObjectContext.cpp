@@ -161,7 +161,8 @@ std::optional<FetchedObjects> ObjectContext::executeFetchRequest(const FetchRequ
   if (!store) return std::nullopt;
 
   // Unsaved changes decide what matches and where it sorts: those fetches read every object.
-  const bool batched = request.fetchBatchSize > 0 && !hasUnsavedChanges(entityIndex);
+  const bool unsaved = hasUnsavedChanges(entityIndex);
+  const bool batched = request.fetchBatchSize > 0 && !unsaved;
   QString sql =
       batched
           ? QStringLiteral("SELECT %1 FROM %2").arg(quotedIdentifier(kPrimaryKeyColumn), quotedIdentifier(entity.name))
@@ -173,6 +174,9 @@ std::optional<FetchedObjects> ObjectContext::executeFetchRequest(const FetchRequ
     sql += QStringLiteral(" ORDER BY %1 %3, %2 %3")
                .arg(quotedIdentifier(request.sort->attribute), quotedIdentifier(kPrimaryKeyColumn), direction);
   }
+  // With unsaved changes a row of the store may not be in the result, so the limit is taken
+  // of the result instead.
+  if (request.fetchLimit > 0 && !unsaved) sql += QStringLiteral(" LIMIT %1").arg(request.fetchLimit);
   SqliteStatement statement = prepareStoreSql(*store, sql, error);
   if (!statement.isValid()) return std::nullopt;
   for (qsizetype i = 0; i < bindings.size(); ++i) statement.bindText(static_cast<int>(i + 1), bindings[i]);
@@ -243,6 +247,7 @@ std::optional<FetchedObjects> ObjectContext::executeFetchRequest(const FetchRequ
       return saveOrder(x) < saveOrder(y);
     });
   }
+  if (request.fetchLimit > 0 && result.size() > request.fetchLimit) result.resize(request.fetchLimit);
   return FetchedObjects(std::move(result));
 }
 
