@@ -33,6 +33,24 @@ void deleteTask(gpointer data) { delete static_cast<std::function<void()>*>(data
 
 }  // namespace
 
+bool connectSessionBus(QString* problem) {
+  if (!sessionBusNamed()) {
+    *problem = QStringLiteral("no session bus");
+    return false;
+  }
+  GError* error = nullptr;
+  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+  if (!bus) {
+    *problem = QStringLiteral("no session bus (%1)").arg(errorText(error));
+    g_clear_error(&error);
+    return false;
+  }
+  // GLib ends a program whose session bus goes away; the app keeps working without it.
+  g_dbus_connection_set_exit_on_close(bus, FALSE);
+  g_object_unref(bus);
+  return true;
+}
+
 QString errorText(const GError* error) {
   return error && error->message ? QString::fromUtf8(error->message) : QStringLiteral("unknown error");
 }
@@ -66,10 +84,7 @@ SystemAddressBook& SystemAddressBook::shared() {
 }
 
 bool SystemAddressBook::available(QString* reason) {
-  if (!sessionBusNamed()) {
-    *reason = QStringLiteral("no session bus");
-    return false;
-  }
+  if (!connectSessionBus(reason)) return false;
   // A context of its own, so nothing the registry queues is left for the caller's loop.
   GMainContext* context = g_main_context_new();
   g_main_context_push_thread_default(context);

@@ -97,6 +97,9 @@ QString systemContactKey(const QString& sourceUID, const QString& contactUID);
 bool personFromCard(const QByteArray& card, AddressBookPerson* person);
 // The contact the service is to store for a person: a new one (no id of the service's).
 EContact* contactForPerson(const AddressBookPerson& person);
+// Connects this process to the session bus, which stays when the bus goes away; false,
+// with *problem, when there is none.
+bool connectSessionBus(QString* problem);
 // A GError's message, or "unknown error".
 QString errorText(const GError* error);
 

@@ -9,7 +9,10 @@ namespace {
 // A reconnection is tried this often per source when the service holding it stops; then
 // its contacts stay as last read.
 constexpr int kReconnections = 3;
-constexpr guint32 kConnectSeconds = 30;
+// A source is read from the service's copy at once, without waiting for its backend to
+// reach an online book (a CardDAV server, say; -1 is "do not wait"): what that brings
+// comes as changes.
+constexpr guint32 kConnectSeconds = static_cast<guint32>(-1);
 
 using Impl = SystemAddressBook::Impl;
 
@@ -144,11 +147,14 @@ void clientReady(GObject*, GAsyncResult* result, gpointer data) {
 
 void Impl::connectRegistry() {
   GError* error = nullptr;
-  registry_ = e_source_registry_new_sync(nullptr, &error);
-  if (!registry_) {
-    log(QStringLiteral("system address book: no address book service on the session bus (%1); no contacts are shown")
-            .arg(errorText(error)));
+  QString problem;
+  if (connectSessionBus(&problem)) {
+    registry_ = e_source_registry_new_sync(nullptr, &error);
+    if (!registry_) problem = QStringLiteral("no address book service on the session bus (%1)").arg(errorText(error));
     g_clear_error(&error);
+  }
+  if (!registry_) {
+    log(QStringLiteral("system address book: %1; no contacts are shown").arg(problem));
     std::lock_guard lock(mutex_);
     connectionEnded_ = true;
     settledChanged_.notify_all();
