@@ -13,24 +13,30 @@ namespace {
 std::mutex choiceMutex;
 std::optional<AddressBookKind> requested;  // guarded by choiceMutex
 std::optional<AddressBookKind> chosen;     // guarded by choiceMutex
+bool choiceLogged = true;                  // guarded by choiceMutex
+
+void logChoice(const QString& text) {
+  if (choiceLogged) log(text);
+}
 
 AddressBookKind decide() {
   if (requested) {
-    log(QStringLiteral("address book: %1, as the program was started with").arg(AddressBookStore::nameOf(*requested)));
+    logChoice(
+        QStringLiteral("address book: %1, as the program was started with").arg(AddressBookStore::nameOf(*requested)));
     return *requested;
   }
   const QString setting = UserDefaults::standardUserDefaults().stringForKey(AddressBookStore::settingKey);
   if (const std::optional<AddressBookKind> set = AddressBookStore::kindNamed(setting)) {
-    log(QStringLiteral("address book: %1, as the setting %2 says")
-            .arg(AddressBookStore::nameOf(*set), AddressBookStore::settingKey));
+    logChoice(QStringLiteral("address book: %1, as the setting %2 says")
+                  .arg(AddressBookStore::nameOf(*set), AddressBookStore::settingKey));
     return *set;
   }
   if (!setting.isEmpty())
-    log(QStringLiteral("address book: the setting %1 is \"%2\", neither system nor file; ignored")
-            .arg(AddressBookStore::settingKey, setting));
+    logChoice(QStringLiteral("address book: the setting %1 is \"%2\", neither system nor file; ignored")
+                  .arg(AddressBookStore::settingKey, setting));
   QString reason;
   const AddressBookKind found = SystemAddressBook::available(&reason) ? AddressBookKind::System : AddressBookKind::File;
-  log(QStringLiteral("address book: %1, since %2").arg(AddressBookStore::nameOf(found), reason));
+  logChoice(QStringLiteral("address book: %1, since %2").arg(AddressBookStore::nameOf(found), reason));
   return found;
 }
 
@@ -49,6 +55,11 @@ QString AddressBookStore::nameOf(AddressBookKind kind) {
 void AddressBookStore::request(AddressBookKind kind) {
   std::lock_guard lock(choiceMutex);
   requested = kind;
+}
+
+void AddressBookStore::keepChoiceUnlogged() {
+  std::lock_guard lock(choiceMutex);
+  choiceLogged = false;
 }
 
 AddressBookKind AddressBookStore::kind() {

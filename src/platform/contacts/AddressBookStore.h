@@ -29,6 +29,9 @@ class AddressBookStore {
 
   // The kind the program was started with. REQUIRES: before the first kind().
   static void request(AddressBookKind kind);
+  // The choice goes unlogged (a command-line tool whose standard error is its own).
+  // REQUIRES: before the first kind().
+  static void keepChoiceUnlogged();
   // The kind in use; the first call decides (which may ask the session bus).
   static AddressBookKind kind();
 
