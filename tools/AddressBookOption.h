@@ -9,7 +9,7 @@ namespace tool {
 
 // The option naming the address book a contacts command works on: "system" (the desktop's
 // address book service) or "file" (the installation's vCard file). Without it, the one the
-// app would take: the installation's setting, else system when the service answers on the
+// app would take: NIVORA_ADDRESS_BOOK, else the installation's setting, else system when the service answers on the
 // session bus with an enabled address book, else file.
 inline const QString addressBookOption = QStringLiteral("--address-book");
 

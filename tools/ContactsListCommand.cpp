@@ -30,7 +30,7 @@ Outcome run(const QStringList& arguments, QTextStream& out) {
 const Subcommand contactsListCommand{"contacts list", "[--home DIR] [--address-book system|file]", &run,
                                      "one contact a line: its name, then its numbers, tab-separated\n"
                                      "--address-book: the desktop's address book or the installation's vCard file\n"
-                                     "(default: as the app chooses, the setting AddressBookKind, else system when\n"
-                                     "its service answers on the session bus, else file)"};
+                                     "(default: as the app chooses: NIVORA_ADDRESS_BOOK, else the setting\n"
+                                     "AddressBookKind, else system when its service answers on the session bus)"};
 
 }  // namespace tool

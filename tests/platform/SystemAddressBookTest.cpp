@@ -151,28 +151,33 @@ TEST_F(SystemAddressBookTest, ADefaultAddressBookSwitchedOffRefusesTheSaveAndSay
 struct ChoiceCase {
   const char* name;
   bool service;
+  const char* variable;  // NIVORA_ADDRESS_BOOK
   const char* setting;
   AddressBookKind expected;
 };
 
 class AddressBookChoiceTest : public ::testing::TestWithParam<ChoiceCase> {};
 
-TEST_P(AddressBookChoiceTest, FollowsTheSettingElseWhatTheSessionBusOffers) {
+TEST_P(AddressBookChoiceTest, FollowsTheVariableElseTheSettingElseWhatTheSessionBusOffers) {
+  qunsetenv("NIVORA_ADDRESS_BOOK");
   std::unique_ptr<SystemAddressBookService> service;
   if (GetParam().service) service = std::make_unique<SystemAddressBookService>();
+  if (*GetParam().variable) qputenv("NIVORA_ADDRESS_BOOK", GetParam().variable);
   if (*GetParam().setting)
     platform::UserDefaults::standardUserDefaults().setObject(QString::fromUtf8(GetParam().setting),
                                                              AddressBookStore::settingKey);
   EXPECT_EQ(AddressBookStore::kind(), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, AddressBookChoiceTest,
-                         ::testing::Values(ChoiceCase{"NoBusMeansTheFile", false, "", AddressBookKind::File},
-                                           ChoiceCase{"TheServiceMeansTheSystem", true, "", AddressBookKind::System},
-                                           ChoiceCase{"TheSettingOverTheService", true, "file", AddressBookKind::File},
-                                           ChoiceCase{"TheSettingWithoutBus", false, "system", AddressBookKind::System},
-                                           ChoiceCase{"AnUnknownSettingIsIgnored", true, "cloud",
-                                                      AddressBookKind::System}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AddressBookChoiceTest,
+    ::testing::Values(ChoiceCase{"NoBusMeansTheFile", false, "", "", AddressBookKind::File},
+                      ChoiceCase{"TheServiceMeansTheSystem", true, "", "", AddressBookKind::System},
+                      ChoiceCase{"TheSettingOverTheService", true, "", "file", AddressBookKind::File},
+                      ChoiceCase{"TheSettingWithoutBus", false, "", "system", AddressBookKind::System},
+                      ChoiceCase{"AnUnknownSettingIsIgnored", true, "", "cloud", AddressBookKind::System},
+                      ChoiceCase{"TheVariableOverTheSetting", true, "file", "system", AddressBookKind::File},
+                      ChoiceCase{"AnUnknownVariableIsIgnored", false, "cloud", "", AddressBookKind::File}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

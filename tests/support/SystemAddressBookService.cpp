@@ -53,6 +53,9 @@ SystemAddressBookService::SystemAddressBookService() : library_(std::make_unique
   qputenv("XDG_DATA_HOME", (root + "/home/.local/share").toLocal8Bit());
   qputenv("XDG_CACHE_HOME", (root + "/home/.cache").toLocal8Bit());
   qputenv("XDG_RUNTIME_DIR", (root + "/runtime").toLocal8Bit());
+  // The suite pins the address book to the file, since a bare private bus would run the
+  // service in the real HOME; here it runs in a HOME of its own, and the app may choose it.
+  qunsetenv("NIVORA_ADDRESS_BOOK");
   // The service's settings stay in memory (no settings daemon on this bus).
   qputenv("GSETTINGS_BACKEND", "memory");
   const QString address = QStringLiteral("unix:path=%1/runtime/bus").arg(root);

@@ -25,6 +25,14 @@ AddressBookKind decide() {
         QStringLiteral("address book: %1, as the program was started with").arg(AddressBookStore::nameOf(*requested)));
     return *requested;
   }
+  const QString variable = qEnvironmentVariable("NIVORA_ADDRESS_BOOK");
+  if (const std::optional<AddressBookKind> given = AddressBookStore::kindNamed(variable)) {
+    logChoice(QStringLiteral("address book: %1, as NIVORA_ADDRESS_BOOK says").arg(AddressBookStore::nameOf(*given)));
+    return *given;
+  }
+  if (!variable.isEmpty())
+    logChoice(
+        QStringLiteral("address book: NIVORA_ADDRESS_BOOK is \"%1\", neither system nor file; ignored").arg(variable));
   const QString setting = UserDefaults::standardUserDefaults().stringForKey(AddressBookStore::settingKey);
   if (const std::optional<AddressBookKind> set = AddressBookStore::kindNamed(setting)) {
     logChoice(QStringLiteral("address book: %1, as the setting %2 says")

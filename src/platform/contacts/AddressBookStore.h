@@ -14,7 +14,7 @@ namespace platform {
 enum class AddressBookKind { System, File };
 
 // The store behind every address book handle of the process, chosen once: the kind the
-// program was started with (--address-book), else the installation's setting
+// program was started with (--address-book), else NIVORA_ADDRESS_BOOK, else the installation's setting
 // "AddressBookKind" ("system" or "file"), else the system's address book when its service
 // answers on the session bus with an enabled address book, else the file. The choice and
 // why are logged once. The access answer stays in the file's state either way.
