@@ -74,6 +74,31 @@ TEST_F(SystemAddressBookPerationTest, TheServiceContactIsMadeOnceAndTheNextStart
   EXPECT_EQ(service.fullNames(), QStringList({"Nivora", "张伟"}));
 }
 
+TEST_F(SystemAddressBookPerationTest, TheNamesFollowAChangeMadeElsewhereWhileTheAppRuns) {
+  const QString uid = service.addContact(SystemAddressBookService::card("陈静", {"+86 136 9876 5432"}));
+  service.addContact(SystemAddressBookService::card("公司前台", {"023-6886-1234"}));
+  useSystemAddressBook();
+  bool loaded = false;
+  platform::NotificationCenter::defaultCenter().addObserver(&loaded, AccountKeys::addressBookLoadedNotification,
+                                                            [&](const platform::Notification&) { loaded = true; });
+  AddressBookPeration& component = AddressBookPeration::sharedInspector();
+  ASSERT_TRUE(runEventsUntil([&] { return loaded; }, std::chrono::seconds(30)));
+  platform::NotificationCenter::defaultCenter().removeObserver(&loaded);
+  EXPECT_EQ(component.allPeopleForPhone()->value("13698765432").name, "陈静");
+
+  // Past the component's 2-second throttle, as a user's next edit is.
+  QThread::sleep(2);
+  service.changeContact(uid, SystemAddressBookService::card("陈静 (work)", {"+86 136 9876 5432"}));
+  service.addContact(SystemAddressBookService::card("新同事", {"158 1111 2222"}));
+  EXPECT_TRUE(runEventsUntil(
+      [&] {
+        const auto phones = component.allPeopleForPhone();
+        return phones->value("13698765432").name == "陈静 (work)" && phones->value("15811112222").name == "新同事";
+      },
+      std::chrono::seconds(30)));
+  EXPECT_EQ(component.allPeopleForPhone()->value("02368861234").name, "公司前台");
+}
+
 TEST_F(SystemAddressBookPerationTest, AFiveThousandContactBookIsReadWithoutTheMainThread) {
   constexpr int kContacts = 5000;
   QStringList cards;

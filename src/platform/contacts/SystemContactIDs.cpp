@@ -25,6 +25,10 @@ void SystemContactIDs::load() {
   ids_.clear();
   nextRecordID_ = 1;
   changed_ = false;
+  refresh();
+}
+
+void SystemContactIDs::refresh() {
   QFile file(filePath());
   if (!file.open(QIODevice::ReadOnly)) return;
   const QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
@@ -32,7 +36,7 @@ void SystemContactIDs::load() {
   for (auto it = records.begin(); it != records.end(); ++it) {
     const int id = it.value().toInt(0);
     if (id <= 0) continue;
-    ids_.insert(it.key(), id);
+    if (!ids_.contains(it.key())) ids_.insert(it.key(), id);
     nextRecordID_ = std::max(nextRecordID_, id + 1);
   }
   nextRecordID_ = std::max(nextRecordID_, object.value(QStringLiteral("nextRecordID")).toInt(1));

@@ -13,6 +13,9 @@ class SystemContactIDs {
  public:
   // Reads the file (a missing or unreadable one starts empty).
   void load();
+  // Takes in the ids another program (nivora-tool beside the app) gave since and saved;
+  // those of this one stay as they are.
+  void refresh();
   // The contact's id, a new one when it has none yet.
   qint32 idFor(const QString& sourceUID, const QString& contactUID);
   // The contact is gone from its source: its id is dropped (and never given again).

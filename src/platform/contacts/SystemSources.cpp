@@ -76,7 +76,13 @@ void backendDied(EClient* client, gpointer data) {
   ESource* esource = e_client_get_source(client);
   g_object_ref(esource);
   impl->closeSource(uid, true);
-  if (reconnections > kReconnections) {
+  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+  const bool busGone = !bus || g_dbus_connection_is_closed(bus);
+  if (bus) g_object_unref(bus);
+  if (busGone) {
+    log(QStringLiteral("system address book: the session bus went away; the contacts of \"%1\" stay as last read")
+            .arg(name));
+  } else if (reconnections > kReconnections) {
     log(QStringLiteral("system address book: the service holding \"%1\" stopped again; its contacts stay as last read")
             .arg(name));
   } else {
@@ -290,6 +296,7 @@ void Impl::contactsChanged(SystemSource& source, const GSList* contacts) {
   int numberless = 0;
   {
     std::lock_guard lock(mutex_);
+    ids_.refresh();
     bool changed = false;
     for (const GSList* item = contacts; item; item = item->next) {
       EContact* contact = E_CONTACT(item->data);

@@ -60,6 +60,10 @@ bool Impl::commitHere(const QSet<qint32>& removals, std::vector<AddressBookPerso
     *error = QStringLiteral("the default address book \"%1\" is not open").arg(defaultName);
     return false;
   }
+  {
+    std::lock_guard lock(mutex_);
+    ids_.refresh();
+  }
   std::vector<AddressBookPerson> added = additions;
   for (AddressBookPerson& person : added) {
     EContact* contact = contactForPerson(person);
