@@ -2,7 +2,9 @@
 // bus of the test's own, the service started by bus activation, a temporary HOME).
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <atomic>
 
 #include "platform/contacts/AddressBook.h"
@@ -145,6 +147,31 @@ TEST_F(SystemAddressBookTest, ADefaultAddressBookSwitchedOffRefusesTheSaveAndSay
   EXPECT_FALSE(book->save(&error));
   EXPECT_EQ(error, "the default address book \"Personal\" is not open");
   EXPECT_TRUE(book->hasUnsavedChanges());
+}
+
+// --address-book file beside a running service: the vCard file as ever, the desktop's book untouched.
+TEST(FileAddressBookBesideTheService, ReadsAndWritesTheFileOnly) {
+  SystemAddressBookService service;
+  service.addContact(SystemAddressBookService::card("Desktop", {"13912345678"}));
+  AddressBookStore::request(AddressBookKind::File);
+  platform::AddressBookDatabase::shared().setAuthorizationStatus(platform::AddressBookAuthorizationStatus::Authorized);
+  const QString path = platform::AddressBookDatabase::contactsFilePath();
+  QDir().mkpath(QFileInfo(path).path());
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:In The File\r\nTEL:13800000000\r\nEND:VCARD\r\n");
+  file.close();
+
+  const std::unique_ptr<AddressBook> book = AddressBook::create();
+  EXPECT_EQ(namesOf(*book), QStringList({"In The File"}));
+  auto person = std::make_shared<platform::AddressBookPerson>();
+  person->firstName = "Nivora";
+  book->addRecord(person);
+  ASSERT_TRUE(book->save());
+  EXPECT_EQ(namesOf(*AddressBook::create()), QStringList({"In The File", "Nivora"}));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(file.readAll().contains("FN:Nivora"));
+  EXPECT_EQ(service.fullNames(), QStringList({"Desktop"}));
 }
 
 // Which address book serves when the program is not told.
