@@ -203,3 +203,9 @@ QStringList SystemAddressBookService::fullNames(const QString& source) {
 }
 
 }  // namespace testing_support
+
+// Under AddressSanitizer: the service's client library keeps what its registry's thread made
+// for the process's life. LeakSanitizer sees through the uninstrumented GLib frames only
+// with the slow unwinder, which only these tests pay for.
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+extern "C" const char* __lsan_default_suppressions() { return "leak:libedataserver-1.2.so\n"; }

@@ -17,7 +17,10 @@ using tools_test::ToolRun;
 class ContactsSystemAddressBookTest : public ::testing::Test {
  protected:
   ToolRun tool(const QStringList& arguments) {
-    const ToolRun run = runTool(arguments, testing_support::testHome() + "/device");
+    // Under AddressSanitizer the service's library keeps memory for the process's life.
+    const ToolRun run = runTool(
+        arguments, testing_support::testHome() + "/device",
+        {{"ASAN_OPTIONS", "fast_unwind_on_malloc=0"}, {"LSAN_OPTIONS", "suppressions=" NIVORA_EDS_LSAN_SUPPRESSIONS}});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     return run;
   }
