@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/prctl.h>
 
 #include <QDir>
 #include <QProcess>
@@ -59,12 +60,14 @@ SystemAddressBookService::SystemAddressBookService() : library_(std::make_unique
   // The service's settings stay in memory (no settings daemon on this bus).
   qputenv("GSETTINGS_BACKEND", "memory");
   const QString address = QStringLiteral("unix:path=%1/runtime/bus").arg(root);
-  QProcess bus;
-  bus.setProgram(QStringLiteral("dbus-daemon"));
-  bus.setArguments({"--session", "--nofork", "--nosyslog", "--address=" + address});
-  bus.setStandardOutputFile(QProcess::nullDevice());
-  bus.setStandardErrorFile(QProcess::nullDevice());
-  if (!bus.startDetached(&busPid_)) {
+  bus_ = std::make_unique<QProcess>();
+  bus_->setProgram(QStringLiteral("dbus-daemon"));
+  bus_->setArguments({"--session", "--nofork", "--nosyslog", "--address=" + address});
+  bus_->setStandardOutputFile(QProcess::nullDevice());
+  bus_->setStandardErrorFile(QProcess::nullDevice());
+  bus_->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+  bus_->start();
+  if (!bus_->waitForStarted()) {
     ADD_FAILURE() << "cannot start dbus-daemon";
     return;
   }
@@ -78,7 +81,10 @@ SystemAddressBookService::SystemAddressBookService() : library_(std::make_unique
 SystemAddressBookService::~SystemAddressBookService() {
   library_.reset();
   // The service's programs end with the bus they were started on.
-  if (busPid_ > 0) ::kill(static_cast<pid_t>(busPid_), SIGTERM);
+  if (bus_ && bus_->state() != QProcess::NotRunning) {
+    bus_->terminate();
+    bus_->waitForFinished(5000);
+  }
 }
 
 QString SystemAddressBookService::card(const QString& fullName, const QStringList& numbers) {

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
+class QProcess;
+
 namespace testing_support {
 
 // The desktop's address book service (evolution-data-server) as a desktop runs it, for one
@@ -45,7 +47,9 @@ class SystemAddressBookService {
 
  private:
   QTemporaryDir folder_;
-  qint64 busPid_ = 0;
+  // Ends with the test process, also one killed at its time limit (the service's programs
+  // end with their bus).
+  std::unique_ptr<QProcess> bus_;
   std::unique_ptr<Library> library_;
 };
 
