@@ -3,11 +3,12 @@
 #include <set>
 #include <utility>
 
+#include "AddressBookOption.h"
 #include "Arguments.h"
 #include "LineText.h"
 #include "Subcommands.h"
 #include "account/PhoneNumber.h"
-#include "platform/contacts/AddressBookDatabase.h"
+#include "platform/contacts/AddressBookStore.h"
 #include "platform/contacts/VCard.h"
 
 namespace tool {
@@ -31,16 +32,18 @@ Identity identityOf(const platform::AddressBookPerson& person) {
 void warn(QTextStream& err, const QString& text) { err << "nivora-tool: " << lineField(text) << '\n'; }
 
 // Adds the contacts of vCard exports (2.1, 3.0 or 4.0) to the address book of the
-// installation (--home, else NIVORA_HOME, else the user's), as new contacts; one line per
+// installation (--home, else NIVORA_HOME, else the user's; the desktop's address book or
+// the vCard file, see AddressBookOption.h), as new contacts; one line per
 // contact added: its record id and name. A card the book already holds (or an earlier card
 // of the same import) is not added again, and standard error says so; it also names every
 // line of a file that had to be left out or guessed at. Names and problems are written as
 // `contacts list` writes its fields, so a line break in a name cannot split its line.
 Outcome run(const QStringList& arguments, QTextStream& out) {
-  const auto read = readArguments(arguments, {homeOption});
+  const auto read = readArguments(arguments, {homeOption, addressBookOption});
   if (const QString* problem = std::get_if<QString>(&read)) return Outcome::badArguments(*problem);
   const Arguments& given = std::get<Arguments>(read);
   if (const std::optional<QString> problem = useInstallationHome(given)) return Outcome::badArguments(*problem);
+  if (const std::optional<QString> problem = useAddressBook(given)) return Outcome::badArguments(*problem);
   std::vector<platform::AddressBookPerson> cards;
   QStringList warnings;
   for (const QString& path : given.inputs) {
@@ -54,9 +57,8 @@ Outcome run(const QStringList& arguments, QTextStream& out) {
     cards.insert(cards.end(), people.begin(), people.end());
   }
 
-  platform::AddressBookDatabase& book = platform::AddressBookDatabase::shared();
   std::set<Identity> held;
-  for (const platform::AddressBookPerson& person : book.read().people) held.insert(identityOf(person));
+  for (const platform::AddressBookPerson& person : platform::AddressBookStore::read()) held.insert(identityOf(person));
   std::vector<platform::AddressBookPerson> additions;
   for (platform::AddressBookPerson& card : cards) {
     if (held.insert(identityOf(card)).second)
@@ -70,9 +72,9 @@ Outcome run(const QStringList& arguments, QTextStream& out) {
   for (const QString& warning : warnings) warn(err, warning);
   err.flush();
   if (additions.empty()) return Outcome::done();
-  platform::AddressBookDatabase::Contents after;
+  std::vector<platform::AddressBookPerson> after;
   QString error;
-  if (!book.commit({}, additions, &after, &error))
+  if (!platform::AddressBookStore::commit({}, additions, &after, &error))
     return Outcome{exitBookUnwritable, QStringLiteral("the address book was not changed: %1").arg(error)};
   for (const platform::AddressBookPerson& person : additions)
     out << person.recordID << '\t' << lineField(person.compositeName()) << '\n';
@@ -81,6 +83,10 @@ Outcome run(const QStringList& arguments, QTextStream& out) {
 
 }  // namespace
 
-const Subcommand contactsImportCommand{"contacts import", "[--home DIR] FILE.vcf...", &run};
+const Subcommand contactsImportCommand{
+    "contacts import", "[--home DIR] [--address-book system|file] FILE.vcf...", &run,
+    "adds the cards as new contacts (system: to the default address book); one line each: record id, name\n"
+    "a card the book already holds (same name and numbers) is not added again\n"
+    "exit status 1 when the address book was not changed"};
 
 }  // namespace tool

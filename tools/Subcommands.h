@@ -13,6 +13,7 @@ extern const Subcommand callTimeCommand;
 extern const Subcommand durationCommand;
 extern const Subcommand recordsCommand;
 extern const Subcommand syncCommand;
+extern const Subcommand contactsExportCommand;
 extern const Subcommand contactsImportCommand;
 extern const Subcommand contactsListCommand;
 extern const Subcommand promotionPendingCommand;

@@ -24,9 +24,11 @@ using tool::Subcommand;
 
 // The table of subcommands: a new one is a file of its own and a line here.
 const Subcommand* const subcommands[] = {
-    &tool::normalizeCommand,      &tool::isMobileCommand,     &tool::scrambleCommand,         &tool::unscrambleCommand,
-    &tool::callTimeCommand,       &tool::durationCommand,     &tool::recordsCommand,          &tool::syncCommand,
-    &tool::contactsImportCommand, &tool::contactsListCommand, &tool::promotionPendingCommand, &tool::pushLedgerCommand};
+    &tool::normalizeCommand,    &tool::isMobileCommand,       &tool::scrambleCommand,
+    &tool::unscrambleCommand,   &tool::callTimeCommand,       &tool::durationCommand,
+    &tool::recordsCommand,      &tool::syncCommand,           &tool::contactsImportCommand,
+    &tool::contactsListCommand, &tool::contactsExportCommand, &tool::promotionPendingCommand,
+    &tool::pushLedgerCommand};
 
 QString usageLine(const Subcommand& subcommand) {
   return QStringLiteral("usage: nivora-tool %1 %2")
@@ -79,7 +81,7 @@ std::pair<const Subcommand*, qsizetype> findSubcommand(const QStringList& argume
 }
 
 // The subcommands a help request names: the one found, else every one whose name begins
-// with the words before the first option ("contacts" names both contacts commands).
+// with the words before the first option ("contacts" names every contacts command).
 QList<const Subcommand*> helpTopic(const Subcommand* found, const QStringList& arguments) {
   if (found) return {found};
   QStringList words;

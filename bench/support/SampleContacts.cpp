@@ -10,7 +10,7 @@
 
 namespace bench {
 
-void writeContacts(int count, const std::function<QString(int)>& mobile) {
+std::vector<platform::AddressBookPerson> sampleContacts(int count, const std::function<QString(int)>& mobile) {
   std::vector<platform::AddressBookPerson> people;
   const QString family = QStringLiteral("王李张刘陈杨黄赵吴周");
   for (int i = 0; i < count; ++i) {
@@ -22,6 +22,11 @@ void writeContacts(int count, const std::function<QString(int)>& mobile) {
                      {platform::AddressBookLabel::work, QStringLiteral("(023) 6%1").arg(1000000 + i), {}}};
     people.push_back(person);
   }
+  return people;
+}
+
+void writeContacts(int count, const std::function<QString(int)>& mobile) {
+  const std::vector<platform::AddressBookPerson> people = sampleContacts(count, mobile);
   const QString path = platform::AddressBookDatabase::contactsFilePath();
   QDir().mkpath(QFileInfo(path).absolutePath());
   QSaveFile file(path);

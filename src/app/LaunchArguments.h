@@ -5,11 +5,15 @@
 #include <QStringList>
 #include <optional>
 
+#include "platform/contacts/AddressBookStore.h"
+
 // The options of the nivora program:
 //   --home DIR              the installation home (NIVORA_HOME)
 //   --screen 320x568|320x480
 //   --system-version TEXT   the handset's system version text, e.g. 7.1
 //   --screenshots DIR       drive every screen and state, write one PNG each, then exit
+//   --address-book system|file
+//                           the desktop's address book or the installation's vCard file
 //   --exit-after-first-frame
 //                           start-up measurements: report the first screen's first frame, exit
 //   --help, --version       say so on standard output and exit
@@ -18,6 +22,7 @@ struct LaunchArguments {
   std::optional<QSize> screenSize;
   QString systemVersion;
   QString screenshotDirectory;
+  std::optional<platform::AddressBookKind> addressBook;  // unset: the setting, else found on the bus
   bool exitAfterFirstFrame = false;
   bool helpRequested = false;
   bool versionRequested = false;

@@ -16,6 +16,7 @@
 #include "platform/application/Application.h"
 #include "platform/application/TerminationSignals.h"
 #include "platform/contacts/AddressBookDatabase.h"
+#include "platform/contacts/AddressBookStore.h"
 #include "platform/env/BackgroundThreads.h"
 #include "platform/env/Device.h"
 #include "platform/env/FirstFrame.h"
@@ -71,6 +72,8 @@ int runScreenshotTour(const QString& directory, const QString& contactsFrom) {
     std::fprintf(stderr, "nivora: cannot prepare a fresh installation for the screenshots\n");
     return 1;
   }
+  // The pictures show the sample contacts copied above, whatever the desktop keeps.
+  platform::AddressBookStore::request(platform::AddressBookKind::File);
   AddressBookAccessPrompt::install();
   return ScreenshotTour(directory).run(screenshotSteps());
 }
@@ -102,6 +105,7 @@ int main(int argc, char** argv) {
   // Before anything reads the installation home.
   platform::Environment::install(&handset());
   if (!arguments->home.isEmpty()) useHome(arguments->home);
+  if (arguments->addressBook) platform::AddressBookStore::request(*arguments->addressBook);
   const bool tour = !arguments->screenshotDirectory.isEmpty();
   // Pictures need no display.
   if (tour && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

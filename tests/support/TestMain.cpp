@@ -21,6 +21,10 @@ int main(int argc, char** argv) {
   qputenv("NIVORA_HOME", home.toLocal8Bit());
   qputenv("NIVORA_DEVICE_DIR", (home + QStringLiteral("/device")).toLocal8Bit());
   qputenv("TZ", "Asia/Shanghai");
+  // The vCard file: a private session bus offers the desktop's address book service too,
+  // which would run in the real HOME. The tests of that service start it in a HOME of
+  // their own (support/SystemAddressBookService.h).
+  qputenv("NIVORA_ADDRESS_BOOK", "file");
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
   TestApplication app(argc, argv);

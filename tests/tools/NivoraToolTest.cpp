@@ -61,8 +61,17 @@ const char* const kUsage =
     "  exit status: 0 done, 2 bad arguments, 3 network failure (offline, time-out, HTTP error),\n"
     "  4 refused by the record service, 5 record store damaged or unusable, 6 no number registered,\n"
     "  7 record store busy (another program holds it; try again)\n"
-    "usage: nivora-tool contacts import [--home DIR] FILE.vcf...\n"
-    "usage: nivora-tool contacts list [--home DIR]\n"
+    "usage: nivora-tool contacts import [--home DIR] [--address-book system|file] FILE.vcf...\n"
+    "  adds the cards as new contacts (system: to the default address book); one line each: record id, name\n"
+    "  a card the book already holds (same name and numbers) is not added again\n"
+    "  exit status 1 when the address book was not changed\n"
+    "usage: nivora-tool contacts list [--home DIR] [--address-book system|file]\n"
+    "  one contact a line: its name, then its numbers, tab-separated\n"
+    "  --address-book: the desktop's address book or the installation's vCard file\n"
+    "  (default: as the app chooses: NIVORA_ADDRESS_BOOK, else the setting\n"
+    "  AddressBookKind, else system when its service answers on the session bus)\n"
+    "usage: nivora-tool contacts export [--home DIR] [--address-book system|file]\n"
+    "  every contact as vCard 3.0 on standard output, for contacts import\n"
     "usage: nivora-tool promotion pending [--home DIR]\n"
     "usage: nivora-tool push ledger [--home DIR]\n";
 
@@ -138,7 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
                       HelpCase{{"calltime"}, {"--help"}}, HelpCase{{"duration"}, {"-h"}},
                       HelpCase{{"records"}, {"--help"}}, HelpCase{{"sync"}, {"--help"}}, HelpCase{{"sync"}, {"-h"}},
                       HelpCase{{"contacts", "import"}, {"--help"}}, HelpCase{{"contacts", "list"}, {"-h"}},
-                      HelpCase{{"promotion", "pending"}, {"--help"}}, HelpCase{{"push", "ledger"}, {"--help"}},
+                      HelpCase{{"contacts", "export"}, {"--help"}}, HelpCase{{"promotion", "pending"}, {"--help"}},
+                      HelpCase{{"push", "ledger"}, {"--help"}},
                       // Help wins over the other arguments, whatever they are, up to a "--".
                       HelpCase{{"sync"}, {"--home", "/no/such/installation", "--help"}},
                       HelpCase{{"records"}, {"--deleted", "-h", "--format", "xml"}},
@@ -232,21 +242,21 @@ TEST_P(BadArgumentsTest, ExitWithOneUsageLineAndNoOutput) {
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLines, BadArgumentsTest,
-    ::testing::Values(QStringList{}, QStringList{"frobnicate", "1"}, QStringList{"normalize"},
-                      QStringList{"normalize", "--"}, QStringList{"is-mobile", "--verbose", "139"},
-                      QStringList{"scramble", "--udid"}, QStringList{"scramble", "--udid", "13912345678"},
-                      QStringList{"scramble", "--udid", "0123456789ABCDEF0123456789ABCDEF01234567", "13912345678"},
-                      QStringList{"scramble", "--udid", deviceA},
-                      QStringList{"calltime", "--now", "now", "2014/10/20 00:00:00"},
-                      QStringList{"calltime", "--now", "2014/10/20 12:00:00"}, QStringList{"duration", "5", "five"},
-                      QStringList{"duration", "nan"}, QStringList{"duration", "inf"}, QStringList{"duration", "1,5"},
-                      QStringList{"duration", ""}, QStringList{"--frobnicate"},
-                      QStringList{"contacts", "list", "extra"}, QStringList{"contacts", "list", "--home"},
-                      QStringList{"contacts", "list", "--home", "/no/such/installation"},
-                      QStringList{"sync", "13912345678"}, QStringList{"sync", "--number"},
-                      QStringList{"sync", "--number", "12345"}, QStringList{"sync", "--number", "14712345678"},
-                      QStringList{"sync", "--number", ""}, QStringList{"sync", "--home", "/no/such/installation"},
-                      QStringList{"records", "--deleted=yes"}, QStringList{"records", "--deleted", "yes"},
-                      QStringList{"frobnicate", "--help"}, QStringList{"contacts", "export", "--help"}));
+    ::testing::Values(
+        QStringList{}, QStringList{"frobnicate", "1"}, QStringList{"normalize"}, QStringList{"normalize", "--"},
+        QStringList{"is-mobile", "--verbose", "139"}, QStringList{"scramble", "--udid"},
+        QStringList{"scramble", "--udid", "13912345678"},
+        QStringList{"scramble", "--udid", "0123456789ABCDEF0123456789ABCDEF01234567", "13912345678"},
+        QStringList{"scramble", "--udid", deviceA}, QStringList{"calltime", "--now", "now", "2014/10/20 00:00:00"},
+        QStringList{"calltime", "--now", "2014/10/20 12:00:00"}, QStringList{"duration", "5", "five"},
+        QStringList{"duration", "nan"}, QStringList{"duration", "inf"}, QStringList{"duration", "1,5"},
+        QStringList{"duration", ""}, QStringList{"--frobnicate"}, QStringList{"contacts", "list", "extra"},
+        QStringList{"contacts", "list", "--home"}, QStringList{"contacts", "list", "--home", "/no/such/installation"},
+        QStringList{"sync", "13912345678"}, QStringList{"sync", "--number"}, QStringList{"sync", "--number", "12345"},
+        QStringList{"sync", "--number", "14712345678"}, QStringList{"sync", "--number", ""},
+        QStringList{"sync", "--home", "/no/such/installation"}, QStringList{"records", "--deleted=yes"},
+        QStringList{"records", "--deleted", "yes"}, QStringList{"frobnicate", "--help"},
+        QStringList{"contacts", "send", "--help"}, QStringList{"contacts", "list", "--address-book", "cloud"},
+        QStringList{"contacts", "export", "out.vcf"}));
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "platform/contacts/AddressBookStore.h"
 #include "platform/contacts/AddressBookWatcher.h"
 #include "platform/env/Dispatch.h"
 #include "platform/env/Log.h"
@@ -135,12 +136,12 @@ bool AddressBook::save(QString* error) {
     std::vector<AddressBookPerson> additions;
     additions.reserve(added_.size());
     for (const PersonRef& person : added_) additions.push_back(*person);
-    AddressBookDatabase::Contents after;
-    if (!AddressBookDatabase::shared().commit(removed_, additions, &after, error)) return false;
+    std::vector<AddressBookPerson> after;
+    if (!AddressBookStore::commit(removed_, additions, &after, error)) return false;
     for (size_t i = 0; i < added_.size(); ++i) added_[i]->recordID = additions[i].recordID;
     added_.clear();
     removed_.clear();
-    loadLocked(std::move(after.people));
+    loadLocked(std::move(after));
   }
   AddressBookWatcher::shared().bookSaved(serial_);
   return true;
@@ -148,7 +149,7 @@ bool AddressBook::save(QString* error) {
 
 void AddressBook::revert() {
   std::vector<AddressBookPerson> people;
-  if (authorized()) people = AddressBookDatabase::shared().read().people;
+  if (authorized()) people = AddressBookStore::read();
   std::lock_guard lock(mutex_);
   added_.clear();
   removed_.clear();

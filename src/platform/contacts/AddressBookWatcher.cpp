@@ -11,6 +11,8 @@
 #include <future>
 
 #include "platform/contacts/AddressBookDatabase.h"
+#include "platform/contacts/AddressBookStore.h"
+#include "platform/contacts/SystemAddressBook.h"
 
 namespace platform {
 namespace {
@@ -72,12 +74,20 @@ void AddressBookWatcher::startLocked() {
       watchFile();
       quietTimer_->start();
     };
-    QObject::connect(fileWatcher_, &QFileSystemWatcher::fileChanged, quietTimer_, changed);
-    QObject::connect(fileWatcher_, &QFileSystemWatcher::directoryChanged, quietTimer_, changed);
     QObject::connect(quietTimer_, &QTimer::timeout, quietTimer_, [this] {
-      if (AddressBookDatabase::shared().takeUnreportedChange()) deliver(0);
+      if (AddressBookStore::takeUnreportedChange()) deliver(0);
     });
-    watchFile();
+    if (AddressBookStore::kind() == AddressBookKind::System) {
+      // The system's book views tell of changes, on the book's own thread.
+      SystemAddressBook::shared().setChangeHandler([this] {
+        std::lock_guard lock(mutex_);
+        if (!stopped_) thread_.perform([this] { quietTimer_->start(); });
+      });
+    } else {
+      QObject::connect(fileWatcher_, &QFileSystemWatcher::fileChanged, quietTimer_, changed);
+      QObject::connect(fileWatcher_, &QFileSystemWatcher::directoryChanged, quietTimer_, changed);
+      watchFile();
+    }
     // The file may have changed between the registering handle's reading and now.
     quietTimer_->start();
   });

@@ -28,6 +28,10 @@ const ArgumentsCase kCases[] = {
     {"Version", {"--version"}, true},
     {"UnknownOption", {"--fast"}, false},
     {"StrayArgument", {"13912345678"}, false},
+    {"SystemAddressBook", {"--address-book", "system"}, true},
+    {"FileAddressBook", {"--address-book=file"}, true},
+    {"OtherAddressBook", {"--address-book", "cloud"}, false},
+    {"AddressBookWithoutValue", {"--address-book"}, false},
 };
 
 class LaunchArgumentsTest : public ::testing::TestWithParam<ArgumentsCase> {};
@@ -59,6 +63,11 @@ TEST(LaunchArguments, ReadsTheValues) {
   EXPECT_FALSE(parsed->versionRequested);
   EXPECT_TRUE(LaunchArguments::parse({"nivora", "--help"}, &error)->helpRequested);
   EXPECT_TRUE(LaunchArguments::parse({"nivora", "--version"}, &error)->versionRequested);
+  EXPECT_EQ(parsed->addressBook, std::nullopt);
+  EXPECT_EQ(LaunchArguments::parse({"nivora", "--address-book", "system"}, &error)->addressBook,
+            platform::AddressBookKind::System);
+  EXPECT_EQ(LaunchArguments::parse({"nivora", "--address-book", "file"}, &error)->addressBook,
+            platform::AddressBookKind::File);
 }
 
 }  // namespace
