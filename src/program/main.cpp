@@ -111,7 +111,6 @@ int main(int argc, char** argv) {
   if (tour && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
 
   QApplication application(argc, argv);
-  ui::Font::readAhead();
   // Lets the desktop match the window with the installed entry (its name and icon).
   QGuiApplication::setDesktopFileName(QStringLiteral("app.nivora.Nivora"));
   if (arguments->screenSize) handset().setMainScreenSize(*arguments->screenSize);
@@ -140,6 +139,9 @@ int main(int argc, char** argv) {
       QMessageBox::warning(nullptr, QStringLiteral("Nivora"), problem);
     return kExitInstallationInUse;
   }
+  // Only once the program is sure to run: a thread still reading fonts when an early return
+  // takes the application away would abort the process.
+  ui::Font::readAhead();
   TerminationSignals::install();
   // A measurement has no one to answer; unanswered, the access stays undetermined.
   if (!arguments->exitAfterFirstFrame) AddressBookAccessPrompt::install();
