@@ -161,7 +161,8 @@ void TextField::keyPressEvent(QKeyEvent* event) {
       resignFirstResponder();
       return;
     default:
-      Control::keyPressEvent(event);
+      // Not the control's Enter and Space: in a field they are typing.
+      View::keyPressEvent(event);
   }
 }
 
