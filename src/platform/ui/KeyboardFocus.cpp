@@ -292,6 +292,10 @@ bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event) {
       if (static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason && watched->isWidgetType())
         dropFocusOutOfFront(static_cast<QWidget*>(watched));
       break;
+    case QEvent::ChildRemoved:
+      // A sheet deleted without being hidden first.
+      if (watched == screen_ && lost_) restoreLostFocus();
+      break;
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::Show:

@@ -141,7 +141,8 @@ TEST_F(KeyboardTest, AnAlertTakesTheKeysFromTheScreenBehindAndEscapeIsItsCancelB
 }
 
 TEST_F(KeyboardTest, EscapePressesTheCloseButtonASheetOverTheScreenNames) {
-  button(window, QRectF(20, 100, 100, 40), "behind");
+  ui::Button* behind = button(window, QRectF(20, 100, 100, 40), "behind");
+  press(Qt::Key_Tab);
   auto* sheet = new ui::View(window->bounds());
   window->addSubview(sheet);
   ui::Button* close = button(sheet, QRectF(20, 500, 280, 44), "取消");
@@ -149,6 +150,9 @@ TEST_F(KeyboardTest, EscapePressesTheCloseButtonASheetOverTheScreenNames) {
   EXPECT_EQ(tabbed(2), QStringList({"取消", "取消"})) << "Tab reached the screen under the sheet";
   press(Qt::Key_Escape);
   EXPECT_EQ(pressed, QStringList({"取消"}));
+  // Closed as the share sheet closes itself: deleted, never hidden.
+  delete sheet;
+  EXPECT_EQ(QApplication::focusWidget(), behind) << "the focus is not back where it was";
 }
 
 TEST_F(KeyboardTest, EnterOnAnAlertButtonReachedByTabChoosesIt) {
