@@ -40,8 +40,10 @@ class Rows : public ui::TableViewDataSource, public ui::TableViewDelegate {
     table->deleteRowsAtIndexPaths({indexPath}, ui::RowAnimation::Automatic);
   }
   double heightForRowAtIndexPath(ui::TableView*, const IndexPath&) override { return 60; }
-  void didSelectRowAtIndexPath(ui::TableView*, const IndexPath& indexPath) override {
+  void didSelectRowAtIndexPath(ui::TableView* table, const IndexPath& indexPath) override {
     log.append(QStringLiteral("select %1").arg(indexPath.row));
+    // As the screens do after a tap.
+    if (deselectOnSelect) table->deselectRowAtIndexPath(indexPath, true);
   }
   void willBeginEditingRowAtIndexPath(ui::TableView*, const IndexPath& indexPath) override {
     log.append(QStringLiteral("willBegin %1").arg(indexPath.row));
@@ -52,6 +54,7 @@ class Rows : public ui::TableViewDataSource, public ui::TableViewDelegate {
 
   QStringList names;
   QStringList log;
+  bool deselectOnSelect = false;
 };
 
 class TableKeyboardTest : public KitTest {
@@ -139,6 +142,16 @@ TEST_F(TableKeyboardTest, EnterChoosesTheSelectedRowAsATapDoes) {
   press(Qt::Key_Down);
   press(Qt::Key_Return);
   EXPECT_EQ(data->log, QStringList({"select 1"}));
+}
+
+TEST_F(TableKeyboardTest, TheRowChosenByEnterStaysTheKeyboardsRowWhenTheScreenDeselectsIt) {
+  data->deselectOnSelect = true;
+  press(Qt::Key_Tab);
+  press(Qt::Key_Down);
+  press(Qt::Key_Return);
+  EXPECT_EQ(selectedRow(), 1);
+  press(Qt::Key_Down);
+  EXPECT_EQ(selectedRow(), 2);
 }
 
 TEST_F(TableKeyboardTest, DeleteRevealsTheDeleteButtonAndEnterOnItDeletesTheRow) {
