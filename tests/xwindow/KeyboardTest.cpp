@@ -1,31 +1,15 @@
 // Keys pressed in every text field of the running program in a real X window: typed,
 // Return, keypad Enter, Escape and Tab come from outside through the X server, as a
 // person's keyboard sends them, and take the platform's own path to the widgets.
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QDir>
-#include <QFile>
-#include <QThread>
-#include <functional>
-#include <nlohmann/json.hpp>
+#include <string>
 
-#include "app/e2e/ProgramTest.h"
-#include "platform/contacts/AddressBook.h"
-#include "platform/env/Http.h"
-#include "platform/settings/UserDefaults.h"
 #include "support/PictureComparison.h"
-#include "support/xserver/XServer.h"
+#include "xwindow/ProgramWindowTest.h"
 
 namespace {
 
 using nlohmann::json;
 
-const QSize kScreen(320, 568);
-const QString kNumber = QStringLiteral("13912345678");
-// Below the status bar, whose clock may move on between two pictures.
-const QRect kContent(0, 20, 320, 548);
-// The records list under the search bar and above the tab bar.
-const QRect kListRows(0, 110, 320, 400);
 // Points on the 320 x 568 screen.
 const QPoint kLogInButton(160, 302);
 const QPoint kAboutTab(267, 550);
@@ -49,8 +33,9 @@ const Field kSearch{FieldId::Search, "search", QRect(8, 72, 304, 28), "186", nul
 const Field kFeedback{FieldId::Feedback, "feedback", QRect(8, 530, 240, 30), "hello", "/feedback/messages"};
 const Field kMessageBody{FieldId::MessageBody, "message", QRect(8, 96, 304, 40), "ok", nullptr};
 
-// What a key does: the field's return action, or the keyboard taken away or kept.
-enum class Outcome { Acts, KeyboardAway, KeyboardKept };
+// What a key does: the field's return action, the keyboard taken away (the text kept, or
+// cleared) or kept.
+enum class Outcome { Acts, KeyboardAway, ClearedAndKeyboardAway, KeyboardKept };
 
 struct KeyCase {
   const Field* field;
@@ -58,61 +43,8 @@ struct KeyCase {
   Outcome outcome;
 };
 
-bool samePicture(const QImage& a, const QImage& b, const QRect& rect) {
-  return differingFraction(a.copy(rect), b.copy(rect), 8) == 0;
-}
-
-// Whether the records list shows rows: their dark numbers on the white list.
-bool showsRows(const QImage& screen) {
-  int dark = 0;
-  for (int y = kListRows.top(); y <= kListRows.bottom(); ++y) {
-    for (int x = kListRows.left(); x <= kListRows.right(); ++x) dark += qGray(screen.pixel(x, y)) < 100;
-  }
-  return dark > 500;
-}
-
-class KeyboardTest : public ProgramTest, public ::testing::WithParamInterface<KeyCase> {
+class KeyboardTest : public ProgramWindowTest, public ::testing::WithParamInterface<KeyCase> {
  protected:
-  void SetUp() override {
-    if (QString::fromLatin1(NIVORA_XVFB_PATH).isEmpty())
-      GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs it)";
-    ASSERT_TRUE(x_.start(QStringLiteral(NIVORA_XVFB_PATH), kScreen)) << x_.errors().toStdString();
-    base_ = startServices();
-    ASSERT_FALSE(base_.isEmpty()) << servicesErrors().toStdString();
-  }
-  void TearDown() override {
-    if (app_.state() == QProcess::NotRunning) return;
-    app_.terminate();
-    if (!app_.waitForFinished(10000)) app_.kill();
-  }
-
-  // Starts nivora on the X server and waits for its window to show and come to rest.
-  void launch() {
-    qputenv("DISPLAY", x_.displayName().toLatin1());
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    // To a file: a pipe nobody reads would stop the program once full.
-    app_.setProcessChannelMode(QProcess::MergedChannels);
-    app_.setStandardOutputFile(logPath());
-    startNivora(app_, base_, {QStringLiteral("--home"), qEnvironmentVariable("NIVORA_HOME")});
-    ASSERT_TRUE(app_.waitForStarted(30000)) << app_.errorString().toStdString();
-    ASSERT_TRUE(waitUntil([this] { return x_.hasWindowOfSize(kScreen); })) << output();
-    still();
-  }
-
-  // An installation that registered the number earlier and was allowed the address book,
-  // on services whose switch is closed (no launch ad, no push message over the screen).
-  void registeredEarlier() {
-    platform::AddressBook::setAccessPromptHandler([] { return true; });
-    bool answered = false;
-    platform::AddressBook::requestAccess([&](bool) { answered = true; });
-    while (!answered) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    platform::UserDefaults::standardUserDefaults().setObject(kNumber, QStringLiteral("loginphonenumber"));
-    platform::UserDefaults::standardUserDefaults().synchronize();
-    const platform::HttpResponse closed = platform::Http::sendSynchronous(
-        {QStringLiteral("POST"), base_ + QStringLiteral("/admin/switch"), R"({"isOpen":false})", {}, 5});
-    ASSERT_EQ(closed.status, 200);
-  }
-
   // Gets the field's keyboard as a person does: the registration field has it when the
   // screen shows; the search field lies above the list, pulled into sight.
   void reach(const Field& field) {
@@ -137,54 +69,6 @@ class KeyboardTest : public ProgramTest, public ::testing::WithParamInterface<Ke
     x_.click(field.rect.center());
   }
 
-  // Does what a person does to go on and waits for the screen to show it and come to rest.
-  void act(const std::function<void()>& step) {
-    const QImage before = still();
-    step();
-    ASSERT_TRUE(waitUntil([&] { return !samePicture(x_.grab(), before, kContent); })) << output();
-    still();
-  }
-  bool waitUntil(const std::function<bool()>& condition, int ms = 30000) {
-    const QDeadlineTimer deadline(ms);
-    while (!condition()) {
-      if (deadline.hasExpired() || !alive()) return false;
-      QThread::msleep(50);
-    }
-    return true;
-  }
-  // The screen once it has stopped changing (a blinking cursor aside).
-  QImage still() {
-    QImage last = x_.grab();
-    int same = 0;
-    waitUntil([&] {
-      const QImage now = x_.grab();
-      same = differingFraction(now, last, 8) < 0.001 ? same + 1 : 0;
-      last = now;
-      return same >= 4;
-    });
-    return last;
-  }
-  // For a person to look at.
-  static void save(const QImage& picture, const QString& name) {
-    const QString folder = QStringLiteral(NIVORA_SCREENSHOT_DIR "/xwindow");
-    QDir().mkpath(folder);
-    picture.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
-  }
-  // Also notices an end that the (absent) event loop has not been told of.
-  bool alive() { return !app_.waitForFinished(0) && app_.state() == QProcess::Running; }
-  static QString logPath() { return QDir(qEnvironmentVariable("NIVORA_HOME")).filePath(QStringLiteral("nivora.log")); }
-  std::string output() {
-    QFile log(logPath());
-    return log.open(QIODevice::ReadOnly) ? log.readAll().right(4000).toStdString() : std::string();
-  }
-
-  // What the services received at `path`, oldest first.
-  json requests(const char* path) const {
-    const platform::HttpResponse answer =
-        platform::Http::get(base_ + QStringLiteral("/admin/requests?path=") + QString::fromLatin1(path), 10);
-    const json listed = json::parse(answer.body.toStdString(), nullptr, false);
-    return listed.is_object() ? listed.value("requests", json::array()) : json::array();
-  }
   // Whether the field's return action has reached the services with the typed text.
   bool acted(const Field& field) const {
     for (const json& request : requests(field.actionPath)) {
@@ -194,10 +78,6 @@ class KeyboardTest : public ProgramTest, public ::testing::WithParamInterface<Ke
     }
     return false;
   }
-
-  XServer x_;
-  QString base_;
-  QProcess app_;
 };
 
 TEST_P(KeyboardTest, TypedTextShowsAndTheKeyDoesWhatAPersonExpects) {
@@ -227,14 +107,18 @@ TEST_P(KeyboardTest, TypedTextShowsAndTheKeyDoesWhatAPersonExpects) {
         EXPECT_TRUE(waitUntil([&] { return differingFraction(x_.grab(), typed, 8) > 0.3; })) << output();
       }
       break;
-    case Outcome::KeyboardAway: {
+    case Outcome::KeyboardAway:
+    case Outcome::ClearedAndKeyboardAway: {
       const QImage after = still();
       x_.type(QStringLiteral("0000"));
       const QImage then = still();
       save(then, QString::fromStdString(label));
       EXPECT_TRUE(samePicture(then, after, kContent)) << "typing still reaches the field";
-      if (field.id == FieldId::Search) {
+      if (field.id == FieldId::Search && GetParam().outcome == Outcome::KeyboardAway) {
         EXPECT_TRUE(samePicture(after, typed, kListRows)) << "the filter was lost";
+      }
+      if (GetParam().outcome == Outcome::ClearedAndKeyboardAway) {
+        EXPECT_FALSE(samePicture(after, typed, kListRows)) << "the filter stayed";
       }
       if (field.actionPath) {
         x_.pressKey("Return");
@@ -258,7 +142,7 @@ const KeyCase kKeys[] = {
     {&kRegistration, "Return", Outcome::Acts},        {&kRegistration, "KP_Enter", Outcome::Acts},
     {&kRegistration, nullptr, Outcome::Acts},         {&kRegistration, "Escape", Outcome::KeyboardAway},
     {&kRegistration, "Tab", Outcome::KeyboardKept},   {&kSearch, "Return", Outcome::KeyboardAway},
-    {&kSearch, "KP_Enter", Outcome::KeyboardAway},    {&kSearch, "Escape", Outcome::KeyboardAway},
+    {&kSearch, "KP_Enter", Outcome::KeyboardAway},    {&kSearch, "Escape", Outcome::ClearedAndKeyboardAway},
     {&kSearch, "Tab", Outcome::KeyboardKept},         {&kFeedback, "Return", Outcome::Acts},
     {&kFeedback, "KP_Enter", Outcome::Acts},          {&kFeedback, "Escape", Outcome::KeyboardAway},
     {&kFeedback, "Tab", Outcome::KeyboardKept},       {&kMessageBody, "Return", Outcome::KeyboardKept},

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "Animation.h"
+#include "Button.h"
 #include "RefreshControl.h"
 #include "TableViewCell.h"
 #include "TableViewDataSource.h"
@@ -327,8 +328,10 @@ void TableView::deleteButtonTapped(TableViewCell* cell) {
   confirmingBySwipe_ = false;
   QPointer<TableViewCell> tapped(cell);
   QPointer<TableView> self(this);
+  const bool keyboardHadIt = cell->deleteButton()->hasFocus();
   dataSource_->commitEditingStyle(this, EditingStyle::Delete, *indexPath);
   if (!self) return;
+  if (keyboardHadIt) keepFocusAfterDeletion(*indexPath);
   // A row the data source kept closes its button again.
   if (tapped && indexPathForCell(tapped)) tapped->setDeleteReveal(0, true);
   if (bySwipe && delegate_) delegate_->didEndEditingRowAtIndexPath(this, *indexPath);

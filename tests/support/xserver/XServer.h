@@ -32,15 +32,17 @@ class XServer {
 
   // Types `text` (characters of the US keyboard) key by key.
   void type(const QString& text);
-  // Presses and releases the key of an X key name ("Return", "KP_Enter", "Escape", "Tab").
-  void pressKey(const char* keyName);
+  // Presses and releases the key of an X key name ("Return", "KP_Enter", "Escape", "Tab"),
+  // while holding the modifier key of that name ("Control_L", "Shift_L") if one is given.
+  void pressKey(const char* keyName, const char* modifierName = nullptr);
   void click(QPoint point);
   // Presses at `from`, moves to `to` in small steps and holds still before letting go, so
   // nothing flies on.
   void drag(QPoint from, QPoint to);
 
  private:
-  void pressKeycode(unsigned keycode, bool shifted);
+  // With the modifier's key code held, if not 0.
+  void pressKeycode(unsigned keycode, unsigned modifier);
   void moveTo(QPoint point);
   void flush() const;
 
