@@ -35,7 +35,7 @@ const Field kMessageBody{FieldId::MessageBody, "message", QRect(8, 96, 304, 40),
 
 // What a key does: the field's return action, the keyboard taken away (the text kept, or
 // cleared) or kept.
-enum class Outcome { Acts, KeyboardAway, ClearedAndKeyboardAway, KeyboardKept };
+enum class Outcome { Acts, KeyboardAway, ClearedAndKeyboardAway, KeyboardKept, FocusMovesOn };
 
 struct KeyCase {
   const Field* field;
@@ -127,6 +127,16 @@ TEST_P(KeyboardTest, TypedTextShowsAndTheKeyDoesWhatAPersonExpects) {
       }
       break;
     }
+    case Outcome::FocusMovesOn: {
+      // The ring is drawn round the next control, and typing no longer reaches the field.
+      const QImage after = still();
+      EXPECT_FALSE(samePicture(after, typed, kContent)) << "no focus ring came";
+      x_.type(QStringLiteral("0000"));
+      const QImage then = still();
+      save(then, QString::fromStdString(label));
+      EXPECT_TRUE(samePicture(then, after, kContent)) << "typing still reaches the field";
+      break;
+    }
     case Outcome::KeyboardKept: {
       const QImage after = still();
       x_.type(QStringLiteral("0000"));
@@ -141,12 +151,12 @@ TEST_P(KeyboardTest, TypedTextShowsAndTheKeyDoesWhatAPersonExpects) {
 const KeyCase kKeys[] = {
     {&kRegistration, "Return", Outcome::Acts},        {&kRegistration, "KP_Enter", Outcome::Acts},
     {&kRegistration, nullptr, Outcome::Acts},         {&kRegistration, "Escape", Outcome::KeyboardAway},
-    {&kRegistration, "Tab", Outcome::KeyboardKept},   {&kSearch, "Return", Outcome::KeyboardAway},
+    {&kRegistration, "Tab", Outcome::FocusMovesOn},   {&kSearch, "Return", Outcome::KeyboardAway},
     {&kSearch, "KP_Enter", Outcome::KeyboardAway},    {&kSearch, "Escape", Outcome::ClearedAndKeyboardAway},
-    {&kSearch, "Tab", Outcome::KeyboardKept},         {&kFeedback, "Return", Outcome::Acts},
+    {&kSearch, "Tab", Outcome::FocusMovesOn},         {&kFeedback, "Return", Outcome::Acts},
     {&kFeedback, "KP_Enter", Outcome::Acts},          {&kFeedback, "Escape", Outcome::KeyboardAway},
-    {&kFeedback, "Tab", Outcome::KeyboardKept},       {&kMessageBody, "Return", Outcome::KeyboardKept},
-    {&kMessageBody, "Escape", Outcome::KeyboardAway}, {&kMessageBody, "Tab", Outcome::KeyboardKept},
+    {&kFeedback, "Tab", Outcome::FocusMovesOn},       {&kMessageBody, "Return", Outcome::KeyboardKept},
+    {&kMessageBody, "Escape", Outcome::KeyboardAway}, {&kMessageBody, "Tab", Outcome::FocusMovesOn},
 };
 
 INSTANTIATE_TEST_SUITE_P(Fields, KeyboardTest, ::testing::ValuesIn(kKeys),

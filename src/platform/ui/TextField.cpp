@@ -5,7 +5,6 @@
 #include <QPainter>
 
 #include "Font.h"
-#include "KeyboardFocus.h"
 #include "accessibility/AccessibilityEvents.h"
 
 namespace ui {
@@ -46,13 +45,6 @@ class FieldEditor : public QLineEdit {
   }
 
  protected:
-  // Tab keeps the keyboard in a field that is one of the stops of Tab (in sight, in front);
-  // from a field out of sight it goes on through those stops.
-  bool focusNextPrevChild(bool next) override {
-    if (KeyboardFocus::chain().contains(parentWidget())) return true;
-    return QLineEdit::focusNextPrevChild(next);
-  }
-
   bool event(QEvent* event) override {
     const bool handled = QLineEdit::event(event);
     if (isKeyEvent(event)) declined_ = event->isAccepted() ? nullptr : event;

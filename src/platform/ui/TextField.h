@@ -16,9 +16,9 @@ class FieldEditor;
 // placeholder in placeholderRectForBounds(). Subclasses override those four to change the
 // insets and the placeholder's look. Key presses sent to the field reach its editor, each
 // once. Sends EditingChanged whenever the text changes and EditingDidEndOnExit when Return
-// (or Enter) is pressed in it, its return action; Escape takes the keyboard away; Tab
-// leaves it where it is while the field is in sight and in front (KeyboardFocus), else
-// moves on. There is no on-screen keyboard. The Qt editor is made when the field is first
+// (or Enter) is pressed in it, its return action; Escape takes the keyboard away; Tab and
+// Shift+Tab go on through the stops of KeyboardFocus, as from any control. There is no
+// on-screen keyboard. The Qt editor is made when the field is first
 // needed (the keyboard, a key, a text, editor()): until then the field takes the keyboard
 // itself and has nothing to show but its placeholder, so a screen's fields cost no text
 // layout before its first frame.

@@ -260,7 +260,7 @@ TEST_F(KeyboardTest, ControlQClosesTheWindowAsItsCloseButtonDoes) {
   EXPECT_FALSE(window->isVisible());
 }
 
-TEST_F(KeyboardTest, ATextFieldKeepsTabAndTheChainGoesOnAfterEscape) {
+TEST_F(KeyboardTest, ATextFieldIsOneStopOfTabAndEscapeTakesTheKeyboardFromIt) {
   button(window, QRectF(20, 100, 100, 40), "A");
   auto* field = new ui::TextField(QRectF(20, 200, 280, 40));
   window->addSubview(field);
@@ -269,6 +269,8 @@ TEST_F(KeyboardTest, ATextFieldKeepsTabAndTheChainGoesOnAfterEscape) {
   press(Qt::Key_Tab);
   EXPECT_TRUE(field->isFirstResponder());
   press(Qt::Key_Tab);
+  EXPECT_FALSE(field->isFirstResponder());
+  press(Qt::Key_Backtab, Qt::ShiftModifier);
   EXPECT_TRUE(field->isFirstResponder());
   press(Qt::Key_Escape);
   EXPECT_FALSE(field->isFirstResponder());
