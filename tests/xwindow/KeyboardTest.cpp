@@ -9,19 +9,13 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
-#include "app/e2e/ProgramTest.h"
-#include "platform/contacts/AddressBook.h"
-#include "platform/env/Http.h"
-#include "platform/settings/UserDefaults.h"
 #include "support/PictureComparison.h"
-#include "xwindow/XServer.h"
+#include "support/XWindowProgramTest.h"
 
 namespace {
 
 using nlohmann::json;
 
-const QSize kScreen(320, 568);
-const QString kNumber = QStringLiteral("13912345678");
 // Below the status bar, whose clock may move on between two pictures.
 const QRect kContent(0, 20, 320, 548);
 // The records list under the search bar and above the tab bar.
@@ -71,53 +65,14 @@ bool showsRows(const QImage& screen) {
   return dark > 500;
 }
 
-class KeyboardTest : public ProgramTest, public ::testing::WithParamInterface<KeyCase> {
+class KeyboardTest : public XWindowProgramTest, public ::testing::WithParamInterface<KeyCase> {
  protected:
-  void SetUp() override {
-    if (QString::fromLatin1(NIVORA_XVFB_PATH).isEmpty())
-      GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs it)";
-    ASSERT_TRUE(x_.start(QStringLiteral(NIVORA_XVFB_PATH), kScreen)) << x_.errors().toStdString();
-    base_ = startServices();
-    ASSERT_FALSE(base_.isEmpty()) << servicesErrors().toStdString();
-  }
-  void TearDown() override {
-    if (app_.state() == QProcess::NotRunning) return;
-    app_.terminate();
-    if (!app_.waitForFinished(10000)) app_.kill();
-  }
-
-  // Starts nivora on the X server and waits for its window to show and come to rest.
-  void launch() {
-    qputenv("DISPLAY", x_.displayName().toLatin1());
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    // To a file: a pipe nobody reads would stop the program once full.
-    app_.setProcessChannelMode(QProcess::MergedChannels);
-    app_.setStandardOutputFile(logPath());
-    startNivora(app_, base_, {QStringLiteral("--home"), qEnvironmentVariable("NIVORA_HOME")});
-    ASSERT_TRUE(app_.waitForStarted(30000)) << app_.errorString().toStdString();
-    ASSERT_TRUE(waitUntil([this] { return x_.hasWindowOfSize(kScreen); })) << output();
-    still();
-  }
-
-  // An installation that registered the number earlier and was allowed the address book,
-  // on services whose switch is closed (no launch ad, no push message over the screen).
-  void registeredEarlier() {
-    platform::AddressBook::setAccessPromptHandler([] { return true; });
-    bool answered = false;
-    platform::AddressBook::requestAccess([&](bool) { answered = true; });
-    while (!answered) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    platform::UserDefaults::standardUserDefaults().setObject(kNumber, QStringLiteral("loginphonenumber"));
-    platform::UserDefaults::standardUserDefaults().synchronize();
-    const platform::HttpResponse closed = platform::Http::sendSynchronous(
-        {QStringLiteral("POST"), base_ + QStringLiteral("/admin/switch"), R"({"isOpen":false})", {}, 5});
-    ASSERT_EQ(closed.status, 200);
-  }
-
   // Gets the field's keyboard as a person does: the registration field has it when the
   // screen shows; the search field lies above the list, pulled into sight.
   void reach(const Field& field) {
     if (field.id != FieldId::Registration) registeredEarlier();
     launch();
+    still();
     switch (field.id) {
       case FieldId::Registration:
         return;
@@ -144,14 +99,6 @@ class KeyboardTest : public ProgramTest, public ::testing::WithParamInterface<Ke
     ASSERT_TRUE(waitUntil([&] { return !samePicture(x_.grab(), before, kContent); })) << output();
     still();
   }
-  bool waitUntil(const std::function<bool()>& condition, int ms = 30000) {
-    const QDeadlineTimer deadline(ms);
-    while (!condition()) {
-      if (deadline.hasExpired() || !alive()) return false;
-      QThread::msleep(50);
-    }
-    return true;
-  }
   // The screen once it has stopped changing (a blinking cursor aside).
   QImage still() {
     QImage last = x_.grab();
@@ -170,21 +117,6 @@ class KeyboardTest : public ProgramTest, public ::testing::WithParamInterface<Ke
     QDir().mkpath(folder);
     picture.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
   }
-  // Also notices an end that the (absent) event loop has not been told of.
-  bool alive() { return !app_.waitForFinished(0) && app_.state() == QProcess::Running; }
-  static QString logPath() { return QDir(qEnvironmentVariable("NIVORA_HOME")).filePath(QStringLiteral("nivora.log")); }
-  std::string output() {
-    QFile log(logPath());
-    return log.open(QIODevice::ReadOnly) ? log.readAll().right(4000).toStdString() : std::string();
-  }
-
-  // What the services received at `path`, oldest first.
-  json requests(const char* path) const {
-    const platform::HttpResponse answer =
-        platform::Http::get(base_ + QStringLiteral("/admin/requests?path=") + QString::fromLatin1(path), 10);
-    const json listed = json::parse(answer.body.toStdString(), nullptr, false);
-    return listed.is_object() ? listed.value("requests", json::array()) : json::array();
-  }
   // Whether the field's return action has reached the services with the typed text.
   bool acted(const Field& field) const {
     for (const json& request : requests(field.actionPath)) {
@@ -194,10 +126,6 @@ class KeyboardTest : public ProgramTest, public ::testing::WithParamInterface<Ke
     }
     return false;
   }
-
-  XServer x_;
-  QString base_;
-  QProcess app_;
 };
 
 TEST_P(KeyboardTest, TypedTextShowsAndTheKeyDoesWhatAPersonExpects) {

@@ -1,7 +1,8 @@
-#include "XServer.h"
+#include "support/XServer.h"
 
 #include <QDeadlineTimer>
 #include <QThread>
+#include <vector>
 
 // After Qt's headers: Xlib's macros (None, Bool, Status) would break them.
 #include <X11/XKBlib.h>
@@ -95,6 +96,15 @@ void XServer::type(const QString& text) {
 
 void XServer::pressKey(const char* keyName) {
   pressKeycode(XKeysymToKeycode(display_, XStringToKeysym(keyName)), false);
+}
+
+void XServer::pressChord(std::initializer_list<const char*> keyNames) {
+  std::vector<unsigned> codes;
+  for (const char* name : keyNames) codes.push_back(XKeysymToKeycode(display_, XStringToKeysym(name)));
+  for (const unsigned code : codes) XTestFakeKeyEvent(display_, code, True, CurrentTime);
+  for (auto code = codes.rbegin(); code != codes.rend(); ++code) XTestFakeKeyEvent(display_, *code, False, CurrentTime);
+  flush();
+  QThread::msleep(kKeyPauseMs);
 }
 
 void XServer::pressKeycode(unsigned keycode, bool shifted) {

@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QProcess>
 #include <QString>
+#include <initializer_list>
 
 struct _XDisplay;
 
@@ -34,6 +35,9 @@ class XServer {
   void type(const QString& text);
   // Presses and releases the key of an X key name ("Return", "KP_Enter", "Escape", "Tab").
   void pressKey(const char* keyName);
+  // Holds the keys down in order and lets go in reverse: a chord such as
+  // {"Control_L", "f"} or {"Shift_L", "Tab"}.
+  void pressChord(std::initializer_list<const char*> keyNames);
   void click(QPoint point);
   // Presses at `from`, moves to `to` in small steps and holds still before letting go, so
   // nothing flies on.
