@@ -90,7 +90,7 @@ bool ScreenReaderTest::tabTo(const std::function<bool(const Accessible&)>& wante
   return false;
 }
 
-std::vector<ScreenReaderTest::ListedCall> ScreenReaderTest::listedCalls(bool deleted) {
+std::vector<ListedCall> ScreenReaderTest::listedCalls(bool deleted) {
   QStringList arguments{QStringLiteral("records"), QStringLiteral("--format"), QStringLiteral("json"),
                         QStringLiteral("--number"), kNumber};
   if (deleted) arguments.append(QStringLiteral("--deleted"));

@@ -7,7 +7,16 @@
 
 #include "accessibility/AccessibilityBus.h"
 #include "accessibility/ScreenReader.h"
+#include "support/QtPrinters.h"
 #include "support/XWindowProgramTest.h"
+
+// A call of the registered number as the records list shows it.
+struct ListedCall {
+  QString caller;
+  // "张伟, 今天 09:12": the caller's name from the address book, else the number, and the
+  // time text.
+  QString rowText;
+};
 
 // The nivora program on a desktop of the test's own (a private X server, session bus and
 // accessibility bus), read by a screen reader and driven only as a person who cannot see
@@ -43,13 +52,6 @@ class ScreenReaderTest : public XWindowProgramTest {
     return tabTo([&](const Accessible& node) { return node.role == role && node.name == name; });
   }
 
-  // A call of the registered number as the records list shows it.
-  struct ListedCall {
-    QString caller;
-    // "张伟, 今天 09:12": the caller's name from the address book, else the number, and the
-    // time text.
-    QString rowText;
-  };
   // The stored calls, newest first (the deleted ones with `deleted`), as nivora-tool lists
   // them from the store: the same texts as the list's rows.
   static std::vector<ListedCall> listedCalls(bool deleted = false);
