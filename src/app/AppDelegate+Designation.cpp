@@ -33,6 +33,7 @@ const Tab kTabs[] = {
 };
 
 const QColor kTabBarColor(238, 241, 248);
+constexpr int kAboutTab = 2;  // in kTabs
 
 }  // namespace
 
@@ -71,4 +72,11 @@ void AppDelegate::buildTabs(const QString& barBackground) {
   tabBarController_->tabBar()->setBackgroundImage(ColorImage::ImageCreateWithColor(kTabBarColor));
   tabBarController_->tabBar()->setSelectionIndicatorImage(ColorImage::ImageCreateWithColor(kTabBarColor));
   tabBarController_->setViewControllers(navigations);
+  // The desktop's help key (F1) opens the about screen, the program's own page.
+  tabBarController_->addKeyCommand(QKeySequence::HelpContents, [this] {
+    tabBarController_->setSelectedIndex(kAboutTab);
+    if (auto* about = qobject_cast<ui::NavigationController*>(tabBarController_->selectedViewController()))
+      about->popToRootViewControllerAnimated(true);
+    return true;
+  });
 }

@@ -12,6 +12,7 @@
 #include "Screen.h"
 #include "ScrollView.h"
 #include "Window.h"
+#include "accessibility/AccessibilityEvents.h"
 
 namespace ui {
 namespace {
@@ -194,11 +195,13 @@ void AlertView::show() {
     backdrop->setAlpha(0);
     Animation::animate(kFadeDuration, [backdrop] { backdrop->setAlpha(1); });
   }
+  accessibility::alertShown(this);
 }
 
 void AlertView::dismissWithClickedButtonIndex(int index, bool animated) {
   if (dismissed_) return;
   dismissed_ = true;
+  accessibility::alertDismissed(this);
   QPointer<AlertView> self(this);
   if (delegate_) delegate_->alertViewWillDismissWithButtonIndex(this, index);
   if (!self) return;

@@ -1,9 +1,11 @@
 #include "Control.h"
 
+#include <QKeyEvent>
 #include <QLineF>
 #include <QMouseEvent>
 #include <QPointer>
 
+#include "KeyboardFocus.h"
 #include "ScrollView.h"
 
 namespace ui {
@@ -37,6 +39,19 @@ void Control::setSelected(bool selected) {
   if (selected_ == selected) return;
   selected_ = selected;
   stateDidChange();
+}
+
+void Control::keyPressEvent(QKeyEvent* event) {
+  const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+  const int key = event->key();
+  const bool activates = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+  // Behind an alert or a sheet a control keeps its focus but takes no key.
+  if (!plain || !activates || event->isAutoRepeat() || !isEnabled() || !KeyboardFocus::isInFront(this)) {
+    View::keyPressEvent(event);
+    return;
+  }
+  event->accept();
+  sendActions(Event::TouchUpInside);
 }
 
 void Control::changeEvent(QEvent* event) {

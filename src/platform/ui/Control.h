@@ -17,7 +17,8 @@ class ScrollView;
 // editing changed and, when Return is pressed in it, editing did end on exit. A drag that starts on a control
 // inside a scroll view is handed to the scroll view once the finger has moved more than the
 // touch slop, so content scrolls wherever it is touched. A disabled control (QWidget's
-// enabled flag) passes its touches to its superview.
+// enabled flag) passes its touches to its superview. With the keyboard focus (KeyboardFocus),
+// Enter and Space send touch up inside, as a tap does.
 class Control : public View {
   Q_OBJECT
 
@@ -38,12 +39,15 @@ class Control : public View {
   bool isTracking() const { return tracking_; }
   // Where the last touch on the control was, in its bounds.
   QPointF lastTouchPoint() const { return lastTouch_; }
+  // Whether Tab stops here: not on controls that only a touch at a point can use.
+  virtual bool takesKeyboardFocus() const { return true; }
 
  protected:
   virtual void stateDidChange() { update(); }
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void changeEvent(QEvent* event) override;
 
  private:

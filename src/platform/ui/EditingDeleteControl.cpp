@@ -4,7 +4,9 @@
 
 namespace ui {
 
-EditingDeleteControl::EditingDeleteControl() : Control(QRectF(0, 0, kWidth, 44)) {}
+EditingDeleteControl::EditingDeleteControl() : Control(QRectF(0, 0, kWidth, 44)) {
+  setAccessibilityLabel(QStringLiteral("删除"));
+}
 
 void EditingDeleteControl::setTurned(bool turned) {
   turned_ = turned;

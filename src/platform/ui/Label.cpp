@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "Font.h"
+#include "accessibility/AccessibilityEvents.h"
 
 namespace ui {
 
@@ -22,8 +23,10 @@ Qt::Alignment horizontalAlignment(TextAlignment alignment) {
 Label::Label(const QRectF& frame) : View(frame), font_(Font::system(17)) { setUserInteractionEnabled(false); }
 
 void Label::setText(const QString& text) {
+  const bool changed = text != text_;
   text_ = text;
   update();
+  if (changed) accessibility::textChanged(this);
 }
 
 void Label::setFont(const QFont& font) {

@@ -1,6 +1,7 @@
 #include "NavigationController.h"
 
 #include "Animation.h"
+#include "BarButtonItem.h"
 #include "ContainerView.h"
 #include "NavigationBar.h"
 #include "NavigationItem.h"
@@ -24,6 +25,20 @@ NavigationController::NavigationController(ViewController* root, QObject* parent
     root->setParentViewController(this);
     stack_.append(root);
   }
+  // Escape goes back: the screen's own back (or close) item where it has one, as a tap on it.
+  addKeyCommand(QKeySequence(Qt::Key_Escape), [this] {
+    if (stack_.size() < 2 && !presentingViewController()) return false;
+    ViewController* top = topViewController();
+    BarButtonItem* back = top ? top->navigationItem()->leftBarButtonItem() : nullptr;
+    if (back && back->isEnabled() && !back->title().isEmpty()) {
+      back->trigger();
+    } else if (stack_.size() > 1) {
+      popViewControllerAnimated(true);
+    } else {
+      return false;
+    }
+    return true;
+  });
 }
 
 void NavigationController::loadView() {

@@ -8,6 +8,7 @@
 #include "Animation.h"
 #include "Font.h"
 #include "ProgressHUDDelegate.h"
+#include "accessibility/AccessibilityEvents.h"
 
 namespace ui {
 namespace {
@@ -44,6 +45,7 @@ void ProgressHUD::setMode(Mode mode) {
 void ProgressHUD::setLabelText(const QString& text) {
   labelText_ = text;
   layoutSubviews();
+  accessibility::nameChanged(this);
 }
 
 void ProgressHUD::setMargin(double margin) {
@@ -116,6 +118,7 @@ void ProgressHUD::show(bool animated) {
   } else {
     setAlpha(1);
   }
+  accessibility::announce(this);
 }
 
 void ProgressHUD::hide(bool animated) {

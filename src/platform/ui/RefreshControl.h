@@ -35,6 +35,8 @@ class RefreshControl : public Control {
   void touchBegan() { firedThisTouch_ = false; }
   void setPullDistance(double distance);
   void pulledPastThreshold();
+  // Keys refresh through the screen's own command, not through the control out of sight.
+  bool takesKeyboardFocus() const override { return false; }
 
  signals:
   void refreshingChanged(bool refreshing);

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "accessibility/AccessibilityEvents.h"
+
 namespace ui {
 namespace {
 
@@ -22,6 +24,7 @@ void Switch::setOn(bool on) {
   if (on == on_) return;
   on_ = on;
   update();
+  accessibility::checkedChanged(this);
 }
 
 void Switch::draw(QPainter& painter, const QRectF& rect) {

@@ -6,6 +6,7 @@
 
 #include "Font.h"
 #include "TabBarItem.h"
+#include "accessibility/AccessibilityEvents.h"
 
 namespace ui {
 namespace {
@@ -66,14 +67,20 @@ void TabBar::setItems(const QList<TabBarItem*>& items) {
   items_.clear();
   for (TabBarItem* item : items) {
     items_.append(item);
-    if (item) connect(item, &TabBarItem::changed, this, [this] { update(); });
+    if (item)
+      connect(item, &TabBarItem::changed, this, [this] {
+        update();
+        accessibility::tabsChanged(this);
+      });
   }
   update();
+  accessibility::tabsChanged(this);
 }
 
 void TabBar::setSelectedIndex(int index) {
   selected_ = index;
   update();
+  accessibility::tabsChanged(this);
 }
 
 QRectF TabBar::itemRect(int index) const {

@@ -35,6 +35,10 @@ class TabBar : public View {
   void setItems(const QList<TabBarItem*>& items);
   void setSelectedIndex(int index);
   void setTapHandler(std::function<void(int)> handler) { tapped_ = std::move(handler); }
+  // What a tap on the item does (a screen reader's press of its tab).
+  void tapItemAtIndex(int index) {
+    if (tapped_ && index >= 0 && index < items_.size()) tapped_(index);
+  }
 
  protected:
   void draw(QPainter& painter, const QRectF& rect) override;

@@ -9,6 +9,14 @@ namespace ui {
 
 TabBarController::TabBarController(QObject* parent) : ViewController(parent), tabBar_(new TabBar) {
   tabBar_->setTapHandler([this](int index) { itemTapped(index); });
+  // Ctrl+1, Ctrl+2, ... as a tap on the first, second, ... item.
+  for (int index = 0; index < 9; ++index) {
+    addKeyCommand(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + index)), [this, index] {
+      if (index >= viewControllers().size()) return false;
+      itemTapped(index);
+      return true;
+    });
+  }
 }
 
 TabBarController::~TabBarController() {

@@ -22,6 +22,12 @@ void TabBarItem::setBadgeValue(const QString& value) {
   emit changed();
 }
 
+void TabBarItem::setAccessibilityBadgeText(const QString& text) {
+  if (text == accessibilityBadgeText_) return;
+  accessibilityBadgeText_ = text;
+  emit changed();
+}
+
 void TabBarItem::setFinishedSelectedImage(const QImage& selected, const QImage& unselected) {
   selectedImage_ = selected;
   image_ = unselected;

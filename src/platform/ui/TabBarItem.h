@@ -31,6 +31,9 @@ class TabBarItem : public QObject {
   // The text of the red badge at the top right of the image ("3"); "" shows none.
   QString badgeValue() const { return badgeValue_; }
   void setBadgeValue(const QString& value);
+  // What a screen reader says of the badge ("3 个未接来电"); "" reads the badge's own text.
+  QString accessibilityBadgeText() const { return accessibilityBadgeText_; }
+  void setAccessibilityBadgeText(const QString& text);
 
  signals:
   void changed();
@@ -38,6 +41,7 @@ class TabBarItem : public QObject {
  private:
   QString title_;
   QString badgeValue_;
+  QString accessibilityBadgeText_;
   QImage image_;
   QImage selectedImage_;
   QColor normalColor_ = QColor(146, 146, 146);

@@ -4,10 +4,12 @@
 #include <algorithm>
 
 #include "Animation.h"
+#include "Button.h"
 #include "RefreshControl.h"
 #include "TableViewCell.h"
 #include "TableViewDataSource.h"
 #include "TableViewDelegate.h"
+#include "accessibility/AccessibilityEvents.h"
 #include "platform/env/Log.h"
 
 namespace ui {
@@ -108,6 +110,7 @@ void TableView::reloadData() {
     setContentOffset(QPointF(contentOffset().x(), maxOffsetY()));
   }
   layoutVisibleRows();
+  accessibility::rowsChanged(this);
 }
 
 QRectF TableView::rectForRow(const IndexPath& indexPath) const {
@@ -325,8 +328,10 @@ void TableView::deleteButtonTapped(TableViewCell* cell) {
   confirmingBySwipe_ = false;
   QPointer<TableViewCell> tapped(cell);
   QPointer<TableView> self(this);
+  const bool keyboardHadIt = cell->deleteButton()->hasFocus();
   dataSource_->commitEditingStyle(this, EditingStyle::Delete, *indexPath);
   if (!self) return;
+  if (keyboardHadIt) keepFocusAfterDeletion(*indexPath);
   // A row the data source kept closes its button again.
   if (tapped && indexPathForCell(tapped)) tapped->setDeleteReveal(0, true);
   if (bySwipe && delegate_) delegate_->didEndEditingRowAtIndexPath(this, *indexPath);
@@ -396,6 +401,7 @@ void TableView::deleteRowsAtIndexPaths(const QList<IndexPath>& indexPaths, RowAn
     setContentOffset(QPointF(contentOffset().x(), maxOffsetY()), animate);
   }
   layoutVisibleRows();
+  accessibility::rowsChanged(this);
 }
 
 void TableView::touchDidBegin(const QPointF&) {
@@ -436,14 +442,16 @@ void TableView::swipeEnded(double dx, double velocityX) {
 
 void TableView::tapped(const QPointF& contentPoint) {
   if (touchEndedConfirmation_ || editing_) return;
-  const std::optional<IndexPath> indexPath = indexPathForRowAtPoint(contentPoint);
-  if (!indexPath) return;
+  if (const std::optional<IndexPath> indexPath = indexPathForRowAtPoint(contentPoint)) selectRowAtIndexPath(*indexPath);
+}
+
+void TableView::selectRowAtIndexPath(const IndexPath& indexPath) {
   if (selected_ && selected_ != indexPath) {
     if (TableViewCell* old = cellForRowAtIndexPath(*selected_)) old->setSelected(false, false);
   }
   selected_ = indexPath;
-  if (TableViewCell* cell = cellForRowAtIndexPath(*indexPath)) cell->setSelected(true, false);
-  if (delegate_) delegate_->didSelectRowAtIndexPath(this, *indexPath);
+  if (TableViewCell* cell = cellForRowAtIndexPath(indexPath)) cell->setSelected(true, false);
+  if (delegate_) delegate_->didSelectRowAtIndexPath(this, indexPath);
 }
 
 }  // namespace ui

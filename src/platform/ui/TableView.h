@@ -25,7 +25,9 @@ class TableViewDelegate;
 // Headers scroll with the rows (they do not stay pinned at the top); rows cannot be moved.
 // A table header view lies above the first section, out of sight until the list is
 // scrolled (or pulled) down to it, where it may then stay; row positions do not count it.
-// REQUIRES: main thread.
+// With the keyboard focus, the arrows, Home, End, Page Up and Page Down select a row and
+// scroll it into sight; Delete reveals the selected row's delete button with the focus on
+// it, as a swipe does (Escape hides it again). REQUIRES: main thread.
 class TableView : public ScrollView {
   Q_OBJECT
 
@@ -72,7 +74,15 @@ class TableView : public ScrollView {
   QList<TableViewCell*> visibleCells() const;
 
   std::optional<IndexPath> indexPathForSelectedRow() const { return selected_; }
+  // What a tap on the row does: selects it and tells the delegate.
+  void selectRowAtIndexPath(const IndexPath& indexPath);
   void deselectRowAtIndexPath(const IndexPath& indexPath, bool animated);
+  // Selects the row and scrolls it into sight; the delegate is not told (a tap tells it).
+  void selectRowAtIndexPath(const IndexPath& indexPath, bool animated);
+  // Kit plumbing for the keyboard: a table taking the focus selects its first row in sight
+  // when none is; Enter chooses the selected row, as a tap on it does.
+  void selectRowForFocus();
+  void chooseSelectedRow();
 
   bool isEditing() const { return editing_; }
   void setEditing(bool editing, bool animated);
@@ -87,6 +97,13 @@ class TableView : public ScrollView {
   RefreshControl* refreshControl() const;
   void setRefreshControl(RefreshControl* control);  // takes ownership
 
+  // Kit plumbing: whether the view is the header of a section in sight.
+  bool isSectionHeaderView(const View* view) const {
+    for (const auto& [section, header] : headers_) {
+      if (header == view) return true;
+    }
+    return false;
+  }
   // Kit plumbing: the cells' editing controls.
   void editingControlTapped(TableViewCell* cell);
   void deleteButtonTapped(TableViewCell* cell);
@@ -103,6 +120,7 @@ class TableView : public ScrollView {
   void tapped(const QPointF& contentPoint) override;
   // The first time the table is shown it loads its data, unless reloadData() came first.
   void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   bool rowIsDeletable(const IndexPath& indexPath);
@@ -118,6 +136,11 @@ class TableView : public ScrollView {
   double tableHeaderHeight() const;
   // The table header and the refresh control above it.
   void placeTopViews();
+  // The row `steps` rows on from the selected one (across sections), kept within the table.
+  std::optional<IndexPath> rowSteppedBy(int steps) const;
+  void confirmDeletionByKey();
+  // After the focused delete button's row went, the focus stays in the table.
+  void keepFocusAfterDeletion(const IndexPath& deleted);
 
   TableViewDataSource* dataSource_ = nullptr;
   TableViewDelegate* delegate_ = nullptr;

@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "Font.h"
+#include "accessibility/AccessibilityEvents.h"
 
 namespace ui {
 namespace {
@@ -85,6 +86,7 @@ void TextField::setText(const QString& text) { editor_->setText(text); }
 void TextField::setPlaceholder(const QString& placeholder) {
   placeholder_ = placeholder;
   update();
+  accessibility::nameChanged(this);
 }
 
 void TextField::setFont(const QFont& font) {
@@ -161,7 +163,8 @@ void TextField::keyPressEvent(QKeyEvent* event) {
       resignFirstResponder();
       return;
     default:
-      Control::keyPressEvent(event);
+      // Not the control's Enter and Space: in a field they are typing.
+      View::keyPressEvent(event);
   }
 }
 

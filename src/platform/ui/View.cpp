@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "Window.h"
+#include "accessibility/AccessibilityEvents.h"
 
 namespace ui {
 namespace {
@@ -134,6 +135,12 @@ void View::setUserInteractionEnabled(bool enabled) {
 
 void View::updateTouchTransparency() {
   setAttribute(Qt::WA_TransparentForMouseEvents, !userInteractionEnabled_ || alpha_ < 0.01);
+}
+
+void View::setAccessibilityLabel(const QString& label) {
+  if (label == accessibilityLabel_) return;
+  accessibilityLabel_ = label;
+  accessibility::nameChanged(this);
 }
 
 View* View::viewWithTag(int tag) {

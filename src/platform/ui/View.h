@@ -68,6 +68,12 @@ class View : public QWidget {
 
   int tag() const { return tag_; }
   void setTag(int tag) { tag_ = tag; }
+
+  // What a screen reader calls the view where its drawing does not say it (an icon-only
+  // button, a picture with a meaning); it also names views that show text. "" = the view's
+  // own text, or nothing for a decoration.
+  QString accessibilityLabel() const { return accessibilityLabel_; }
+  void setAccessibilityLabel(const QString& label);
   // This view if it carries the tag, else the first subview (depth first) that does.
   View* viewWithTag(int tag);
 
@@ -136,6 +142,7 @@ class View : public QWidget {
   bool hidden_ = false;
   bool userInteractionEnabled_ = true;
   int tag_ = 0;
+  QString accessibilityLabel_;
   double cornerRadius_ = 0;
   bool clipsToBounds_ = false;
   int autoresizingMask_ = 0;

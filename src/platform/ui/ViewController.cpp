@@ -1,5 +1,7 @@
 #include "ViewController.h"
 
+#include <QKeyEvent>
+
 #include "Animation.h"
 #include "NavigationController.h"
 #include "NavigationItem.h"
@@ -138,6 +140,38 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
         if (uncovered) uncovered->endAppearanceTransition();
         if (completion) completion();
       });
+}
+
+void ViewController::addKeyCommand(const QKeySequence& keys, KeyCommand command) {
+  keyCommands_.append({keys, std::move(command)});
+}
+
+void ViewController::addKeyCommand(QKeySequence::StandardKey key, KeyCommand command) {
+  for (const QKeySequence& keys : QKeySequence::keyBindings(key)) addKeyCommand(keys, command);
+}
+
+bool ViewController::dispatchKeyCommand(const QKeyEvent& event) {
+  for (ViewController* child : shownChildren()) {
+    if (child->dispatchKeyCommand(event)) return true;
+  }
+  // The keypad's Enter is Enter.
+  const QKeySequence pressed(QKeyCombination(event.modifiers() & ~Qt::KeypadModifier, Qt::Key(event.key())));
+  for (const auto& [keys, command] : keyCommands_) {
+    if (keys == pressed && command()) return true;
+  }
+  if (event.key() == Qt::Key_Escape && presenting_) {
+    dismissViewController(true);
+    return true;
+  }
+  return false;
+}
+
+ViewController* ViewController::frontmostController() {
+  if (presented_) return presented_->frontmostController();
+  for (ViewController* child : shownChildren()) {
+    if (ViewController* front = child->frontmostController(); front != child) return front;
+  }
+  return this;
 }
 
 void ViewController::beginAppearanceTransition(bool appearing, bool animated) {

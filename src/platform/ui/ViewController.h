@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QKeySequence>
 #include <QObject>
 #include <QPointer>
 #include <functional>
@@ -53,6 +54,19 @@ class ViewController : public QObject {
   ViewController* presentedViewController() const { return presented_; }
   ViewController* presentingViewController() const { return presenting_; }
 
+  // A key command of the screen, for a key that the focused control leaves: true when it
+  // took the key (a command may decline, as Escape does at the root of a stack). While the
+  // screen is in front, its shown children (the screen within a container) are asked first.
+  // The standard key adds each of the platform's bindings of it.
+  using KeyCommand = std::function<bool()>;
+  void addKeyCommand(const QKeySequence& keys, KeyCommand command);
+  void addKeyCommand(QKeySequence::StandardKey key, KeyCommand command);
+  // Kit plumbing: runs the matching command of the shown children, else of this controller;
+  // Escape on a presented controller that has none dismisses it.
+  bool dispatchKeyCommand(const QKeyEvent& event);
+  // Kit plumbing: the controller last presented over this one or over what it shows, else this.
+  ViewController* frontmostController();
+
   // Kit plumbing for windows and containers.
   void beginAppearanceTransition(bool appearing, bool animated);
   void endAppearanceTransition();
@@ -87,6 +101,7 @@ class ViewController : public QObject {
   Appearance appearance_ = Appearance::Disappeared;
   bool appearanceAnimated_ = false;
   QList<QPointer<ViewController>> forwardedTo_;
+  QList<std::pair<QKeySequence, KeyCommand>> keyCommands_;
 };
 
 }  // namespace ui

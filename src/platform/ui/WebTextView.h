@@ -18,6 +18,8 @@ class WebTextView : public Control {
   // Lays the document out for a width; returns its height.
   double layOut(double width);
   QString anchorAt(const QPointF& point) const;
+  // A link is chosen by the point tapped, which a key has not.
+  bool takesKeyboardFocus() const override { return false; }
 
  protected:
   void draw(QPainter& painter, const QRectF& rect) override;

@@ -1,12 +1,15 @@
 #include "Window.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <algorithm>
 
 #include "Font.h"
+#include "KeyboardFocus.h"
 #include "StatusBar.h"
 #include "StatusBarView.h"
 #include "ViewController.h"
+#include "accessibility/Accessibility.h"
 
 namespace ui {
 namespace {
@@ -21,6 +24,7 @@ Window::Window(const QRectF& frame) : View(frame) {
   Font::installApplicationFont();
   setBackgroundColor(Qt::black);
   if (!screenWindow) {
+    accessibility::install();
     screenWindow = this;
     setWindowTitle(QStringLiteral("Nivora"));
     setFixedSize(frame.size().toSize());
@@ -29,6 +33,7 @@ Window::Window(const QRectF& frame) : View(frame) {
     addSubview(statusBarView_);
     statusBarView_->setHidden(StatusBar::hidden());
     layoutSubviews();
+    new KeyboardFocus(this);
     return;
   }
   setBackgroundColor(Qt::transparent);
@@ -130,6 +135,37 @@ bool Window::eventFilter(QObject* watched, QEvent* event) {
       break;
   }
   return View::eventFilter(watched, event);
+}
+
+void Window::keyPressEvent(QKeyEvent* event) {
+  if (!isScreen()) {
+    View::keyPressEvent(event);
+    return;
+  }
+  // Ctrl+Q also where the platform's scheme binds no quit keys (Windows', the offscreen one).
+  const bool quit =
+      event->matches(QKeySequence::Quit) || QKeySequence(event->keyCombination()) == QKeySequence(Qt::CTRL | Qt::Key_Q);
+  if (quit) {
+    event->accept();
+    close();
+    return;
+  }
+  if (KeyboardFocus::keyPressed(event)) {
+    event->accept();
+    return;
+  }
+  View::keyPressEvent(event);
+}
+
+bool Window::focusNextPrevChild(bool next) {
+  if (!isScreen()) return View::focusNextPrevChild(next);
+  QWidget* focused = QApplication::focusWidget();
+  if (focused && !focused->isVisible()) {
+    focused->clearFocus();
+    return true;
+  }
+  KeyboardFocus::moveFocus(next);
+  return true;
 }
 
 void Window::restack() {

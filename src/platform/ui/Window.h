@@ -14,7 +14,9 @@ class ViewController;
 // of the main screen's size that draws the status bar. Windows created while the screen
 // exists are layers on it, ordered by window level: up to the status bar's level below the
 // bar, above it from there on (the top banner, alerts). Windows start hidden, as on the
-// handset. REQUIRES: main thread.
+// handset. The screen window takes the keyboard as a desktop program's does
+// (KeyboardFocus); Ctrl+Q (the platform's quit keys) closes it as its close button does.
+// REQUIRES: main thread.
 class Window : public View {
   Q_OBJECT
 
@@ -54,6 +56,11 @@ class Window : public View {
   // The screen window without user interaction swallows every touch on it; Qt would still
   // deliver them to its subviews.
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // The keys that no control took.
+  void keyPressEvent(QKeyEvent* event) override;
+  // Tab goes through KeyboardFocus; a focused control that is hidden leaves no focus
+  // behind rather than Qt's next widget, which may lie under the screen in front.
+  bool focusNextPrevChild(bool next) override;
 
  private:
   void restack();

@@ -1,5 +1,6 @@
 #include "RecordSearchBar.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -26,6 +27,11 @@ class SearchTextField : public ui::TextField {
   }
 
  protected:
+  // Escape gives the whole list back, as a desktop's search field does.
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_Escape) setText(QString());
+    ui::TextField::keyPressEvent(event);
+  }
   void draw(QPainter& painter, const QRectF& rect) override {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);

@@ -10,7 +10,8 @@ class TextField;
 // The search field at the top of the records list, in the table's header (it scrolls with
 // the rows): a rounded field with a magnifier and the placeholder "搜索姓名或号码" on a
 // grey bar, and a button that clears the text while there is one. Return takes the
-// keyboard away and keeps the text, so the list stays filtered.
+// keyboard away and keeps the text, so the list stays filtered; Escape clears the text and
+// takes the keyboard away.
 // REQUIRES: main thread.
 class RecordSearchBar : public ui::View {
   Q_OBJECT

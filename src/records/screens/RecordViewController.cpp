@@ -84,6 +84,7 @@ void RecordViewController::viewDidLoad() {
                                       [this](ui::BarButtonItem* sender) { editTableView(sender); });
   if (ui::SystemVersion::atLeast(7)) editButton_->setTintColor(Qt::white);
   navigationItem()->setRightBarButtonItem(editButton_);
+  addKeyCommands();
 }
 
 void RecordViewController::viewWillAppear(bool) {

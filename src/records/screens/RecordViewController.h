@@ -157,6 +157,9 @@ class RecordViewController : public ui::TableViewController,
   // Leaves edit mode and closes a row's swipe-revealed delete button.
   void leaveEditMode();
   void removeHUD();
+  // The list's keys: Ctrl+F into the search field, F5 and Ctrl+R refresh, Enter calls back
+  // (Delete, as the swipe, is the table's own).
+  void addKeyCommands();
 
   std::shared_ptr<RecordDownload> download_;
   platform::FetchedObjects listViewArray_;

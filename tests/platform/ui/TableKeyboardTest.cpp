@@ -1,0 +1,169 @@
+// A table used by keys: the rows are one stop of Tab, the arrows select and scroll, Enter
+// chooses, Delete reveals the row's delete button as a swipe does.
+#include <QApplication>
+#include <QTest>
+
+#include "platform/ui/Button.h"
+#include "platform/ui/KeyboardFocus.h"
+#include "platform/ui/KitTest.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/TableViewDataSource.h"
+#include "platform/ui/TableViewDelegate.h"
+
+namespace {
+
+using ui::IndexPath;
+
+// Rows "row N", 60 points high, deletable, each with a button; logs what the table reports.
+class Rows : public ui::TableViewDataSource, public ui::TableViewDelegate {
+ public:
+  explicit Rows(int count) {
+    for (int i = 0; i < count; ++i) names.append(QStringLiteral("row %1").arg(i));
+  }
+  int numberOfRowsInSection(ui::TableView*, int) override { return int(names.size()); }
+  ui::TableViewCell* cellForRowAtIndexPath(ui::TableView* table, const IndexPath& indexPath) override {
+    ui::TableViewCell* cell = table->dequeueReusableCell(QStringLiteral("Row"));
+    cell->textLabel()->setText(names[indexPath.row]);
+    if (!cell->accessoryView()) {
+      auto* call = new ui::Button(QRectF(0, 0, 40, 40));
+      call->setTitle(QStringLiteral("call"));
+      cell->setAccessoryView(call);
+    }
+    return cell;
+  }
+  bool canEditRowAtIndexPath(ui::TableView*, const IndexPath&) override { return true; }
+  void commitEditingStyle(ui::TableView* table, ui::EditingStyle, const IndexPath& indexPath) override {
+    log.append(QStringLiteral("commit %1").arg(indexPath.row));
+    names.removeAt(indexPath.row);
+    table->deleteRowsAtIndexPaths({indexPath}, ui::RowAnimation::Automatic);
+  }
+  double heightForRowAtIndexPath(ui::TableView*, const IndexPath&) override { return 60; }
+  void didSelectRowAtIndexPath(ui::TableView*, const IndexPath& indexPath) override {
+    log.append(QStringLiteral("select %1").arg(indexPath.row));
+  }
+  void willBeginEditingRowAtIndexPath(ui::TableView*, const IndexPath& indexPath) override {
+    log.append(QStringLiteral("willBegin %1").arg(indexPath.row));
+  }
+  void didEndEditingRowAtIndexPath(ui::TableView*, const IndexPath& indexPath) override {
+    log.append(QStringLiteral("didEnd %1").arg(indexPath.row));
+  }
+
+  QStringList names;
+  QStringList log;
+};
+
+class TableKeyboardTest : public KitTest {
+ protected:
+  void SetUp() override {
+    KitTest::SetUp();
+    data = std::make_unique<Rows>(30);
+    table = new ui::TableView(QRectF(0, 20, 320, 548));
+    table->registerCellClass<ui::TableViewCell>(QStringLiteral("Row"));
+    table->setDataSource(data.get());
+    table->setDelegate(data.get());
+    window->addSubview(table);
+    table->reloadData();
+  }
+  void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* target = QApplication::focusWidget();
+    QTest::keyClick(target ? target : window, key, modifiers);
+  }
+  int selectedRow() const {
+    const auto selected = table->indexPathForSelectedRow();
+    return selected ? selected->row : -1;
+  }
+  // The selected row lies wholly within the table's frame.
+  bool selectedRowInSight() const {
+    const QRectF row = table->rectForRow({0, selectedRow()});
+    const double top = table->contentOffset().y();
+    return row.top() >= top && row.bottom() <= top + table->frame().height();
+  }
+  QRectF cellInWindow(int row) const {
+    ui::TableViewCell* cell = table->cellForRowAtIndexPath({0, row});
+    return cell ? QRectF(cell->convertPointTo(QPointF(0, 0), window), cell->frame().size()) : QRectF();
+  }
+
+  std::unique_ptr<Rows> data;
+  ui::TableView* table = nullptr;
+};
+
+TEST_F(TableKeyboardTest, TabSelectsTheFirstRowInSightWithTheRingOnIt) {
+  table->setContentOffset(QPointF(0, 600));
+  press(Qt::Key_Tab);
+  EXPECT_EQ(ui::KeyboardFocus::focusedView(), table);
+  EXPECT_EQ(selectedRow(), 10);
+  EXPECT_EQ(ui::KeyboardFocus::ringRect(), cellInWindow(10));
+  EXPECT_TRUE(data->log.isEmpty()) << "a selection by keys is not a tap";
+}
+
+TEST_F(TableKeyboardTest, TheSelectedRowsControlsFollowTheRowsAndThenTabLeavesTheTable) {
+  press(Qt::Key_Tab);
+  press(Qt::Key_Tab);
+  auto* focused = qobject_cast<ui::Button*>(ui::KeyboardFocus::focusedView());
+  ASSERT_NE(focused, nullptr);
+  EXPECT_EQ(focused, table->cellForRowAtIndexPath({0, 0})->accessoryView());
+  press(Qt::Key_Tab);
+  EXPECT_EQ(ui::KeyboardFocus::focusedView(), table) << "one stop for the rows, then round again";
+}
+
+// A key on the focused table: the row selected after it, from row 5 of 30 (9 in sight).
+struct MoveCase {
+  const char* name;
+  Qt::Key key;
+  int selected;
+};
+
+const MoveCase kMoves[] = {
+    {"Down", Qt::Key_Down, 6},     {"Up", Qt::Key_Up, 4},     {"PageDown", Qt::Key_PageDown, 13},
+    {"PageUp", Qt::Key_PageUp, 0}, {"Home", Qt::Key_Home, 0}, {"End", Qt::Key_End, 29},
+};
+
+class TableMoveTest : public TableKeyboardTest, public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P(TableMoveTest, SelectsTheRowAndScrollsItIntoSight) {
+  press(Qt::Key_Tab);
+  for (int i = 0; i < 5; ++i) press(Qt::Key_Down);
+  ASSERT_EQ(selectedRow(), 5);
+  press(GetParam().key);
+  EXPECT_EQ(selectedRow(), GetParam().selected);
+  EXPECT_TRUE(selectedRowInSight());
+  EXPECT_EQ(ui::KeyboardFocus::ringRect(), cellInWindow(GetParam().selected));
+  EXPECT_TRUE(table->cellForRowAtIndexPath({0, GetParam().selected})->isSelected());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, TableMoveTest, ::testing::ValuesIn(kMoves),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TableKeyboardTest, EnterChoosesTheSelectedRowAsATapDoes) {
+  press(Qt::Key_Tab);
+  press(Qt::Key_Down);
+  press(Qt::Key_Return);
+  EXPECT_EQ(data->log, QStringList({"select 1"}));
+}
+
+TEST_F(TableKeyboardTest, DeleteRevealsTheDeleteButtonAndEnterOnItDeletesTheRow) {
+  press(Qt::Key_Tab);
+  press(Qt::Key_Down);
+  press(Qt::Key_Delete);
+  ui::TableViewCell* cell = table->cellForRowAtIndexPath({0, 1});
+  ASSERT_TRUE(cell->showsDeleteConfirmation());
+  EXPECT_EQ(ui::KeyboardFocus::focusedView(), cell->deleteButton());
+  press(Qt::Key_Return);
+  EXPECT_EQ(data->log, QStringList({"willBegin 1", "commit 1", "didEnd 1"}));
+  EXPECT_EQ(ui::KeyboardFocus::focusedView(), table) << "the keyboard stays in the list";
+  EXPECT_EQ(selectedRow(), 1);
+  EXPECT_EQ(table->cellForRowAtIndexPath({0, 1})->textLabel()->text(), QStringLiteral("row 2"));
+}
+
+TEST_F(TableKeyboardTest, EscapeHidesTheDeleteButtonAgain) {
+  press(Qt::Key_Tab);
+  press(Qt::Key_Delete);
+  press(Qt::Key_Escape);
+  EXPECT_FALSE(table->cellForRowAtIndexPath({0, 0})->showsDeleteConfirmation());
+  EXPECT_EQ(data->log, QStringList({"willBegin 0", "didEnd 0"}));
+  EXPECT_EQ(ui::KeyboardFocus::focusedView(), table);
+}
+
+}  // namespace
