@@ -17,6 +17,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/accessibility/Accessibility.h"
 #include "tracking/MeasurementProtocolHit.h"
 
 namespace {
@@ -103,6 +104,11 @@ void AdFirstLunchDownloader::getLunchAdFromAppID(const QString& appId, const QSt
   });
   button->setUserInteractionEnabled(false);
   button->setBackgroundImage(ui::Image::named(coverImageName(image480, image568)));
+  // A reader cannot wait out the ad unseen: it names the cover and offers to skip it.
+  button->setAccessibilityLabel(QStringLiteral("广告"));
+  ui::accessibility::addAction(button, QStringLiteral("跳过"), [weakSelf] {
+    if (const auto self = weakSelf.lock()) self->adTimeDone();
+  });
   adImageButton_ = button;
 
   ui::Window* window = ui::Window::mainWindow();

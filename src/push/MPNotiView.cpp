@@ -12,6 +12,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/accessibility/Accessibility.h"
 #include "resources/Bundle.h"
 
 namespace {
@@ -86,6 +87,9 @@ MPNotiView::MPNotiView(const QRectF& frame) : ui::Control(frame) {
   bgControl_->addSubview(detailLabel_);
 
   new ui::TapGestureRecognizer(this, [this] { handleTap(); });
+  // Read as the handset's banners are: a notification of its texts, opened as a tap opens it.
+  ui::accessibility::setRole(this, QAccessible::Notification);
+  ui::accessibility::addAction(this, QStringLiteral("打开"), [this] { handleTap(); });
 }
 
 MPNotiView::~MPNotiView() {

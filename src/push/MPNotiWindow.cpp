@@ -10,6 +10,7 @@
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/accessibility/AccessibilityEvents.h"
 
 namespace {
 
@@ -62,6 +63,7 @@ void MPNotiWindow::show(const ZZAppPushMessage& message, const QImage& icon) {
   setHidden(false);
   addSubview(mpNotiV_);
   updateTurnedPicture();
+  ui::accessibility::announce(mpNotiV_);
 }
 
 void MPNotiWindow::hideSelfWindow() {

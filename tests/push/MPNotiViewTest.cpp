@@ -2,17 +2,20 @@
 // automatic hide, the upward drag and the tap, inside its window on an offscreen screen.
 #include "push/MPNotiView.h"
 
+#include <QAccessible>
 #include <QPointer>
 
 #include "BannerFixture.h"
 #include "platform/notify/NotificationCenter.h"
 #include "platform/testing/ManualClock.h"
+#include "platform/ui/AccessibleTree.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/Touch.h"
+#include "platform/ui/accessibility/Accessibility.h"
 #include "push/MPNotiWindow.h"
 #include "support/QtPrinters.h"
 #include "support/TestHome.h"
@@ -201,6 +204,27 @@ TEST_F(MPNotiViewTest, TapPostsTheMessageThenTheWindowHides) {
   EXPECT_EQ(tracker->events.all(),
             (QList<QStringList>{{"内部TOP推送_SDK", "点击推送",
                                  "天气预报|明天有雨，记得带伞|https://apps.example.com/app/id1000500001", "none"}}));
+}
+
+QStringList announced;
+
+// A screen reader is told of the banner as it slides in, reads it as a notification of its
+// texts, and opens it as a tap does.
+TEST_F(MPNotiViewTest, AScreenReaderHearsTheBannerAsANotificationAndOpensIt) {
+  announced.clear();
+  ui::accessibility::setEventListener([](QAccessibleEvent* event) {
+    if (event->type() == QAccessible::Alert) announced.append(accessible_tree::describe(event->accessibleInterface()));
+  });
+  MPNotiView* view = show(message(), icon());
+  ui::accessibility::setEventListener(nullptr);
+  EXPECT_EQ(announced, QStringList({"notification \"天气预报, 现在, 明天有雨，记得带伞\" {打开}"}));
+  QList<ZZAppPushMessage> tapped;
+  center().addObserver(this, kTapMpNotiViewTuiSongNotification, [&](const platform::Notification& n) {
+    tapped.append(std::any_cast<ZZAppPushMessage>(n.object));
+  });
+  QAccessible::queryAccessibleInterface(view)->actionInterface()->doAction(QStringLiteral("打开"));
+  EXPECT_EQ(tapped, QList<ZZAppPushMessage>{message()});
+  EXPECT_TRUE(banner->hidden());
 }
 
 // After a tap the banner's timer still runs out and posts "hideWindowOfNotiTop" once more,

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <any>
 
+#include "BuildSettings.h"
 #include "account/AccountKeys.h"
 #include "account/AddressBookPeration.h"
 #include "interfaces/AppDelegateInterface.h"
@@ -68,6 +69,26 @@ ui::View* makeGuideView(ui::Button** button) {
   return view;
 }
 
+// What a guide picture says, for a screen reader: the pictures are text drawn by the
+// resources, read here in their words.
+QString pictureText(const QString& picture) {
+  if (picture == QStringLiteral("bg_ydy_2"))
+    return QStringLiteral(
+        "开启来电提醒。手机关机、没信号时的来电，Nivora 帮您记下来。只需设置一次："
+        "下一步将在通讯录中添加联系人「Nivora」，请允许访问通讯录。");
+  if (picture == QStringLiteral("bg_ydy_1"))
+    return QStringLiteral(
+        "拨号开启提醒。通讯录中已添加联系人「Nivora」。打开通讯录，找到联系人「Nivora」，"
+        "拨打「激活提醒功能」即可开启；想关闭时，拨打「关闭提醒功能」。");
+  return QStringLiteral("手动拨号开启提醒。未获得通讯录权限，请手动拨号。开启提醒，请拨打 %1；关闭提醒，请拨打 ##62#。")
+      .arg(QStringLiteral("**62*") + QString::fromLatin1(build_settings::ForwardingNumber) + u'#');
+}
+
+void showPicture(ui::ImageView* page, const QString& picture) {
+  page->setImage(ui::Image::named(ui::Screen::imageName(picture)));
+  page->setAccessibilityLabel(pictureText(picture));
+}
+
 }  // namespace
 
 ShowImageViewController::ShowImageViewController(QObject* parent) : ui::ViewController(parent) {}
@@ -90,8 +111,7 @@ void ShowImageViewController::viewDidLoad() {
     page->setAutoresizingMask(kFlexibleAll);
     view()->addSubview(page);
   }
-  static_cast<ui::ImageView*>(view()->viewWithTag(kFirstPageTag))
-      ->setImage(ui::Image::named(ui::Screen::imageName(QStringLiteral("bg_ydy_2"))));
+  showPicture(static_cast<ui::ImageView*>(view()->viewWithTag(kFirstPageTag)), QStringLiteral("bg_ydy_2"));
 }
 
 void ShowImageViewController::viewWillAppear(bool) {
@@ -119,8 +139,7 @@ void ShowImageViewController::loadSecondImage(bool granted) {
   const double width = page.width();
   const double height = page.height();
   second->setFrame(QRectF(width, page.y(), width, height));
-  second->setImage(
-      ui::Image::named(ui::Screen::imageName(granted ? QStringLiteral("bg_ydy_1") : QStringLiteral("bg_ydy_3"))));
+  showPicture(second, granted ? QStringLiteral("bg_ydy_1") : QStringLiteral("bg_ydy_3"));
   nextButton_->setEnabled(false);
   nextButton_->setTitle(QStringLiteral("我已设置完成"));
   QPointer<ui::Button> button(nextButton_);

@@ -65,6 +65,8 @@ void NewCallsNotice::showScreen() {
 void NewCallsNotice::setUnseen(int count) {
   unseen_ = count;
   if (!screen_) return;
+  // The badge is cut at its largest count; a screen reader says the whole count.
+  screen_->tabBarItem()->setAccessibilityBadgeText(count == 0 ? QString() : QStringLiteral("%1 个未接来电").arg(count));
   screen_->tabBarItem()->setBadgeValue(count == 0                   ? QString()
                                        : count > kLargestShownCount ? QStringLiteral("%1+").arg(kLargestShownCount)
                                                                     : QString::number(count));

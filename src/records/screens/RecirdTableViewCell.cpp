@@ -14,8 +14,10 @@ constexpr double kButtonSize = 36;
 constexpr double kButtonGap = 12;
 const QColor kSecondLineColour(142, 142, 147);
 
-ui::Button* makeRowButton(const QString& normal, const QString& pressed, const QRectF& frame) {
+// An icon-only button, named for a screen reader.
+ui::Button* makeRowButton(const QString& name, const QString& normal, const QString& pressed, const QRectF& frame) {
   auto* button = new ui::Button(frame);
+  button->setAccessibilityLabel(name);
   button->setImage(ui::Image::named(normal));
   button->setImage(ui::Image::named(pressed), ui::Button::State::Highlighted);
   button->setAutoresizingMask(ui::View::FlexibleLeftMargin | ui::View::FlexibleTopMargin |
@@ -34,12 +36,13 @@ RecirdTableViewCell::RecirdTableViewCell(const QString& reuseIdentifier) : ui::T
   const double buttonTop = (kHeight - kButtonSize) / 2;
   const double smsLeft = kWidth - kMargin - kButtonSize;
   const double phoneLeft = smsLeft - kButtonGap - kButtonSize;
-  phoneButton_ = makeRowButton(QStringLiteral("btn_call_nor.png"), QStringLiteral("btn_call_sel.png"),
-                               QRectF(phoneLeft, buttonTop, kButtonSize, kButtonSize));
+  phoneButton_ =
+      makeRowButton(QStringLiteral("回拨"), QStringLiteral("btn_call_nor.png"), QStringLiteral("btn_call_sel.png"),
+                    QRectF(phoneLeft, buttonTop, kButtonSize, kButtonSize));
   phoneButton_->addAction(ui::Control::Event::TouchUpInside, [this](ui::Control*) { buttonPhone(); });
   content->addSubview(phoneButton_);
-  smsButton_ = makeRowButton(QStringLiteral("btn_sms_nor.png"), QStringLiteral("btn_sms_sel.png"),
-                             QRectF(smsLeft, buttonTop, kButtonSize, kButtonSize));
+  smsButton_ = makeRowButton(QStringLiteral("发短信"), QStringLiteral("btn_sms_nor.png"),
+                             QStringLiteral("btn_sms_sel.png"), QRectF(smsLeft, buttonTop, kButtonSize, kButtonSize));
   smsButton_->addAction(ui::Control::Event::TouchUpInside, [this](ui::Control*) { buttonSMS(); });
   content->addSubview(smsButton_);
 

@@ -26,6 +26,7 @@ void ProtocolViewCon::initLeftNavigationBarItem() {
   navigationItem()->setTitleView(makeNavigationTitleLabel(QStringLiteral("用户使用许可协议")));
   auto* backButton = new ui::Button(QRectF(0, 0, 20, 34));
   backButton->setImage(ui::Image::named(QStringLiteral("btn_back.png")));
+  backButton->setAccessibilityLabel(QStringLiteral("返回"));
   backButton->addAction(ui::Control::Event::TouchUpInside, [this](ui::Control* sender) { back(sender); });
   navigationItem()->setLeftBarButtonItem(new ui::BarButtonItem(backButton));
 }

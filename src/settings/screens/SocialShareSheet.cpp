@@ -51,7 +51,9 @@ TargetLook lookOf(const QString& target) {
 // A target's icon with its name below; darkens while pressed.
 class TargetButton : public ui::Control {
  public:
-  TargetButton(const QRectF& frame, const QString& target) : ui::Control(frame), look_(lookOf(target)) {}
+  TargetButton(const QRectF& frame, const QString& target) : ui::Control(frame), look_(lookOf(target)) {
+    setAccessibilityLabel(look_.title);
+  }
 
  protected:
   void draw(QPainter& painter, const QRectF& rect) override {

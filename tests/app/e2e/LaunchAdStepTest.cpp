@@ -1,10 +1,13 @@
 // The launch ad at start-up: over the shown window, only for a registered number with
 // the switch open, and one observer of its end whatever happens.
+#include <QAccessible>
+
 #include "app/e2e/AppTest.h"
 #include "lunchad/AdFirstLunchDownloader.h"
 #include "platform/notify/NotificationCenter.h"
 #include "platform/settings/UserDefaults.h"
 #include "platform/testing/ManualClock.h"
+#include "platform/ui/AccessibleTree.h"
 #include "platform/ui/Window.h"
 #include "support/TestHome.h"
 
@@ -77,5 +80,25 @@ TEST_P(LaunchAdLifetimeTest, TheApplicationMayGoWhileTheAdIsShown) {
 
 INSTANTIATE_TEST_SUITE_P(Launches, LaunchAdLifetimeTest, ::testing::Values(kLaunchAds[0]),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A screen reader meets the cover as the button "广告" and can skip it at once.
+using LaunchAdReadAloudTest = LaunchAdStepTest;
+
+TEST_P(LaunchAdReadAloudTest, TheCoverIsTheButtonAdThatCanBeSkipped) {
+  launch();
+  ASSERT_TRUE(waitUntil([this] { return app->window()->isUserInteractionEnabled(); }));
+  ASSERT_NE(adView(), nullptr);
+  QAccessibleInterface* ad = QAccessible::queryAccessibleInterface(adView());
+  EXPECT_EQ(accessible_tree::describe(ad), QStringLiteral("push button \"广告\" {跳过}"));
+  EXPECT_TRUE(accessible_tree::nodes(QAccessible::queryAccessibleInterface(app->window())).contains(ad));
+  ad->actionInterface()->doAction(QStringLiteral("跳过"));
+  EXPECT_EQ(finished, 1);
+  settle();
+  EXPECT_EQ(adView(), nullptr);
+  testing_support::manualClock().advance(6);
+  EXPECT_EQ(finished, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shown, LaunchAdReadAloudTest, ::testing::Values(kLaunchAds[0]));
 
 }  // namespace

@@ -73,6 +73,7 @@ TEST_F(NewCallsTest, NewCallsAreAnnouncedOnceCountedOnTheTabAndAClickShowsThem) 
   EXPECT_EQ(desktop.posted().back().summary, QStringLiteral("2 个未接来电"));
   EXPECT_EQ(desktop.posted().back().body, QString::fromUtf8(kContactName));
   EXPECT_EQ(badge(), QStringLiteral("2"));
+  EXPECT_EQ(records()->tabBarItem()->accessibilityBadgeText(), QStringLiteral("2 个未接来电"));
 
   // The user deletes a call that the service still holds: delivered again, it is no news.
   const platform::ObjectRef deleted = records()->listViewArray().front();

@@ -1,6 +1,7 @@
 #include "Accessibility.h"
 
 #include <QLineEdit>
+#include <map>
 
 #include "ControlAccessible.h"
 #include "OverlayAccessible.h"
@@ -23,6 +24,17 @@ namespace ui::accessibility {
 namespace {
 
 const char* const kRoleProperty = "nivoraAccessibilityRole";
+
+struct NamedAction {
+  QString name;
+  std::function<void()> perform;
+};
+
+// The views' own actions, dropped when their view goes. Main thread only.
+std::map<const View*, QList<NamedAction>>& namedActions() {
+  static std::map<const View*, QList<NamedAction>> actions;
+  return actions;
+}
 
 // Qt asks with the most derived class name first, so every kit view is answered at the first
 // question, by what the object is.
@@ -68,6 +80,34 @@ void setRole(View* view, QAccessible::Role role) {
 QAccessible::Role role(const View* view) {
   const QVariant given = view->property(kRoleProperty);
   return given.isValid() ? QAccessible::Role(given.toInt()) : QAccessible::NoRole;
+}
+
+void addAction(View* view, const QString& name, std::function<void()> perform) {
+  auto [found, added] = namedActions().try_emplace(view);
+  if (added) QObject::connect(view, &QObject::destroyed, [view] { namedActions().erase(view); });
+  found->second.removeIf([&](const NamedAction& action) { return action.name == name; });
+  found->second.append({name, std::move(perform)});
+}
+
+QStringList actionNames(const View* view) {
+  QStringList names;
+  const auto found = namedActions().find(view);
+  if (found == namedActions().end()) return names;
+  for (const NamedAction& action : found->second) names.append(action.name);
+  return names;
+}
+
+bool performAction(View* view, const QString& name) {
+  const auto found = namedActions().find(view);
+  if (found == namedActions().end()) return false;
+  for (const NamedAction& action : found->second) {
+    if (action.name != name) continue;
+    // The action may remove the view, and its actions with it.
+    const std::function<void()> perform = action.perform;
+    perform();
+    return true;
+  }
+  return false;
 }
 
 }  // namespace ui::accessibility

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QAccessible>
+#include <QStringList>
+#include <functional>
 
 namespace ui {
 
@@ -18,6 +20,14 @@ void install();
 // notification); QAccessible::NoRole gives the class's own back.
 void setRole(View* view, QAccessible::Role role);
 QAccessible::Role role(const View* view);
+
+// An action a reader offers on the view beside what a tap does (a launch ad's "跳过"),
+// named in the screen's language; a second one of the same name replaces the first. The
+// actions go with the view.
+void addAction(View* view, const QString& name, std::function<void()> perform);
+QStringList actionNames(const View* view);
+// False when the view has no action of that name.
+bool performAction(View* view, const QString& name);
 
 // Hears every event the kit sends a reader (a test, a harness); while one listens the kit
 // sends its events also when no reader is active. Qt's own events (focus, typing) reach

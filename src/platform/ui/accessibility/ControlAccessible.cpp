@@ -3,6 +3,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/Window.h"
 
 namespace ui::accessibility {
 
@@ -14,13 +15,22 @@ QStringList ControlAccessible::actionNames() const {
   QStringList names = ViewAccessible::actionNames();
   switch (role()) {
     case QAccessible::Button:
-    case QAccessible::Notification:
-      names.prepend(pressAction());
+      if (takesTaps()) names.prepend(pressAction());
       break;
     default:
       break;
   }
   return names;
+}
+
+// As a finger finds it: the control and the views it lies in take touches, up to its window
+// (a layer takes them even while the screen below it does not).
+bool ControlAccessible::takesTaps() const {
+  for (const QWidget* w = widget(); w; w = w->parentWidget()) {
+    if (auto* view = qobject_cast<const View*>(w); view && !view->isUserInteractionEnabled()) return false;
+    if (qobject_cast<const Window*>(w)) break;
+  }
+  return true;
 }
 
 void ControlAccessible::doAction(const QString& actionName) {
@@ -34,7 +44,7 @@ void ControlAccessible::doAction(const QString& actionName) {
 QStringList ControlAccessible::keyBindingsForAction(const QString&) const { return {}; }
 
 void ControlAccessible::tap() {
-  if (widget()->isEnabled() && isShown(widget())) control()->sendActions(Control::Event::TouchUpInside);
+  if (widget()->isEnabled() && isShown(widget()) && takesTaps()) control()->sendActions(Control::Event::TouchUpInside);
 }
 
 ButtonAccessible::ButtonAccessible(Control* button) : ControlAccessible(button, QAccessible::Button) {}
@@ -54,7 +64,9 @@ QAccessible::State SwitchAccessible::state() const {
 }
 
 QStringList SwitchAccessible::actionNames() const {
-  return QStringList{toggleAction()} + ViewAccessible::actionNames();
+  QStringList names = ViewAccessible::actionNames();
+  if (takesTaps()) names.prepend(toggleAction());
+  return names;
 }
 
 void SwitchAccessible::doAction(const QString& actionName) {

@@ -8,8 +8,8 @@ class Control;
 
 namespace accessibility {
 
-// A control: a push button when the screen names it (a banner, a plate that takes taps),
-// else out of the tree; its press action does what a tap does.
+// A control: a push button when the screen names it (a plate that takes taps), else out of
+// the tree; its press action does what a tap does, while taps reach it.
 class ControlAccessible : public ViewAccessible {
  public:
   explicit ControlAccessible(Control* control, QAccessible::Role role = QAccessible::Button);
@@ -20,6 +20,7 @@ class ControlAccessible : public ViewAccessible {
   QStringList keyBindingsForAction(const QString& actionName) const override;
 
  protected:
+  bool takesTaps() const;
   void tap();
 };
 

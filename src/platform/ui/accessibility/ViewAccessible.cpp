@@ -7,6 +7,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
+#include "platform/ui/Window.h"
 
 namespace ui::accessibility {
 namespace {
@@ -139,7 +140,7 @@ bool readsLabels(QAccessibleInterface* iface) {
 QList<QAccessibleInterface*> ViewAccessible::nodes() const { return nodesBelow(widget()); }
 
 QString ViewAccessible::ownName() const {
-  if (widget()->isWindow()) return widget()->windowTitle();
+  if (widget()->isWindow() && qobject_cast<Window*>(widget())) return widget()->windowTitle();
   if (readsLabels(const_cast<ViewAccessible*>(this))) return shownTexts(widget()).join(QStringLiteral(", "));
   return QString();
 }
@@ -147,6 +148,14 @@ QString ViewAccessible::ownName() const {
 QAccessibleInterface* ViewAccessible::parent() const {
   if (widget()->isWindow()) return QAccessibleWidget::parent();
   return nodeAbove(widget());
+}
+
+QStringList ViewAccessible::actionNames() const {
+  return accessibility::actionNames(view()) + QAccessibleWidget::actionNames();
+}
+
+void ViewAccessible::doAction(const QString& actionName) {
+  if (!accessibility::performAction(view(), actionName)) QAccessibleWidget::doAction(actionName);
 }
 
 int ViewAccessible::childCount() const { return int(nodes().size()); }

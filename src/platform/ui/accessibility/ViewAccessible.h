@@ -30,6 +30,9 @@ class ViewAccessible : public QAccessibleWidget {
   int indexOfChild(const QAccessibleInterface* child) const override;
   QString text(QAccessible::Text t) const override;
   QAccessible::Role role() const override;
+  // The actions the screen gave the view, then the focus action of a focusable widget.
+  QStringList actionNames() const override;
+  void doAction(const QString& actionName) override;
 
  protected:
   // The nodes below this one, in reading order.
