@@ -74,7 +74,7 @@ TEST_F(RecordsTabTest, DeleteAsksAndTheConfirmedCallIsGoneForGood) {
 
 TEST_F(RecordsTabTest, CtrlFSearchesAndEscapeClearsTheSearch) {
   const size_t all = shownRows().size();
-  x_.pressChord({"Control_L", "f"});
+  x_.pressKey("f", "Control_L");
   ASSERT_TRUE(reads([](const Accessible& tree) {
     const Accessible* focus = tree.focused();
     return focus && focus->role == QLatin1String("text") && focus->name == kSearchField;
@@ -101,7 +101,7 @@ TEST_F(RecordsTabTest, F5AsksTheServicesForTheNewestCalls) {
 }
 
 TEST_F(RecordsTabTest, CtrlQQuitsAsClosingTheWindowDoes) {
-  x_.pressChord({"Control_L", "q"});
+  x_.pressKey("q", "Control_L");
   ASSERT_TRUE(app_.waitForFinished(10000)) << heard();
   EXPECT_EQ(app_.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(app_.exitCode(), 0) << output();
@@ -119,24 +119,16 @@ struct TabShortcut {
   const char* shownName;
 };
 
-class TabShortcutTest : public RecordsTabTest, public ::testing::WithParamInterface<TabShortcut> {
- protected:
-  void press(const char* modifier, const char* key) {
-    if (modifier)
-      x_.pressChord({modifier, key});
-    else
-      x_.pressKey(key);
-  }
-};
+class TabShortcutTest : public RecordsTabTest, public ::testing::WithParamInterface<TabShortcut> {};
 
 TEST_P(TabShortcutTest, SelectsItsTabAndTheScreenIsRead) {
   const TabShortcut& shortcut = GetParam();
   const QString from = QString::fromUtf8(shortcut.from);
   if (from == QLatin1String("关于")) {
-    press("Control_L", "3");
+    x_.pressKey("3", "Control_L");
     ASSERT_TRUE(reads([&](const Accessible& tree) { return selectedTab(tree, from); })) << heard();
   }
-  press(shortcut.modifier, shortcut.key);
+  x_.pressKey(shortcut.key, shortcut.modifier);
   EXPECT_TRUE(reads([&](const Accessible& tree) {
     return selectedTab(tree, QString::fromUtf8(shortcut.tab)) &&
            tree.shown(QString::fromUtf8(shortcut.shownRole), QString::fromUtf8(shortcut.shownName));

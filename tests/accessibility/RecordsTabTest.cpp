@@ -9,7 +9,7 @@
 namespace {
 
 // For a person to read.
-void save(const QStringList& lines) {
+void saveReading(const QStringList& lines) {
   const QString folder = QStringLiteral(NIVORA_SCREENSHOT_DIR "/accessibility");
   QDir().mkpath(folder);
   QFile file(folder + QStringLiteral("/records-tab.txt"));
@@ -36,7 +36,7 @@ TEST_F(RecordsTabTest, ReadsEachRowInSightByCallerAndTime) {
   // The list as the window shows it: more than a few rows, not every call of the page.
   EXPECT_GE(rows.size(), 5u) << heard();
   EXPECT_LT(rows.size(), calls.size()) << heard();
-  save(spokenLines(tree()));
+  saveReading(spokenLines(tree()));
 }
 
 TEST_F(RecordsTabTest, NamesEveryControlThatHasAnAction) {

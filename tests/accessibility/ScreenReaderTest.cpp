@@ -19,7 +19,7 @@ QByteArray openerScript(const QString& notes) {
 QString ScreenReaderTest::folder() const { return testing_support::testHome() + QStringLiteral("/desktop"); }
 
 void ScreenReaderTest::SetUp() {
-  XWindowProgramTest::SetUp();
+  ProgramWindowTest::SetUp();
   if (IsSkipped() || HasFatalFailure()) return;
   ASSERT_TRUE(bus_.start(folder(), x_.displayName())) << bus_.errors().toStdString();
 
@@ -35,7 +35,7 @@ void ScreenReaderTest::SetUp() {
 
 void ScreenReaderTest::TearDown() {
   // Before the buses go: the program leaves the accessibility bus first.
-  XWindowProgramTest::TearDown();
+  ProgramWindowTest::TearDown();
   reader_.reset();
 }
 
@@ -72,8 +72,7 @@ bool ScreenReaderTest::act(const QString& role, const QString& name, const QStri
   return object && reader_->act(*object, action);
 }
 
-bool ScreenReaderTest::tabTo(const std::function<bool(const Accessible&)>& wanted, int most,
-                             std::initializer_list<const char*> key) {
+bool ScreenReaderTest::tabTo(const std::function<bool(const Accessible&)>& wanted, int most) {
   const auto focusedName = [](const Accessible& tree) {
     const Accessible* focus = tree.focused();
     return focus ? focus->role + QLatin1Char(':') + focus->name : QString();
@@ -81,7 +80,7 @@ bool ScreenReaderTest::tabTo(const std::function<bool(const Accessible&)>& wante
   for (int i = 0; i < most; ++i) {
     reads([](const Accessible&) { return true; });
     const QString before = focusedName(*tree_);
-    x_.pressChord(key);
+    x_.pressKey("Tab");
     // A focus that does not move within the bound is seen by the next press.
     reads([&](const Accessible& tree) { return focusedName(tree) != before; }, 3000);
     const Accessible* focus = tree_->focused();
@@ -110,7 +109,7 @@ std::vector<ListedCall> ScreenReaderTest::listedCalls(bool deleted) {
   return calls;
 }
 
-std::string ScreenReaderTest::heard() const {
+std::string ScreenReaderTest::heard() {
   const size_t objects = tree_->findAll([](const Accessible&) { return true; }).size();
   const size_t named = tree_->findAll([](const Accessible& node) { return !node.name.isEmpty(); }).size();
   return std::to_string(objects) + " objects, " + std::to_string(named) + " named; the reader hears:\n  " +

@@ -7,8 +7,8 @@
 
 #include "accessibility/AccessibilityBus.h"
 #include "accessibility/ScreenReader.h"
+#include "support/ProgramWindowTest.h"
 #include "support/QtPrinters.h"
-#include "support/XWindowProgramTest.h"
 
 // A call of the registered number as the records list shows it.
 struct ListedCall {
@@ -24,7 +24,7 @@ struct ListedCall {
 //
 // Calling back hands a "tel:" address to the desktop; the desktop's opener (xdg-open) is
 // one of the test's, which notes the address instead of placing a call.
-class ScreenReaderTest : public XWindowProgramTest {
+class ScreenReaderTest : public ProgramWindowTest {
  protected:
   void SetUp() override;
   void TearDown() override;
@@ -44,10 +44,9 @@ class ScreenReaderTest : public XWindowProgramTest {
   const Accessible& tree() const { return *tree_; }
   // Runs the action of the shown object of the role and name in the last tree read.
   bool act(const QString& role, const QString& name, const QString& action = QStringLiteral("Press"));
-  // Presses Tab (or the chord given, {"Shift_L", "Tab"}) until the focused object is one
-  // that `wanted` accepts, at most `most` times; false when the focus never got there.
-  bool tabTo(const std::function<bool(const Accessible&)>& wanted, int most = 12,
-             std::initializer_list<const char*> key = {"Tab"});
+  // Presses Tab until the focused object is one that `wanted` accepts, at most `most`
+  // times; false when the focus never got there.
+  bool tabTo(const std::function<bool(const Accessible&)>& wanted, int most = 12);
   bool tabTo(const QString& role, const QString& name) {
     return tabTo([&](const Accessible& node) { return node.role == role && node.name == name; });
   }
@@ -57,7 +56,7 @@ class ScreenReaderTest : public XWindowProgramTest {
   static std::vector<ListedCall> listedCalls(bool deleted = false);
 
   // What the reader says of the last tree read, and the program's log: for failures.
-  std::string heard() const;
+  std::string heard();
   // The addresses the program handed to the desktop's opener, oldest first.
   QStringList opened() const;
 

@@ -2,7 +2,6 @@
 
 #include <QDeadlineTimer>
 #include <QThread>
-#include <vector>
 
 // After Qt's headers: Xlib's macros (None, Bool, Status) would break them.
 #include <X11/XKBlib.h>
@@ -90,29 +89,21 @@ void XServer::type(const QString& text) {
   for (const QChar c : text) {
     const KeySym symbol = c.unicode();  // a Latin-1 character's key symbol is its code
     const KeyCode code = XKeysymToKeycode(display_, symbol);
-    pressKeycode(code, XkbKeycodeToKeysym(display_, code, 0, 0) != symbol);
+    const bool shifted = XkbKeycodeToKeysym(display_, code, 0, 0) != symbol;
+    pressKeycode(code, shifted ? XKeysymToKeycode(display_, XK_Shift_L) : 0);
   }
 }
 
-void XServer::pressKey(const char* keyName) {
-  pressKeycode(XKeysymToKeycode(display_, XStringToKeysym(keyName)), false);
+void XServer::pressKey(const char* keyName, const char* modifierName) {
+  pressKeycode(XKeysymToKeycode(display_, XStringToKeysym(keyName)),
+               modifierName ? XKeysymToKeycode(display_, XStringToKeysym(modifierName)) : 0);
 }
 
-void XServer::pressChord(std::initializer_list<const char*> keyNames) {
-  std::vector<unsigned> codes;
-  for (const char* name : keyNames) codes.push_back(XKeysymToKeycode(display_, XStringToKeysym(name)));
-  for (const unsigned code : codes) XTestFakeKeyEvent(display_, code, True, CurrentTime);
-  for (auto code = codes.rbegin(); code != codes.rend(); ++code) XTestFakeKeyEvent(display_, *code, False, CurrentTime);
-  flush();
-  QThread::msleep(kKeyPauseMs);
-}
-
-void XServer::pressKeycode(unsigned keycode, bool shifted) {
-  const unsigned shift = XKeysymToKeycode(display_, XK_Shift_L);
-  if (shifted) XTestFakeKeyEvent(display_, shift, True, CurrentTime);
+void XServer::pressKeycode(unsigned keycode, unsigned modifier) {
+  if (modifier) XTestFakeKeyEvent(display_, modifier, True, CurrentTime);
   XTestFakeKeyEvent(display_, keycode, True, CurrentTime);
   XTestFakeKeyEvent(display_, keycode, False, CurrentTime);
-  if (shifted) XTestFakeKeyEvent(display_, shift, False, CurrentTime);
+  if (modifier) XTestFakeKeyEvent(display_, modifier, False, CurrentTime);
   flush();
   QThread::msleep(kKeyPauseMs);
 }

@@ -4,7 +4,6 @@
 #include <QPoint>
 #include <QProcess>
 #include <QString>
-#include <initializer_list>
 
 struct _XDisplay;
 
@@ -33,18 +32,17 @@ class XServer {
 
   // Types `text` (characters of the US keyboard) key by key.
   void type(const QString& text);
-  // Presses and releases the key of an X key name ("Return", "KP_Enter", "Escape", "Tab").
-  void pressKey(const char* keyName);
-  // Holds the keys down in order and lets go in reverse: a chord such as
-  // {"Control_L", "f"} or {"Shift_L", "Tab"}.
-  void pressChord(std::initializer_list<const char*> keyNames);
+  // Presses and releases the key of an X key name ("Return", "KP_Enter", "Escape", "Tab"),
+  // while holding the modifier key of that name ("Control_L", "Shift_L") if one is given.
+  void pressKey(const char* keyName, const char* modifierName = nullptr);
   void click(QPoint point);
   // Presses at `from`, moves to `to` in small steps and holds still before letting go, so
   // nothing flies on.
   void drag(QPoint from, QPoint to);
 
  private:
-  void pressKeycode(unsigned keycode, bool shifted);
+  // With the modifier's key code held, if not 0.
+  void pressKeycode(unsigned keycode, unsigned modifier);
   void moveTo(QPoint point);
   void flush() const;
 

@@ -1,25 +1,15 @@
 // Keys pressed in every text field of the running program in a real X window: typed,
 // Return, keypad Enter, Escape and Tab come from outside through the X server, as a
 // person's keyboard sends them, and take the platform's own path to the widgets.
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QDir>
-#include <QFile>
-#include <QThread>
-#include <functional>
-#include <nlohmann/json.hpp>
+#include <string>
 
 #include "support/PictureComparison.h"
-#include "support/XWindowProgramTest.h"
+#include "support/ProgramWindowTest.h"
 
 namespace {
 
 using nlohmann::json;
 
-// Below the status bar, whose clock may move on between two pictures.
-const QRect kContent(0, 20, 320, 548);
-// The records list under the search bar and above the tab bar.
-const QRect kListRows(0, 110, 320, 400);
 // Points on the 320 x 568 screen.
 const QPoint kLogInButton(160, 302);
 const QPoint kAboutTab(267, 550);
@@ -43,8 +33,9 @@ const Field kSearch{FieldId::Search, "search", QRect(8, 72, 304, 28), "186", nul
 const Field kFeedback{FieldId::Feedback, "feedback", QRect(8, 530, 240, 30), "hello", "/feedback/messages"};
 const Field kMessageBody{FieldId::MessageBody, "message", QRect(8, 96, 304, 40), "ok", nullptr};
 
-// What a key does: the field's return action, or the keyboard taken away or kept.
-enum class Outcome { Acts, KeyboardAway, KeyboardKept };
+// What a key does: the field's return action, the keyboard taken away (the text kept, or
+// cleared) or kept.
+enum class Outcome { Acts, KeyboardAway, ClearedAndKeyboardAway, KeyboardKept };
 
 struct KeyCase {
   const Field* field;
@@ -52,27 +43,13 @@ struct KeyCase {
   Outcome outcome;
 };
 
-bool samePicture(const QImage& a, const QImage& b, const QRect& rect) {
-  return differingFraction(a.copy(rect), b.copy(rect), 8) == 0;
-}
-
-// Whether the records list shows rows: their dark numbers on the white list.
-bool showsRows(const QImage& screen) {
-  int dark = 0;
-  for (int y = kListRows.top(); y <= kListRows.bottom(); ++y) {
-    for (int x = kListRows.left(); x <= kListRows.right(); ++x) dark += qGray(screen.pixel(x, y)) < 100;
-  }
-  return dark > 500;
-}
-
-class KeyboardTest : public XWindowProgramTest, public ::testing::WithParamInterface<KeyCase> {
+class KeyboardTest : public ProgramWindowTest, public ::testing::WithParamInterface<KeyCase> {
  protected:
   // Gets the field's keyboard as a person does: the registration field has it when the
   // screen shows; the search field lies above the list, pulled into sight.
   void reach(const Field& field) {
     if (field.id != FieldId::Registration) registeredEarlier();
     launch();
-    still();
     switch (field.id) {
       case FieldId::Registration:
         return;
@@ -92,31 +69,6 @@ class KeyboardTest : public XWindowProgramTest, public ::testing::WithParamInter
     x_.click(field.rect.center());
   }
 
-  // Does what a person does to go on and waits for the screen to show it and come to rest.
-  void act(const std::function<void()>& step) {
-    const QImage before = still();
-    step();
-    ASSERT_TRUE(waitUntil([&] { return !samePicture(x_.grab(), before, kContent); })) << output();
-    still();
-  }
-  // The screen once it has stopped changing (a blinking cursor aside).
-  QImage still() {
-    QImage last = x_.grab();
-    int same = 0;
-    waitUntil([&] {
-      const QImage now = x_.grab();
-      same = differingFraction(now, last, 8) < 0.001 ? same + 1 : 0;
-      last = now;
-      return same >= 4;
-    });
-    return last;
-  }
-  // For a person to look at.
-  static void save(const QImage& picture, const QString& name) {
-    const QString folder = QStringLiteral(NIVORA_SCREENSHOT_DIR "/xwindow");
-    QDir().mkpath(folder);
-    picture.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
-  }
   // Whether the field's return action has reached the services with the typed text.
   bool acted(const Field& field) const {
     for (const json& request : requests(field.actionPath)) {
@@ -155,14 +107,18 @@ TEST_P(KeyboardTest, TypedTextShowsAndTheKeyDoesWhatAPersonExpects) {
         EXPECT_TRUE(waitUntil([&] { return differingFraction(x_.grab(), typed, 8) > 0.3; })) << output();
       }
       break;
-    case Outcome::KeyboardAway: {
+    case Outcome::KeyboardAway:
+    case Outcome::ClearedAndKeyboardAway: {
       const QImage after = still();
       x_.type(QStringLiteral("0000"));
       const QImage then = still();
       save(then, QString::fromStdString(label));
       EXPECT_TRUE(samePicture(then, after, kContent)) << "typing still reaches the field";
-      if (field.id == FieldId::Search) {
+      if (field.id == FieldId::Search && GetParam().outcome == Outcome::KeyboardAway) {
         EXPECT_TRUE(samePicture(after, typed, kListRows)) << "the filter was lost";
+      }
+      if (GetParam().outcome == Outcome::ClearedAndKeyboardAway) {
+        EXPECT_FALSE(samePicture(after, typed, kListRows)) << "the filter stayed";
       }
       if (field.actionPath) {
         x_.pressKey("Return");
@@ -186,7 +142,7 @@ const KeyCase kKeys[] = {
     {&kRegistration, "Return", Outcome::Acts},        {&kRegistration, "KP_Enter", Outcome::Acts},
     {&kRegistration, nullptr, Outcome::Acts},         {&kRegistration, "Escape", Outcome::KeyboardAway},
     {&kRegistration, "Tab", Outcome::KeyboardKept},   {&kSearch, "Return", Outcome::KeyboardAway},
-    {&kSearch, "KP_Enter", Outcome::KeyboardAway},    {&kSearch, "Escape", Outcome::KeyboardAway},
+    {&kSearch, "KP_Enter", Outcome::KeyboardAway},    {&kSearch, "Escape", Outcome::ClearedAndKeyboardAway},
     {&kSearch, "Tab", Outcome::KeyboardKept},         {&kFeedback, "Return", Outcome::Acts},
     {&kFeedback, "KP_Enter", Outcome::Acts},          {&kFeedback, "Escape", Outcome::KeyboardAway},
     {&kFeedback, "Tab", Outcome::KeyboardKept},       {&kMessageBody, "Return", Outcome::KeyboardKept},

@@ -185,6 +185,14 @@ QRectF KeyboardFocus::ringRect() {
   return current && !current->ring_->isHidden() ? current->ring_->surrounded() : QRectF();
 }
 
+void KeyboardFocus::dropFocusOutOfFront(QWidget* focused) {
+  if (!focused || focused->window() != screen_) return;
+  for (QWidget* w = focused; w; w = w->parentWidget()) {
+    if (auto* view = qobject_cast<View*>(w); view && chain().contains(view)) return;
+  }
+  focused->clearFocus();
+}
+
 void KeyboardFocus::placeRing() {
   ringTarget_ = nullptr;
   View* focused = byKeyboard_ ? focusedView() : nullptr;
@@ -225,6 +233,12 @@ bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event) {
         placeRing();
       }
       break;
+    case QEvent::FocusIn:
+      // The window coming to the front hands the keyboard to Qt's first field, which may
+      // lie out of sight or behind the front: rather none.
+      if (static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason && watched->isWidgetType())
+        dropFocusOutOfFront(static_cast<QWidget*>(watched));
+      break;
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::Show:
@@ -232,8 +246,12 @@ bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event) {
       if (!watched->isWidgetType() || watched == ring_) break;
       auto* widget = static_cast<QWidget*>(watched);
       // What moves the ring's target, or changes what is in front.
-      const bool moves = ringTarget_ && (widget == ringTarget_ || widget->isAncestorOf(ringTarget_));
-      if (moves || (byKeyboard_ && widget->parentWidget() == screen_)) placeRing();
+      const bool moves = (ringTarget_ && (widget == ringTarget_ || widget->isAncestorOf(ringTarget_))) ||
+                         (byKeyboard_ && widget == QApplication::focusWidget());
+      const bool frontMayChange = widget->parentWidget() == screen_;
+      // An alert or a sheet that comes up takes the keys from what lies behind it.
+      if (frontMayChange && event->type() == QEvent::Show) dropFocusOutOfFront(QApplication::focusWidget());
+      if (moves || (byKeyboard_ && frontMayChange)) placeRing();
       break;
     }
     default:

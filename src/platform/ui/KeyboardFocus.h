@@ -53,6 +53,8 @@ class KeyboardFocus : public QObject {
 
  private:
   void placeRing();
+  // Takes the keyboard from `focused` unless it is in one of the stops of Tab.
+  void dropFocusOutOfFront(QWidget* focused);
 
   Window* screen_;
   FocusRing* ring_ = nullptr;

@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "Font.h"
+#include "KeyboardFocus.h"
 #include "accessibility/AccessibilityEvents.h"
 
 namespace ui {
@@ -45,9 +46,12 @@ class FieldEditor : public QLineEdit {
   }
 
  protected:
-  // Tab keeps the keyboard here: each screen has one text field, and the window's focus
-  // chain would hand the keyboard to a field out of sight (under a presented screen).
-  bool focusNextPrevChild(bool) override { return true; }
+  // Tab keeps the keyboard in a field that is one of the stops of Tab (in sight, in front);
+  // from a field out of sight it goes on through those stops.
+  bool focusNextPrevChild(bool next) override {
+    if (KeyboardFocus::chain().contains(parentWidget())) return true;
+    return QLineEdit::focusNextPrevChild(next);
+  }
 
   bool event(QEvent* event) override {
     const bool handled = QLineEdit::event(event);

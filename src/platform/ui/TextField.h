@@ -17,7 +17,8 @@ class FieldEditor;
 // insets and the placeholder's look. Key presses sent to the field reach its editor, each
 // once. Sends EditingChanged whenever the text changes and EditingDidEndOnExit when Return
 // (or Enter) is pressed in it, its return action; Escape takes the keyboard away; Tab
-// leaves it where it is. There is no on-screen keyboard.
+// leaves it where it is while the field is in sight and in front (KeyboardFocus), else
+// moves on. There is no on-screen keyboard.
 class TextField : public Control {
   Q_OBJECT
 

@@ -3,11 +3,11 @@
 #include <QApplication>
 #include <QTest>
 
+#include "platform/ui/FocusRingPicture.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/AlertViewDelegate.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/KitTest.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
@@ -37,7 +37,7 @@ class KeyboardTest : public KitTest {
     QStringList names;
     for (int i = 0; i < count; ++i) {
       press(forward ? Qt::Key_Tab : Qt::Key_Backtab, forward ? Qt::NoModifier : Qt::ShiftModifier);
-      auto* focused = qobject_cast<ui::Button*>(ui::KeyboardFocus::focusedView());
+      auto* focused = qobject_cast<ui::Button*>(QApplication::focusWidget());
       names.append(focused ? focused->title() : QStringLiteral("?"));
     }
     return names;
@@ -73,11 +73,12 @@ TEST_F(KeyboardTest, TheRingSurroundsTheControlReachedByKeysAndGoesWithAClick) {
   ui::Button* first = button(window, QRectF(20, 100, 100, 40), "A");
   ui::Button* second = button(window, QRectF(20, 200, 100, 40), "B");
   first->setFocus(Qt::OtherFocusReason);
-  EXPECT_TRUE(ui::KeyboardFocus::ringRect().isEmpty()) << "focus not from the keyboard shows no ring";
+  EXPECT_FALSE(ringDrawnRound(window, inWindow(first, window))) << "focus not from the keyboard shows no ring";
   press(Qt::Key_Tab);
-  EXPECT_EQ(ui::KeyboardFocus::ringRect(), inWindow(second, window));
+  EXPECT_TRUE(ringDrawnRound(window, inWindow(second, window)));
+  EXPECT_FALSE(ringDrawnRound(window, inWindow(first, window)));
   touch::tap(window, QPointF(300, 500));
-  EXPECT_TRUE(ui::KeyboardFocus::ringRect().isEmpty());
+  EXPECT_FALSE(ringDrawnRound(window, inWindow(second, window)));
 }
 
 // A key on a focused control and what it does.

@@ -4,7 +4,7 @@
 #include <QTest>
 
 #include "platform/ui/Button.h"
-#include "platform/ui/KeyboardFocus.h"
+#include "platform/ui/FocusRingPicture.h"
 #include "platform/ui/KitTest.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
@@ -92,20 +92,18 @@ class TableKeyboardTest : public KitTest {
 TEST_F(TableKeyboardTest, TabSelectsTheFirstRowInSightWithTheRingOnIt) {
   table->setContentOffset(QPointF(0, 600));
   press(Qt::Key_Tab);
-  EXPECT_EQ(ui::KeyboardFocus::focusedView(), table);
+  EXPECT_EQ(QApplication::focusWidget(), table);
   EXPECT_EQ(selectedRow(), 10);
-  EXPECT_EQ(ui::KeyboardFocus::ringRect(), cellInWindow(10));
+  EXPECT_TRUE(ringDrawnRound(window, cellInWindow(10)));
   EXPECT_TRUE(data->log.isEmpty()) << "a selection by keys is not a tap";
 }
 
 TEST_F(TableKeyboardTest, TheSelectedRowsControlsFollowTheRowsAndThenTabLeavesTheTable) {
   press(Qt::Key_Tab);
   press(Qt::Key_Tab);
-  auto* focused = qobject_cast<ui::Button*>(ui::KeyboardFocus::focusedView());
-  ASSERT_NE(focused, nullptr);
-  EXPECT_EQ(focused, table->cellForRowAtIndexPath({0, 0})->accessoryView());
+  EXPECT_EQ(QApplication::focusWidget(), table->cellForRowAtIndexPath({0, 0})->accessoryView());
   press(Qt::Key_Tab);
-  EXPECT_EQ(ui::KeyboardFocus::focusedView(), table) << "one stop for the rows, then round again";
+  EXPECT_EQ(QApplication::focusWidget(), table) << "one stop for the rows, then round again";
 }
 
 // A key on the focused table: the row selected after it, from row 5 of 30 (9 in sight).
@@ -129,7 +127,7 @@ TEST_P(TableMoveTest, SelectsTheRowAndScrollsItIntoSight) {
   press(GetParam().key);
   EXPECT_EQ(selectedRow(), GetParam().selected);
   EXPECT_TRUE(selectedRowInSight());
-  EXPECT_EQ(ui::KeyboardFocus::ringRect(), cellInWindow(GetParam().selected));
+  EXPECT_TRUE(ringDrawnRound(window, cellInWindow(GetParam().selected)));
   EXPECT_TRUE(table->cellForRowAtIndexPath({0, GetParam().selected})->isSelected());
 }
 
@@ -149,10 +147,10 @@ TEST_F(TableKeyboardTest, DeleteRevealsTheDeleteButtonAndEnterOnItDeletesTheRow)
   press(Qt::Key_Delete);
   ui::TableViewCell* cell = table->cellForRowAtIndexPath({0, 1});
   ASSERT_TRUE(cell->showsDeleteConfirmation());
-  EXPECT_EQ(ui::KeyboardFocus::focusedView(), cell->deleteButton());
+  EXPECT_EQ(QApplication::focusWidget(), cell->deleteButton());
   press(Qt::Key_Return);
   EXPECT_EQ(data->log, QStringList({"willBegin 1", "commit 1", "didEnd 1"}));
-  EXPECT_EQ(ui::KeyboardFocus::focusedView(), table) << "the keyboard stays in the list";
+  EXPECT_EQ(QApplication::focusWidget(), table) << "the keyboard stays in the list";
   EXPECT_EQ(selectedRow(), 1);
   EXPECT_EQ(table->cellForRowAtIndexPath({0, 1})->textLabel()->text(), QStringLiteral("row 2"));
 }
@@ -163,7 +161,7 @@ TEST_F(TableKeyboardTest, EscapeHidesTheDeleteButtonAgain) {
   press(Qt::Key_Escape);
   EXPECT_FALSE(table->cellForRowAtIndexPath({0, 0})->showsDeleteConfirmation());
   EXPECT_EQ(data->log, QStringList({"willBegin 0", "didEnd 0"}));
-  EXPECT_EQ(ui::KeyboardFocus::focusedView(), table);
+  EXPECT_EQ(QApplication::focusWidget(), table);
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <QTest>
 
 #include "platform/env/Dispatch.h"
-#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "records/screens/RecirdTableViewCell.h"
@@ -31,8 +30,8 @@ class KeysTest : public RecordsScreenTest {
   }
   // Tab until the list has the keyboard.
   void tabToList() {
-    for (int i = 0; i < 10 && ui::KeyboardFocus::focusedView() != table(); ++i) press(Qt::Key_Tab);
-    ASSERT_EQ(ui::KeyboardFocus::focusedView(), table());
+    for (int i = 0; i < 10 && QApplication::focusWidget() != table(); ++i) press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), table());
   }
   static QStringList opened() {
     QStringList addresses;
