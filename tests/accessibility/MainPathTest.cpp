@@ -33,13 +33,20 @@ class MainPathTest : public ScreenReaderTest {
   }
 
   // The number typed into the field that has the keyboard, and the button pressed by its
-  // action: the guide's first page.
+  // action: the guide's first page, once the registration screen has gone.
   void registerByAction() {
     ASSERT_TRUE(reads([](const Accessible& tree) { return tree.find(isFocusedField) != nullptr; })) << heard();
     x_.type(kNumber);
     ASSERT_TRUE(shows(kButton, kLogIn)) << heard();
     ASSERT_TRUE(act(kButton, kLogIn)) << heard();
-    ASSERT_TRUE(shows(kButton, kNext)) << heard();
+    ASSERT_TRUE(showsGuide()) << heard();
+  }
+  // Whether the installation's address book comes to keep that answer.
+  bool answered(platform::AddressBookAuthorizationStatus status) {
+    return waitUntil([&] { return platform::AddressBookDatabase::shared().authorizationStatus() == status; }, 10000);
+  }
+  bool showsGuide() {
+    return reads([](const Accessible& tree) { return tree.shown(kButton, kNext) && !tree.shown(kButton, kLogIn); });
   }
 
   // The prompt comes with the guide's second step.
@@ -61,12 +68,12 @@ TEST_F(MainPathTest, TheNumberTypedIntoTheRegistrationFieldIsReadBackUnderThePla
   EXPECT_EQ(tree().find(isFocusedField)->name, kNumberField) << heard();
 }
 
-TEST_F(MainPathTest, RegistersAndGoesThroughTheGuideToTheTabsByKeys) {
+TEST_F(MainPathTest, RegistersAndGoesThroughTheGuideAndThePromptToTheTabsByKeys) {
   ASSERT_TRUE(reads([](const Accessible& tree) { return tree.find(isFocusedField) != nullptr; })) << heard();
   x_.type(kNumber);
-  ASSERT_TRUE(tabTo(kButton, kLogIn)) << heard();
-  x_.pressKey("space");
-  ASSERT_TRUE(shows(kButton, kNext)) << heard();
+  // The field's return action is the button's.
+  x_.pressKey("Return");
+  ASSERT_TRUE(showsGuide()) << heard();
   EXPECT_TRUE(registered());
 
   ASSERT_TRUE(tabTo(kButton, kNext)) << heard();
@@ -82,8 +89,7 @@ TEST_F(MainPathTest, RegistersAndGoesThroughTheGuideToTheTabsByKeys) {
     const Accessible* done = tree.shown(kButton, kDone);
     return done && done->has(ATSPI_STATE_ENABLED);
   })) << heard();
-  EXPECT_EQ(platform::AddressBookDatabase::shared().authorizationStatus(),
-            platform::AddressBookAuthorizationStatus::Authorized);
+  EXPECT_TRUE(answered(platform::AddressBookAuthorizationStatus::Authorized));
 
   ASSERT_TRUE(tabTo(kButton, kDone)) << heard();
   x_.pressKey("Return");
@@ -98,8 +104,7 @@ TEST_F(MainPathTest, TheAddressBookPromptClosedWithEscapeRefusesAccess) {
   if (HasFatalFailure()) return;
   x_.pressKey("Escape");
   ASSERT_TRUE(reads([](const Accessible& tree) { return !tree.shown(QStringLiteral("alert"), kPrompt); })) << heard();
-  EXPECT_EQ(platform::AddressBookDatabase::shared().authorizationStatus(),
-            platform::AddressBookAuthorizationStatus::Denied);
+  EXPECT_TRUE(answered(platform::AddressBookAuthorizationStatus::Denied));
   // The guide goes on, with the page for a refused address book.
   EXPECT_TRUE(shows(kButton, kDone)) << heard();
 }

@@ -11,7 +11,7 @@ const QString kSearchField = QStringLiteral("搜索姓名或号码");
 const QString kCallBack = QStringLiteral("回拨");
 const QString kDelete = QStringLiteral("删除");
 
-bool isRow(const Accessible& node) { return node.role == kListItem; }
+bool isList(const Accessible& node) { return node.role == QLatin1String("list"); }
 
 bool selectedTab(const Accessible& tree, const QString& name) {
   const Accessible* tab = tree.shown(kPageTab, name);
@@ -37,7 +37,7 @@ TEST_F(RecordsTabTest, ARowsCallBackActionCallsItsCaller) {
 
 TEST_F(RecordsTabTest, TheArrowsChooseARowAndReturnCallsItBack) {
   const std::vector<ListedCall> calls = listedCalls();
-  ASSERT_TRUE(tabTo(isRow)) << heard();
+  ASSERT_TRUE(tabTo(isList)) << heard();
   ASSERT_TRUE(reads([](const Accessible& tree) { return selectedRow(tree) != nullptr; })) << heard();
   const QString first = selectedRow(tree())->name;
   x_.pressKey("Down");
@@ -56,7 +56,7 @@ TEST_F(RecordsTabTest, TheArrowsChooseARowAndReturnCallsItBack) {
 
 TEST_F(RecordsTabTest, DeleteAsksAndTheConfirmedCallIsGoneForGood) {
   const size_t stored = listedCalls().size();
-  ASSERT_TRUE(tabTo(isRow)) << heard();
+  ASSERT_TRUE(tabTo(isList)) << heard();
   ASSERT_TRUE(reads([](const Accessible& tree) { return selectedRow(tree) != nullptr; })) << heard();
   const QString chosen = selectedRow(tree())->name;
   x_.pressKey("Delete");
@@ -72,8 +72,26 @@ TEST_F(RecordsTabTest, DeleteAsksAndTheConfirmedCallIsGoneForGood) {
   EXPECT_EQ(listedCalls().size(), stored - 1);
 }
 
+TEST_F(RecordsTabTest, TabAlwaysMovesTheFocusOnAndShiftTabMovesItBack) {
+  QStringList visited;
+  for (int i = 0; i < 8; ++i) {
+    reads([](const Accessible&) { return true; });
+    const QString before = focusedObject();
+    x_.pressKey("Tab");
+    EXPECT_TRUE(reads([&](const Accessible&) { return focusedObject() != before; }, 3000))
+        << "Tab left the focus on " << before.toStdString() << " after "
+        << visited.join(QStringLiteral(" > ")).toStdString();
+    visited.append(focusedObject());
+    x_.pressKey("Tab", "Shift_L");
+    EXPECT_TRUE(reads([&](const Accessible&) { return focusedObject() == before; }, 3000))
+        << "Shift+Tab went to " << focusedObject().toStdString() << ", not back to " << before.toStdString();
+    x_.pressKey("Tab");
+    reads([&](const Accessible&) { return focusedObject() == visited.back(); }, 3000);
+  }
+}
+
 TEST_F(RecordsTabTest, CtrlFSearchesAndEscapeClearsTheSearch) {
-  const size_t all = shownRows().size();
+  const std::vector<ListedCall> calls = listedCalls();
   x_.pressKey("f", "Control_L");
   ASSERT_TRUE(reads([](const Accessible& tree) {
     const Accessible* focus = tree.focused();
@@ -88,9 +106,16 @@ TEST_F(RecordsTabTest, CtrlFSearchesAndEscapeClearsTheSearch) {
     });
   })) << heard();
   x_.pressKey("Escape");
+  // Every call again, in order, as far as the list shows them.
   EXPECT_TRUE(reads([&](const Accessible& tree) {
     const Accessible* field = tree.shown(QStringLiteral("text"), kSearchField);
-    return field && field->text.isEmpty() && tree.findAll(isShownRow).size() == all;
+    const std::vector<const Accessible*> rows = tree.findAll(isShownRow);
+    if (!field || !field->text.isEmpty() || rows.size() < 5) return false;
+    const size_t first = indexOf(calls, rows.front()->name);
+    for (size_t i = 0; i < rows.size(); ++i) {
+      if (first + i >= calls.size() || rows[i]->name != calls[first + i].rowText) return false;
+    }
+    return true;
   })) << heard();
 }
 

@@ -72,17 +72,18 @@ bool ScreenReaderTest::act(const QString& role, const QString& name, const QStri
   return object && reader_->act(*object, action);
 }
 
+QString ScreenReaderTest::focusedObject() const {
+  const Accessible* focus = tree_->focused();
+  return focus ? focus->role + QLatin1Char(':') + focus->name : QString();
+}
+
 bool ScreenReaderTest::tabTo(const std::function<bool(const Accessible&)>& wanted, int most) {
-  const auto focusedName = [](const Accessible& tree) {
-    const Accessible* focus = tree.focused();
-    return focus ? focus->role + QLatin1Char(':') + focus->name : QString();
-  };
   for (int i = 0; i < most; ++i) {
     reads([](const Accessible&) { return true; });
-    const QString before = focusedName(*tree_);
+    const QString before = focusedObject();
     x_.pressKey("Tab");
     // A focus that does not move within the bound is seen by the next press.
-    reads([&](const Accessible& tree) { return focusedName(tree) != before; }, 3000);
+    reads([&](const Accessible&) { return focusedObject() != before; }, 3000);
     const Accessible* focus = tree_->focused();
     if (focus && wanted(*focus)) return true;
   }

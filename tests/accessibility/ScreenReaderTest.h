@@ -44,6 +44,9 @@ class ScreenReaderTest : public ProgramWindowTest {
   const Accessible& tree() const { return *tree_; }
   // Runs the action of the shown object of the role and name in the last tree read.
   bool act(const QString& role, const QString& name, const QString& action = QStringLiteral("Press"));
+  // "role:name" of the object that has the keyboard focus in the last tree read; "" when none
+  // has.
+  QString focusedObject() const;
   // Presses Tab until the focused object is one that `wanted` accepts, at most `most`
   // times; false when the focus never got there.
   bool tabTo(const std::function<bool(const Accessible&)>& wanted, int most = 12);
