@@ -132,6 +132,44 @@ TEST_F(RecordsTabTest, CtrlQQuitsAsClosingTheWindowDoes) {
   EXPECT_EQ(app_.exitCode(), 0) << output();
 }
 
+TEST_F(RecordsTabTest, OnTheSettingsTabTabReachesTheSwitchAndSpaceFlipsIt) {
+  x_.pressKey("2", "Control_L");
+  ASSERT_TRUE(reads([](const Accessible& tree) { return selectedTab(tree, QStringLiteral("设置中心")); })) << heard();
+  ASSERT_TRUE(tabTo([](const Accessible& node) {
+    return node.role == QLatin1String("check box") && node.name == QStringLiteral("合并重复来电");
+  })) << heard();
+  const bool was = tree().focused()->has(ATSPI_STATE_CHECKED);
+  x_.pressKey("space");
+  EXPECT_TRUE(reads([&](const Accessible& tree) {
+    const Accessible* box = tree.shown(QStringLiteral("check box"), QStringLiteral("合并重复来电"));
+    return box && box->has(ATSPI_STATE_CHECKED) != was;
+  })) << heard();
+}
+
+TEST_F(RecordsTabTest, OnTheAboutTabReturnOpensTheAgreementAndEscapeGoesBack) {
+  x_.pressKey("3", "Control_L");
+  ASSERT_TRUE(reads([](const Accessible& tree) { return selectedTab(tree, QStringLiteral("关于")); })) << heard();
+  ASSERT_TRUE(tabTo(isList)) << heard();
+  ASSERT_TRUE(reads([](const Accessible& tree) { return selectedRow(tree) != nullptr; })) << heard();
+  const auto agreementSelected = [](const Accessible& tree) {
+    const Accessible* row = selectedRow(tree);
+    return row && row->name == QStringLiteral("用户协议");
+  };
+  for (int i = 0; i < 3 && !agreementSelected(tree()); ++i) {
+    const QString before = selectedRow(tree()) ? selectedRow(tree())->name : QString();
+    x_.pressKey("Down");
+    reads([&](const Accessible& tree) { return selectedRow(tree) && selectedRow(tree)->name != before; }, 3000);
+  }
+  ASSERT_TRUE(agreementSelected(tree())) << heard();
+  x_.pressKey("Return");
+  ASSERT_TRUE(shows(QStringLiteral("heading"), QStringLiteral("用户使用许可协议"))) << heard();
+  x_.pressKey("Escape");
+  EXPECT_TRUE(reads([](const Accessible& tree) {
+    return tree.shown(QStringLiteral("heading"), QStringLiteral("关于")) &&
+           !tree.shown(QStringLiteral("heading"), QStringLiteral("用户使用许可协议"));
+  })) << heard();
+}
+
 // A shortcut (pressed on the tab first named), the tab it selects and an object that the
 // screen then shows.
 struct TabShortcut {
@@ -149,7 +187,7 @@ class TabShortcutTest : public RecordsTabTest, public ::testing::WithParamInterf
 TEST_P(TabShortcutTest, SelectsItsTabAndTheScreenIsRead) {
   const TabShortcut& shortcut = GetParam();
   const QString from = QString::fromUtf8(shortcut.from);
-  if (from == QLatin1String("关于")) {
+  if (from == QStringLiteral("关于")) {
     x_.pressKey("3", "Control_L");
     ASSERT_TRUE(reads([&](const Accessible& tree) { return selectedTab(tree, from); })) << heard();
   }
