@@ -216,6 +216,7 @@ TEST_F(MPNotiViewTest, AScreenReaderHearsTheBannerAsANotificationAndOpensIt) {
     if (event->type() == QAccessible::Alert) announced.append(accessible_tree::describe(event->accessibleInterface()));
   });
   MPNotiView* view = show(message(), icon());
+  settle();
   ui::accessibility::setEventListener(nullptr);
   EXPECT_EQ(announced, QStringList({"notification \"天气预报, 现在, 明天有雨，记得带伞\" {打开}"}));
   QList<ZZAppPushMessage> tapped;

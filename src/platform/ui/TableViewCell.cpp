@@ -9,6 +9,7 @@
 #include "ImageView.h"
 #include "Label.h"
 #include "TableView.h"
+#include "accessibility/AccessibilityEvents.h"
 
 namespace ui {
 namespace {
@@ -81,9 +82,11 @@ void TableViewCell::setAccessoryView(View* view) {
 }
 
 void TableViewCell::setSelected(bool selected, bool animated) {
+  const bool changed = selected != selected_;
   selected_ = selected;
   const double target = selected && selectionStyle_ != SelectionStyle::None ? 1 : 0;
   Animation::animate(animated ? kEditingDuration : 0, [&] { highlightAnimator_.change(highlight_, target); });
+  if (changed) accessibility::selectionChanged(this);
 }
 
 void TableViewCell::setEditing(bool editing, bool showsControl, bool animated) {

@@ -16,6 +16,7 @@
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/accessibility/Accessibility.h"
 
 namespace {
 
@@ -102,6 +103,9 @@ SocialShareSheet::SocialShareSheet(const QRectF& frame, const QString& appKey, c
                                    const QImage& shareImage, const kits::ShareTargetList& targets)
     : ui::View(frame), appKey_(appKey), shareText_(shareText), targets_(targets) {
   setAutoresizingMask(FlexibleWidth | FlexibleHeight);
+  // A reader meets the sheet as one dialog over the screen, with the targets inside it.
+  setAccessibilityLabel(QStringLiteral("分享到"));
+  ui::accessibility::setRole(this, QAccessible::Dialog);
 
   backdrop_ = new ui::View(bounds());
   backdrop_->setBackgroundColor(QColor(0, 0, 0, 102));

@@ -3,6 +3,7 @@
 
 #include "account/screens/ShowImageViewController.h"
 #include "app/e2e/AppTest.h"
+#include "app/e2e/Screens.h"
 #include "platform/settings/UserDefaults.h"
 #include "platform/ui/AccessibleTree.h"
 #include "platform/ui/Label.h"
@@ -48,6 +49,11 @@ TEST_F(RecordsTabReadAloudTest, TabsRowsAndEveryControlAreReadByName) {
   launch();
   ASSERT_NE(records(), nullptr);
   ASSERT_TRUE(waitUntil([&] { return records()->listViewArray().size() == 3 && !records()->isLoading(); }));
+  // The contacts load on a thread of their own; the rows show names once they are in.
+  ASSERT_TRUE(waitUntil([&] {
+    auto* first = static_cast<RecirdTableViewCell*>(records()->tableView()->cellForRowAtIndexPath({0, 0}));
+    return first && first->titleFirst()->text() == QString::fromUtf8(kContactName);
+  }));
   settle();
   const QStringList lines = accessible_tree::lines(screen());
   std::cout << "The records tab, read aloud:\n" << lines.join(QLatin1Char('\n')).toStdString() << std::endl;
@@ -90,6 +96,43 @@ TEST_P(TabReadAloudTest, EveryControlWithAnActionHasAName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabs, TabReadAloudTest, ::testing::Values(0, 1, 2));
+
+struct PushedCase {
+  const char* name;
+  int tab;
+  const char* row;
+  friend void PrintTo(const PushedCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const PushedCase kPushed[] = {{"Guide", 1, "开启和关闭教程"},
+                              {"Share", 2, "分享好友"},
+                              {"Feedback", 2, "意见反馈"},
+                              {"Agreement", 2, "用户协议"}};
+
+// The screens opened from the settings and about tabs: each control that has an action is
+// read by a name.
+class OpenedScreenReadAloudTest : public RecordsTabReadAloudTest, public ::testing::WithParamInterface<PushedCase> {};
+
+TEST_P(OpenedScreenReadAloudTest, EveryControlWithAnActionHasAName) {
+  launch();
+  ASSERT_TRUE(waitUntil([&] { return records()->listViewArray().size() == 3 && !records()->isLoading(); }));
+  app->tabBarController()->setSelectedIndex(GetParam().tab);
+  settle();
+  ASSERT_TRUE(screens::tapRowTitled(topViewController(), QString::fromUtf8(GetParam().row)));
+  settle();
+  const QStringList lines = accessible_tree::lines(screen());
+  std::cout << lines.join(QLatin1Char('\n')).toStdString() << std::endl;
+  int actionable = 0;
+  for (QAccessibleInterface* node : accessible_tree::nodes(screen())) {
+    if (accessible_tree::actions(node).isEmpty()) continue;
+    ++actionable;
+    EXPECT_FALSE(node->text(QAccessible::Name).isEmpty()) << accessible_tree::describe(node).toStdString();
+  }
+  EXPECT_GT(actionable, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, OpenedScreenReadAloudTest, ::testing::ValuesIn(kPushed),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 using FirstStartReadAloudTest = AppTest;
 

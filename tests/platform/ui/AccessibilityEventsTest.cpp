@@ -109,6 +109,25 @@ TEST_F(AccessibilityEventsTest, NewAndRemovedRowsReorderTheList) {
   EXPECT_EQ(accessible_tree::lines(table), QStringList({"list \"\"", "  list item \"李雷\" {Press}"}));
 }
 
+TEST_F(AccessibilityEventsTest, ASelectedRowIsHeardAndIsTheFocusWhileItsTableHasTheKeyboard) {
+  OneRow data;
+  data.rows.append(QStringLiteral("李雷"));
+  auto* table = new ui::TableView(QRectF(0, 20, 320, 400));
+  table->setDataSource(&data);
+  window->addSubview(table);
+  table->reloadData();
+  table->setFocus();
+  ASSERT_TRUE(table->hasFocus());
+  heard.clear();
+  table->selectRowAtIndexPath(ui::IndexPath{0, 1});
+  table->selectRowAtIndexPath(ui::IndexPath{0, 0});
+  EXPECT_EQ(heardOf(QAccessible::Focus), QStringList({"list item \"李雷\" (selected, focused) {Press}",
+                                                      "list item \"张伟\" (selected, focused) {Press}"}));
+  EXPECT_EQ(heardOf(QAccessible::StateChanged).size(), 3);
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(table)->focusChild(),
+            QAccessible::queryAccessibleInterface(table->cellForRowAtIndexPath(ui::IndexPath{0, 0})));
+}
+
 TEST_F(AccessibilityEventsTest, AShownAlertStartsADialogAndIsAnnounced) {
   auto* alert =
       new ui::AlertView(QStringLiteral("提示"), QStringLiteral("请检查网络"), nullptr, QStringLiteral("确定"));
@@ -121,12 +140,11 @@ TEST_F(AccessibilityEventsTest, AShownAlertStartsADialogAndIsAnnounced) {
 }
 
 TEST_F(AccessibilityEventsTest, AShownProgressOverlayIsAnnouncedWithItsText) {
-  auto* hud = new ui::ProgressHUD(window);
-  window->addSubview(hud);
+  ui::ProgressHUD* hud = ui::ProgressHUD::showHUDAddedTo(window, false);
   hud->setMode(ui::ProgressHUD::Mode::Text);
   hud->setLabelText(QStringLiteral("发送成功"));
-  heard.clear();
-  hud->show(false);
+  EXPECT_EQ(heardOf(QAccessible::Alert), QStringList());
+  settle();
   EXPECT_EQ(heardOf(QAccessible::Alert), QStringList({"status bar \"发送成功\""}));
 }
 

@@ -25,6 +25,8 @@
 #include "platform/ui/TableViewDelegate.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/WebTextView.h"
+#include "platform/ui/WebView.h"
 
 // What a screen reader is told of each kit view: role, name, states and actions, read
 // through the interfaces Qt hands to AT-SPI.
@@ -119,6 +121,15 @@ const ViewCase kViewCases[] = {
        return field->editor();
      },
      "text \"请输入手机号码\" = \"139\""},
+    {"WebPageReadAsADocument",
+     [](ui::Window* w) -> QObject* {
+       auto* web = new ui::WebView(QRectF(0, 20, 320, 400));
+       web->loadData(QStringLiteral("客服电话 10086").toUtf8(), QStringLiteral("text/plain"), QStringLiteral("UTF-8"),
+                     QUrl());
+       w->addSubview(web);
+       return web->findChild<ui::WebTextView*>();
+     },
+     "document \"\" = \"客服电话 10086\""},
     {"PlainContainer",
      [](ui::Window* w) {
        auto* plain = new ui::View(QRectF(0, 0, 320, 200));

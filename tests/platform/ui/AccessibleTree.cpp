@@ -26,6 +26,10 @@ QString roleName(QAccessible::Role role) {
       return QStringLiteral("text");
     case QAccessible::Graphic:
       return QStringLiteral("image");
+    case QAccessible::Document:
+      return QStringLiteral("document");
+    case QAccessible::Dialog:
+      return QStringLiteral("dialog");
     case QAccessible::AlertMessage:
       return QStringLiteral("alert");
     case QAccessible::Notification:

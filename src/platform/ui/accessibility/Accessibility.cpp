@@ -18,6 +18,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/WebTextView.h"
 #include "platform/ui/Window.h"
 
 namespace ui::accessibility {
@@ -48,6 +49,7 @@ QAccessibleInterface* kitInterface(const QString&, QObject* object) {
   if (auto* button = qobject_cast<Button*>(view)) return new ButtonAccessible(button);
   if (auto* toggle = qobject_cast<Switch*>(view)) return new SwitchAccessible(toggle);
   if (auto* field = qobject_cast<TextField*>(view)) return new FieldAccessible(field);
+  if (auto* page = qobject_cast<WebTextView*>(view)) return new PageAccessible(page);
   if (auto* control = qobject_cast<Control*>(view)) return new ControlAccessible(control);
   if (auto* label = qobject_cast<Label*>(view)) return new LabelAccessible(label);
   if (auto* image = qobject_cast<ImageView*>(view)) return new ImageAccessible(image);

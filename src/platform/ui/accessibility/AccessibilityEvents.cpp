@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QLineEdit>
+#include <QTimer>
 
 #include "Accessibility.h"
 #include "ViewAccessible.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/Switch.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
 
 namespace ui::accessibility {
@@ -74,6 +76,17 @@ void rowsChanged(TableView* table) {
   if (heard()) sendAbout(table, QAccessible::ObjectReorder);
 }
 
+void selectionChanged(TableViewCell* cell) {
+  if (!heard() || !inWindow(cell)) return;
+  QAccessible::State changed;
+  changed.selected = true;
+  QAccessibleStateChangeEvent state(cell, changed);
+  send(state);
+  if (!cell->isSelected()) return;
+  sendAbout(cell, QAccessible::Selection);
+  if (TableView* table = cell->tableView(); table && table->hasFocus()) sendAbout(cell, QAccessible::Focus);
+}
+
 void tabsChanged(TabBar* bar) {
   if (!heard()) return;
   QAccessibleInterface* list = QAccessible::queryAccessibleInterface(bar);
@@ -101,8 +114,12 @@ void alertDismissed(AlertView* alert) {
 
 void announce(View* view) {
   if (!heard()) return;
-  sendAbout(view, QAccessible::ObjectShow);
-  sendAbout(view, QAccessible::Alert);
+  // At the end of this turn of the event loop: whoever shows an overlay sets its text next.
+  QTimer::singleShot(0, view, [view] {
+    if (!heard() || !view->isVisible() || !isShown(view)) return;
+    sendAbout(view, QAccessible::ObjectShow);
+    sendAbout(view, QAccessible::Alert);
+  });
 }
 
 }  // namespace ui::accessibility

@@ -9,6 +9,7 @@ class Label;
 class Switch;
 class TabBar;
 class TableView;
+class TableViewCell;
 class View;
 
 // What the kit tells a screen reader when a view changes. Each call costs nothing while no
@@ -28,12 +29,16 @@ void textChanged(Label* label);
 void checkedChanged(Switch* toggle);
 // Rows came, went or were replaced.
 void rowsChanged(TableView* table);
+// The row was selected or deselected; a selected row of a table that has the keyboard is
+// the focus.
+void selectionChanged(TableViewCell* cell);
 // Another tab is selected, or a tab's title or badge changed.
 void tabsChanged(TabBar* bar);
 void alertShown(AlertView* alert);
 void alertDismissed(AlertView* alert);
 // A view that has just come into sight and that a reader speaks at once (a banner, a progress
-// overlay): shown, and announced as an alert.
+// overlay): shown, and announced as an alert once this turn of the event loop ends, with the
+// text it has by then.
 void announce(View* view);
 
 }  // namespace accessibility

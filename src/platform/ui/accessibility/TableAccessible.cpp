@@ -26,6 +26,17 @@ const QString CellAccessible::kDeleteAction = QStringLiteral("删除");
 
 TableAccessible::TableAccessible(TableView* table) : ViewAccessible(table, QAccessible::List) {}
 
+QAccessibleInterface* TableAccessible::focusChild() const {
+  auto* table = static_cast<TableView*>(widget());
+  if (table->hasFocus()) {
+    if (const std::optional<IndexPath> selected = table->indexPathForSelectedRow()) {
+      if (TableViewCell* cell = table->cellForRowAtIndexPath(*selected))
+        return QAccessible::queryAccessibleInterface(cell);
+    }
+  }
+  return ViewAccessible::focusChild();
+}
+
 CellAccessible::CellAccessible(TableViewCell* cell) : ViewAccessible(cell, QAccessible::ListItem) {}
 
 TableViewCell* CellAccessible::cell() const { return static_cast<TableViewCell*>(widget()); }
@@ -34,6 +45,8 @@ QAccessible::State CellAccessible::state() const {
   QAccessible::State state = ViewAccessible::state();
   state.selectable = true;
   state.selected = cell()->isSelected();
+  state.focusable = true;
+  state.focused = state.selected && cell()->tableView() && cell()->tableView()->hasFocus();
   return state;
 }
 

@@ -14,9 +14,12 @@ class TableAccessible : public ViewAccessible {
  public:
   explicit TableAccessible(TableView* table);
   bool presentsItself() const override { return true; }
+  // While the table has the keyboard, its selected row.
+  QAccessibleInterface* focusChild() const override;
 };
 
-// A row: a list item named by what it shows (its labels' texts, "张伟, 今天 09:12"), whose
+// A row: a list item named by what it shows (focused while selected in a table that has
+// the keyboard) (its labels' texts, "张伟, 今天 09:12"), whose
 // nodes are the controls in it. Its actions: the press of a tap on the row, then each
 // named button in it (a row's "回拨", "发短信"), and "删除" where the row can be deleted.
 class CellAccessible : public ViewAccessible {

@@ -8,6 +8,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/WebTextView.h"
 
 namespace ui::accessibility {
 
@@ -34,6 +35,33 @@ QString LabelAccessible::ownName() const { return static_cast<Label*>(widget())-
 ImageAccessible::ImageAccessible(ImageView* image) : ViewAccessible(image, QAccessible::Graphic) {}
 
 FieldAccessible::FieldAccessible(View* field) : ViewAccessible(field, QAccessible::EditableText) {}
+
+PageAccessible::PageAccessible(View* page) : ViewAccessible(page, QAccessible::Document) {}
+
+QString PageAccessible::plainText() const { return static_cast<WebTextView*>(widget())->document()->toPlainText(); }
+
+void* PageAccessible::interface_cast(QAccessible::InterfaceType t) {
+  if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+  return ViewAccessible::interface_cast(t);
+}
+
+QAccessible::State PageAccessible::state() const {
+  QAccessible::State state = ViewAccessible::state();
+  state.readOnly = true;
+  state.multiLine = true;
+  return state;
+}
+
+QString PageAccessible::text(int startOffset, int endOffset) const {
+  return plainText().mid(startOffset, endOffset - startOffset);
+}
+
+int PageAccessible::characterCount() const { return int(plainText().size()); }
+
+QString PageAccessible::attributes(int offset, int* startOffset, int* endOffset) const {
+  *startOffset = *endOffset = offset;
+  return QString();
+}
 
 FieldEditorAccessible::FieldEditorAccessible(QLineEdit* editor)
     : QAccessibleWidget(editor, QAccessible::EditableText) {}

@@ -40,6 +40,34 @@ class FieldAccessible : public ViewAccessible {
   bool presentsItself() const override { return false; }
 };
 
+// The page of a web view: a document whose text a reader reads line by line (read only).
+class PageAccessible : public ViewAccessible, public QAccessibleTextInterface {
+ public:
+  explicit PageAccessible(View* page);
+
+  bool presentsItself() const override { return true; }
+  void* interface_cast(QAccessible::InterfaceType t) override;
+  QAccessible::State state() const override;
+
+  void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
+  int selectionCount() const override { return 0; }
+  void addSelection(int, int) override {}
+  void removeSelection(int) override {}
+  void setSelection(int, int, int) override {}
+  int cursorPosition() const override { return 0; }
+  void setCursorPosition(int) override {}
+  QString text(QAccessible::Text t) const override { return ViewAccessible::text(t); }
+  QString text(int startOffset, int endOffset) const override;
+  int characterCount() const override;
+  QRect characterRect(int) const override { return QRect(); }
+  int offsetAtPoint(const QPoint&) const override { return -1; }
+  void scrollToSubstring(int, int) override {}
+  QString attributes(int offset, int* startOffset, int* endOffset) const override;
+
+ private:
+  QString plainText() const;
+};
+
 // The editor of a text field: editable text named by the field's accessibility label, else
 // its placeholder, with its text, cursor and selection.
 class FieldEditorAccessible : public QAccessibleWidget,

@@ -1,12 +1,14 @@
 #include "ViewAccessible.h"
 
 #include <QApplication>
+#include <QSet>
 #include <algorithm>
 
 #include "Accessibility.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
 namespace ui::accessibility {
@@ -26,10 +28,27 @@ bool inSight(const QWidget* widget) {
   return !shown.isEmpty();
 }
 
+// The screens a presented screen covers (the handset's reader skips them too): the root's,
+// and those of presented screens that present another in turn.
+QSet<const QWidget*> coveredScreens(const QWidget* widget) {
+  QSet<const QWidget*> covered;
+  auto* window = qobject_cast<const Window*>(widget);
+  ViewController* root = window ? window->rootViewController() : nullptr;
+  if (!root) return covered;
+  for (ViewController* controller : root->findChildren<ViewController*>()) {
+    if (!controller->presentedViewController()) continue;
+    if (controller->presentingViewController() && controller->isViewLoaded()) covered.insert(controller->view());
+    if (root->isViewLoaded()) covered.insert(root->view());
+  }
+  if (root->presentedViewController() && root->isViewLoaded()) covered.insert(root->view());
+  return covered;
+}
+
 void collect(const QWidget* widget, QList<QAccessibleInterface*>& out) {
+  const QSet<const QWidget*> covered = coveredScreens(widget);
   for (QObject* object : widget->children()) {
     auto* child = qobject_cast<QWidget*>(object);
-    if (!child || child->isWindow() || !isShown(child)) continue;
+    if (!child || child->isWindow() || !isShown(child) || covered.contains(child)) continue;
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(child);
     if (iface && isNode(iface)) {
       if (inSight(child)) out.append(iface);
@@ -39,8 +58,8 @@ void collect(const QWidget* widget, QList<QAccessibleInterface*>& out) {
   }
 }
 
-// Lines first (a node whose top lies above the bottom of the line's first node is on that
-// line), then left to right within a line.
+// Lines first (nodes each of whose vertical centre lies within the other's height, as a
+// bar's title and buttons, are on one line), then left to right within a line.
 void sortForReading(QList<QAccessibleInterface*>& nodes) {
   auto rect = [](QAccessibleInterface* iface) {
     auto* widget = qobject_cast<QWidget*>(iface->object());
@@ -48,10 +67,14 @@ void sortForReading(QList<QAccessibleInterface*>& nodes) {
   };
   std::stable_sort(nodes.begin(), nodes.end(),
                    [&](QAccessibleInterface* a, QAccessibleInterface* b) { return rect(a).top() < rect(b).top(); });
+  auto oneLine = [](const QRect& a, const QRect& b) {
+    return a.top() <= b.center().y() && b.center().y() <= a.bottom() && b.top() <= a.center().y() &&
+           a.center().y() <= b.bottom();
+  };
   for (qsizetype start = 0; start < nodes.size();) {
-    const int bottom = rect(nodes[start]).bottom();
+    const QRect first = rect(nodes[start]);
     qsizetype end = start + 1;
-    while (end < nodes.size() && rect(nodes[end]).top() < bottom) ++end;
+    while (end < nodes.size() && oneLine(first, rect(nodes[end]))) ++end;
     std::stable_sort(nodes.begin() + start, nodes.begin() + end,
                      [&](QAccessibleInterface* a, QAccessibleInterface* b) { return rect(a).left() < rect(b).left(); });
     start = end;
