@@ -3,6 +3,7 @@
 // rows here (the reach functions may live with its screens); later rows start where the
 // rows before them left the app: on the settings tab, after the guide's refused page.
 #include "BadgeScreenshots.h"
+#include "KeyboardScreenshots.h"
 #include "LaunchAdScreenshots.h"
 #include "PushBannerScreenshots.h"
 #include "PushScreenshots.h"
@@ -270,5 +271,8 @@ QList<ScreenshotStep> screenshotSteps() {
       {QStringLiteral("records-search"), RecordsSearchScreenshots::reachSearch, RecordsSearchScreenshots::leaveSearch},
       {QStringLiteral("records-grouped"), RecordsSearchScreenshots::reachGrouped,
        RecordsSearchScreenshots::leaveGrouped},
+      {QStringLiteral("records-keyboard-row"), KeyboardScreenshots::reachFocusedRow},
+      {QStringLiteral("records-keyboard-button"), KeyboardScreenshots::reachFocusedButton,
+       KeyboardScreenshots::leaveFocusedButton},
   };
 }

@@ -17,6 +17,8 @@ namespace ui {
 namespace {
 
 QPointer<KeyboardFocus> current;
+// The sheets' close buttons for Escape (setEscapeControl); gone sheets are dropped.
+QList<std::pair<QPointer<View>, QPointer<Control>>> escapeControls;
 
 // A stop of Tab with the part of it that is in sight, in the screen window.
 struct Stop {
@@ -102,6 +104,8 @@ KeyboardFocus::KeyboardFocus(Window* screen) : QObject(screen), screen_(screen) 
   qApp->installEventFilter(this);
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
     if (!now) byKeyboard_ = false;
+    // A focus within a cover leaves what the cover took it from to come back.
+    if (now && lost_ && isInFront(lost_)) lost_ = nullptr;
     placeRing();
   });
 }
@@ -193,6 +197,45 @@ void KeyboardFocus::dropFocusOutOfFront(QWidget* focused) {
   focused->clearFocus();
 }
 
+void KeyboardFocus::coverFocus() {
+  QWidget* focused = QApplication::focusWidget();
+  if (!focused || focused->window() != screen_ || isInFront(focused)) return;
+  focusHidden(focused);
+}
+
+void KeyboardFocus::focusHidden(QWidget* focused) {
+  if (!current || !focused) return;
+  const bool byKeyboard = current->byKeyboard_;
+  focused->clearFocus();
+  // The focus within a cover that goes leaves what the cover took it from to come back.
+  if (current->lost_ && current->lost_->isVisible()) return;
+  current->lost_ = focused;
+  current->lostByKeyboard_ = byKeyboard;
+}
+
+void KeyboardFocus::restoreLostFocus() {
+  QWidget* now = QApplication::focusWidget();
+  // Still covered or hidden: later.
+  if (!lost_ || !lost_->isVisible() || !isInFront(lost_)) return;
+  // (A view being hidden tells its subviews only after its own hide event.)
+  if (now && now->window() == screen_ && now->isVisibleTo(screen_) && isInFront(now)) {
+    lost_ = nullptr;
+    return;
+  }
+  const QList<View*> stops = chain();
+  for (QWidget* w = lost_; w; w = w->parentWidget()) {
+    auto* view = qobject_cast<View*>(w);
+    if (!view || !stops.contains(view)) continue;
+    const bool byKeyboard = lostByKeyboard_;
+    QWidget* restored = lost_;
+    lost_ = nullptr;
+    restored->setFocus(Qt::OtherFocusReason);
+    byKeyboard_ = byKeyboard;
+    placeRing();
+    return;
+  }
+}
+
 void KeyboardFocus::placeRing() {
   ringTarget_ = nullptr;
   View* focused = byKeyboard_ ? focusedView() : nullptr;
@@ -213,6 +256,14 @@ bool KeyboardFocus::keyPressed(QKeyEvent* event) {
     alert->buttonAtIndex(alert->cancelButtonIndex())->sendActions(Control::Event::TouchUpInside);
     return true;
   }
+  if (event->key() == Qt::Key_Escape) {
+    escapeControls.removeIf([](const auto& entry) { return !entry.first || !entry.second; });
+    for (const auto& [sheet, control] : escapeControls) {
+      if (sheet != shown || !control->isEnabled()) continue;
+      control->sendActions(Control::Event::TouchUpInside);
+      return true;
+    }
+  }
   ViewController* controller = controllerOf(shown);
   if (controller && controller->dispatchKeyCommand(*event)) return true;
   if (isActivationKey(event)) {
@@ -223,6 +274,8 @@ bool KeyboardFocus::keyPressed(QKeyEvent* event) {
   }
   return false;
 }
+
+void KeyboardFocus::setEscapeControl(View* sheet, Control* control) { escapeControls.append({sheet, control}); }
 
 bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
@@ -239,6 +292,10 @@ bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event) {
       if (static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason && watched->isWidgetType())
         dropFocusOutOfFront(static_cast<QWidget*>(watched));
       break;
+    case QEvent::ChildRemoved:
+      // A sheet deleted without being hidden first.
+      if (watched == screen_ && lost_) restoreLostFocus();
+      break;
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::Show:
@@ -249,8 +306,12 @@ bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event) {
       const bool moves = (ringTarget_ && (widget == ringTarget_ || widget->isAncestorOf(ringTarget_))) ||
                          (byKeyboard_ && widget == QApplication::focusWidget());
       const bool frontMayChange = widget->parentWidget() == screen_;
-      // An alert or a sheet that comes up takes the keys from what lies behind it.
-      if (frontMayChange && event->type() == QEvent::Show) dropFocusOutOfFront(QApplication::focusWidget());
+      // An alert or a sheet that comes up takes the keys from what lies behind it, which has
+      // them back once it is in front again.
+      if (frontMayChange && event->type() == QEvent::Show) coverFocus();
+      if (lost_ &&
+          (frontMayChange || (event->type() == QEvent::Show && (widget == lost_ || widget->isAncestorOf(lost_)))))
+        restoreLostFocus();
       if (moves || (byKeyboard_ && frontMayChange)) placeRing();
       break;
     }

@@ -8,6 +8,7 @@ class QKeyEvent;
 
 namespace ui {
 
+class Control;
 class FocusRing;
 class View;
 class Window;
@@ -47,6 +48,13 @@ class KeyboardFocus : public QObject {
   static QRectF ringRect();
   // A key the focus widget and its superviews left; true when the front took it.
   static bool keyPressed(QKeyEvent* event);
+  // A sheet of its own laid over the whole screen (no alert, no presented screen) names the
+  // control that Escape presses while it is in front: its close button.
+  static void setEscapeControl(View* sheet, Control* control);
+  // The focused widget is hidden, or covered by a new front: it loses the focus, and has it
+  // back (with the ring if it had it) once it is a stop of Tab again, unless another widget
+  // took the focus meanwhile.
+  static void focusHidden(QWidget* focused);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -55,12 +63,18 @@ class KeyboardFocus : public QObject {
   void placeRing();
   // Takes the keyboard from `focused` unless it is in one of the stops of Tab.
   void dropFocusOutOfFront(QWidget* focused);
+  // A new front covers the focus widget: focusHidden.
+  void coverFocus();
+  void restoreLostFocus();
 
   Window* screen_;
   FocusRing* ring_ = nullptr;
   bool byKeyboard_ = false;
   // What the ring is drawn round: the focused control, or a table's selected cell.
   QPointer<QWidget> ringTarget_;
+  // The widget focusHidden took the focus from, and whether the keyboard had led there.
+  QPointer<QWidget> lost_;
+  bool lostByKeyboard_ = false;
 };
 
 }  // namespace ui

@@ -161,7 +161,7 @@ bool Window::focusNextPrevChild(bool next) {
   if (!isScreen()) return View::focusNextPrevChild(next);
   QWidget* focused = QApplication::focusWidget();
   if (focused && !focused->isVisible()) {
-    focused->clearFocus();
+    KeyboardFocus::focusHidden(focused);
     return true;
   }
   KeyboardFocus::moveFocus(next);

@@ -59,7 +59,8 @@ class Window : public View {
   // The keys that no control took.
   void keyPressEvent(QKeyEvent* event) override;
   // Tab goes through KeyboardFocus; a focused control that is hidden leaves no focus
-  // behind rather than Qt's next widget, which may lie under the screen in front.
+  // behind (until it is shown again) rather than Qt's next widget, which may lie under the
+  // screen in front.
   bool focusNextPrevChild(bool next) override;
 
  private:

@@ -11,6 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TapGestureRecognizer.h"
@@ -159,6 +160,7 @@ SocialShareSheet::SocialShareSheet(const QRectF& frame, const QString& appKey, c
   cancelButton_->setTitleFont(ui::Font::system(17));
   cancelButton_->addAction(ui::Control::Event::TouchUpInside, [this](ui::Control*) { dismiss(); });
   panel_->addSubview(cancelButton_);
+  ui::KeyboardFocus::setEscapeControl(this, cancelButton_);
 }
 
 double SocialShareSheet::panelHeight() const {

@@ -72,6 +72,8 @@ TEST_F(ScreenshotModeTest, NeedsNoPreparedHomeAndLeavesTheServicesCallsAsTheyWer
   const QStringList files = QDir(pictures.path()).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
   EXPECT_TRUE(files.contains(QStringLiteral("26-records-search.png"))) << files.join(u' ').toStdString();
   EXPECT_TRUE(files.contains(QStringLiteral("27-records-grouped.png"))) << files.join(u' ').toStdString();
+  EXPECT_TRUE(files.contains(QStringLiteral("28-records-keyboard-row.png"))) << files.join(u' ').toStdString();
+  EXPECT_TRUE(files.contains(QStringLiteral("29-records-keyboard-button.png"))) << files.join(u' ').toStdString();
   EXPECT_EQ(servicesScenario(base), before);
 }
 

@@ -3,11 +3,12 @@
 #include <QApplication>
 #include <QTest>
 
-#include "platform/ui/FocusRingPicture.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/AlertViewDelegate.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FocusRingPicture.h"
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/KitTest.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
@@ -124,7 +125,7 @@ class Recorder : public ui::AlertViewDelegate {
 };
 
 TEST_F(KeyboardTest, AnAlertTakesTheKeysFromTheScreenBehindAndEscapeIsItsCancelButton) {
-  button(window, QRectF(20, 100, 100, 40), "behind");
+  ui::Button* behind = button(window, QRectF(20, 100, 100, 40), "behind");
   press(Qt::Key_Tab);
   Recorder recorder;
   auto* alert = new ui::AlertView("标题", "内容", &recorder, "取消", {"确定"});
@@ -135,7 +136,23 @@ TEST_F(KeyboardTest, AnAlertTakesTheKeysFromTheScreenBehindAndEscapeIsItsCancelB
   press(Qt::Key_Escape);
   EXPECT_EQ(recorder.clicked, QList<int>({0}));
   settle();
-  EXPECT_EQ(tabbed(1), QStringList({"behind"}));
+  EXPECT_EQ(QApplication::focusWidget(), behind) << "the focus is not back where it was";
+  EXPECT_TRUE(ringDrawnRound(window, inWindow(behind, window)));
+}
+
+TEST_F(KeyboardTest, EscapePressesTheCloseButtonASheetOverTheScreenNames) {
+  ui::Button* behind = button(window, QRectF(20, 100, 100, 40), "behind");
+  press(Qt::Key_Tab);
+  auto* sheet = new ui::View(window->bounds());
+  window->addSubview(sheet);
+  ui::Button* close = button(sheet, QRectF(20, 500, 280, 44), "取消");
+  ui::KeyboardFocus::setEscapeControl(sheet, close);
+  EXPECT_EQ(tabbed(2), QStringList({"取消", "取消"})) << "Tab reached the screen under the sheet";
+  press(Qt::Key_Escape);
+  EXPECT_EQ(pressed, QStringList({"取消"}));
+  // Closed as the share sheet closes itself: deleted, never hidden.
+  delete sheet;
+  EXPECT_EQ(QApplication::focusWidget(), behind) << "the focus is not back where it was";
 }
 
 TEST_F(KeyboardTest, EnterOnAnAlertButtonReachedByTabChoosesIt) {
