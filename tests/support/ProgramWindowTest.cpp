@@ -35,6 +35,8 @@ void ProgramWindowTest::TearDown() {
 void ProgramWindowTest::launch() {
   qputenv("DISPLAY", x_.displayName().toLatin1());
   qputenv("QT_QPA_PLATFORM", "xcb");
+  // Under the address sanitizer: what the X11 platform's own libraries keep is not ours.
+  if (qEnvironmentVariableIsEmpty("LSAN_OPTIONS")) qputenv("LSAN_OPTIONS", "suppressions=" NIVORA_LSAN_SUPPRESSIONS);
   // To a file: a pipe nobody reads would stop the program once full.
   app_.setProcessChannelMode(QProcess::MergedChannels);
   app_.setStandardOutputFile(logPath());

@@ -229,6 +229,7 @@ void KeyboardFocus::restoreLostFocus() {
     const bool byKeyboard = lostByKeyboard_;
     QWidget* restored = lost_;
     lost_ = nullptr;
+    if (auto* table = qobject_cast<TableView*>(restored)) table->selectRowForFocus();
     restored->setFocus(Qt::OtherFocusReason);
     byKeyboard_ = byKeyboard;
     placeRing();

@@ -1,5 +1,6 @@
 // The table's keys: selection by the arrows and the page keys, the delete button by Delete.
 #include <QKeyEvent>
+#include <QPointer>
 #include <algorithm>
 
 #include "Button.h"
@@ -55,7 +56,12 @@ void TableView::selectRowForFocus() {
 }
 
 void TableView::chooseSelectedRow() {
-  if (selected_ && delegate_) delegate_->didSelectRowAtIndexPath(this, *selected_);
+  if (!selected_ || !delegate_) return;
+  const IndexPath chosen = *selected_;
+  QPointer<TableView> self(this);
+  delegate_->didSelectRowAtIndexPath(this, chosen);
+  // The keyboard's row stays where it was when the delegate deselects it after a tap.
+  if (self && !selected_) selectRowAtIndexPath(chosen, false);
 }
 
 std::optional<IndexPath> TableView::rowSteppedBy(int steps) const {

@@ -7,6 +7,7 @@
 #include "platform/ui/FocusRingPicture.h"
 #include "platform/ui/KitTest.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TableRows.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TableViewDataSource.h"
@@ -16,16 +17,12 @@ namespace {
 
 using ui::IndexPath;
 
-// Rows "row N", 60 points high, deletable, each with a button; logs what the table reports.
-class Rows : public ui::TableViewDataSource, public ui::TableViewDelegate {
+// The shared rows, each with a button as its accessory, deselected after a tap if asked.
+class ButtonRows : public table_test::Rows {
  public:
-  explicit Rows(int count) {
-    for (int i = 0; i < count; ++i) names.append(QStringLiteral("row %1").arg(i));
-  }
-  int numberOfRowsInSection(ui::TableView*, int) override { return int(names.size()); }
+  using Rows::Rows;
   ui::TableViewCell* cellForRowAtIndexPath(ui::TableView* table, const IndexPath& indexPath) override {
-    ui::TableViewCell* cell = table->dequeueReusableCell(QStringLiteral("Row"));
-    cell->textLabel()->setText(names[indexPath.row]);
+    ui::TableViewCell* cell = Rows::cellForRowAtIndexPath(table, indexPath);
     if (!cell->accessoryView()) {
       auto* call = new ui::Button(QRectF(0, 0, 40, 40));
       call->setTitle(QStringLiteral("call"));
@@ -33,32 +30,20 @@ class Rows : public ui::TableViewDataSource, public ui::TableViewDelegate {
     }
     return cell;
   }
-  bool canEditRowAtIndexPath(ui::TableView*, const IndexPath&) override { return true; }
-  void commitEditingStyle(ui::TableView* table, ui::EditingStyle, const IndexPath& indexPath) override {
-    log.append(QStringLiteral("commit %1").arg(indexPath.row));
-    names.removeAt(indexPath.row);
-    table->deleteRowsAtIndexPaths({indexPath}, ui::RowAnimation::Automatic);
-  }
-  double heightForRowAtIndexPath(ui::TableView*, const IndexPath&) override { return 60; }
-  void didSelectRowAtIndexPath(ui::TableView*, const IndexPath& indexPath) override {
-    log.append(QStringLiteral("select %1").arg(indexPath.row));
-  }
-  void willBeginEditingRowAtIndexPath(ui::TableView*, const IndexPath& indexPath) override {
-    log.append(QStringLiteral("willBegin %1").arg(indexPath.row));
-  }
-  void didEndEditingRowAtIndexPath(ui::TableView*, const IndexPath& indexPath) override {
-    log.append(QStringLiteral("didEnd %1").arg(indexPath.row));
+  void didSelectRowAtIndexPath(ui::TableView* table, const IndexPath& indexPath) override {
+    Rows::didSelectRowAtIndexPath(table, indexPath);
+    // As the screens do after a tap.
+    if (deselectOnSelect) table->deselectRowAtIndexPath(indexPath, true);
   }
 
-  QStringList names;
-  QStringList log;
+  bool deselectOnSelect = false;
 };
 
 class TableKeyboardTest : public KitTest {
  protected:
   void SetUp() override {
     KitTest::SetUp();
-    data = std::make_unique<Rows>(30);
+    data = std::make_unique<ButtonRows>(30);
     table = new ui::TableView(QRectF(0, 20, 320, 548));
     table->registerCellClass<ui::TableViewCell>(QStringLiteral("Row"));
     table->setDataSource(data.get());
@@ -85,7 +70,7 @@ class TableKeyboardTest : public KitTest {
     return cell ? QRectF(cell->convertPointTo(QPointF(0, 0), window), cell->frame().size()) : QRectF();
   }
 
-  std::unique_ptr<Rows> data;
+  std::unique_ptr<ButtonRows> data;
   ui::TableView* table = nullptr;
 };
 
@@ -139,6 +124,16 @@ TEST_F(TableKeyboardTest, EnterChoosesTheSelectedRowAsATapDoes) {
   press(Qt::Key_Down);
   press(Qt::Key_Return);
   EXPECT_EQ(data->log, QStringList({"select 1"}));
+}
+
+TEST_F(TableKeyboardTest, TheRowChosenByEnterStaysTheKeyboardsRowWhenTheScreenDeselectsIt) {
+  data->deselectOnSelect = true;
+  press(Qt::Key_Tab);
+  press(Qt::Key_Down);
+  press(Qt::Key_Return);
+  EXPECT_EQ(selectedRow(), 1);
+  press(Qt::Key_Down);
+  EXPECT_EQ(selectedRow(), 2);
 }
 
 TEST_F(TableKeyboardTest, DeleteRevealsTheDeleteButtonAndEnterOnItDeletesTheRow) {

@@ -16,14 +16,6 @@ namespace {
 
 class KeysTest : public RecordsScreenTest {
  protected:
-  // Three calls, newest first: 13600000002, 13600000001, 13600000000.
-  void showThreeCalls() {
-    addServiceCalls({{"13600000000", "2014/10/20 09:00:00"},
-                     {"13600000001", "2014/10/20 10:00:00"},
-                     {"13600000002", "2014/10/20 11:00:00"}});
-    showScreen();
-    ASSERT_EQ(firstLines(), QStringList({"13600000002", "13600000001", "13600000000"}));
-  }
   void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QWidget* target = QApplication::focusWidget();
     QTest::keyClick(target ? target : static_cast<QWidget*>(window_), key, modifiers);

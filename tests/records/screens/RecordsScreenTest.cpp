@@ -172,6 +172,14 @@ RecirdTableViewCell* RecordsScreenTest::cellAt(int row) {
   return qobject_cast<RecirdTableViewCell*>(table()->cellForRowAtIndexPath({0, row}));
 }
 
+void RecordsScreenTest::showThreeCalls() {
+  addServiceCalls({{"13600000000", "2014/10/20 09:00:00"},
+                   {"13600000001", "2014/10/20 10:00:00"},
+                   {"13600000002", "2014/10/20 11:00:00"}});
+  showScreen();
+  ASSERT_EQ(firstLines(), QStringList({"13600000002", "13600000001", "13600000000"}));
+}
+
 QStringList RecordsScreenTest::storedCallers() {
   QStringList callers;
   const auto live = NivoraCoerData::sharedCoerData().searchAllCollectionWithEntity(RecordList::entityName, kOwner,

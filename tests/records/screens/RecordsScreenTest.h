@@ -66,6 +66,8 @@ class RecordsScreenTest : public ::testing::Test, protected AppDriver {
 
   // Loads and shows the screen, then waits for the download it starts.
   void showScreen();
+  // Shows the screen with three calls, newest first: 13600000002, 13600000001, 13600000000.
+  void showThreeCalls();
   // The same without waiting.
   void showScreenAndGoOn();
   // Waits until the screen has handled `count` downloads in all since it was shown.
