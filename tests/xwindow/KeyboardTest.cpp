@@ -4,7 +4,7 @@
 #include <string>
 
 #include "support/PictureComparison.h"
-#include "xwindow/ProgramWindowTest.h"
+#include "support/ProgramWindowTest.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "platform/contacts/AddressBook.h"
 #include "platform/env/Paths.h"
-#include "xwindow/ProgramWindowTest.h"
+#include "support/ProgramWindowTest.h"
 
 namespace {
 

@@ -57,7 +57,10 @@ class FieldEditor : public QLineEdit {
 
 TextField::TextField(const QRectF& frame) : Control(frame), font_(Font::system(17)) {
   // Until the editor is made, the keyboard (a tap, Tab) comes to the field, which makes it.
-  setFocusPolicy(Qt::StrongFocus);
+  // Click, not Tab, focus: Tab's stops are the kit's (KeyboardFocus), and Qt hands a window
+  // coming to the front to its first Tab-focus widget, which may be a field out of sight
+  // (the records list's search field above the first row).
+  setFocusPolicy(Qt::ClickFocus);
 }
 
 FieldEditor& TextField::madeEditor() const {
@@ -73,6 +76,7 @@ FieldEditor& TextField::madeEditor() const {
   editor_->setFont(font_);
   editor_->setAlignment(alignment_);
   editor_->installEventFilter(self);
+  editor_->setFocusPolicy(Qt::ClickFocus);
   // In this order: a field's policy, once it has a proxy, would be given to the editor too.
   self->setFocusPolicy(Qt::NoFocus);
   self->setFocusProxy(editor_);
@@ -186,7 +190,9 @@ void TextField::keyPressEvent(QKeyEvent* event) {
 
 void TextField::focusInEvent(QFocusEvent* event) {
   Control::focusInEvent(event);
-  madeEditor().setFocus(event->reason());
+  // The keyboard may have been taken back before this handler runs (the window's first
+  // field, out of sight): then the editor stays unmade and unfocused.
+  if (hasFocus()) madeEditor().setFocus(event->reason());
 }
 
 bool TextField::eventFilter(QObject* watched, QEvent* event) {

@@ -1,4 +1,4 @@
-#include "xwindow/ProgramWindowTest.h"
+#include "support/ProgramWindowTest.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
