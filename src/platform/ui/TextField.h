@@ -15,7 +15,9 @@ class FieldEditor;
 // textRectForBounds() otherwise; while the text is empty drawPlaceholderInRect() draws the
 // placeholder in placeholderRectForBounds(). Subclasses override those four to change the
 // insets and the placeholder's look. Key presses sent to the field reach its editor, each
-// once. Sends EditingChanged whenever the text changes and EditingDidEndOnExit when Return
+// once. Sends EditingDidBegin and EditingDidEnd as its editor gains and loses the keyboard
+// (not when only its window goes to the back), EditingChanged whenever the text changes and
+// EditingDidEndOnExit when Return
 // (or Enter) is pressed in it, its return action; Escape takes the keyboard away; Tab
 // leaves it where it is while the field is in sight and in front (KeyboardFocus), else
 // moves on. There is no on-screen keyboard. The Qt editor is made when the field is first
