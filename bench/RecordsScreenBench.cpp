@@ -237,9 +237,9 @@ BENCHMARK(BM_PlainListViewFlingFloor)->Unit(benchmark::kMillisecond)->UseRealTim
 
 // The query typed into the search field a character at a time, as key presses to its
 // editor, each followed by the repaint. Untimed before it: the field takes the keyboard as
-// Ctrl+F gives it (the list scrolled to the field) and the event loop turns once, as it
-// does before a person's first key; "keyboard_taken_ms" is that step, the search's read
-// of the calls included. With `readAhead` false that read is dropped once the field has
+// Ctrl+F gives it (the list scrolled to the field), the event loop turns once and the
+// window is repainted, as before a person's first key; "keyboard_taken_ms" is that step,
+// the search's read of the calls included. With `readAhead` false that read is dropped once the field has
 // the keyboard, so the first key reads the store as it did before fields read ahead.
 // Afterwards (untimed) the field is cleared and left. "first_keystroke_ms" is the median
 // first key, "slowest_keystroke_ms" the slowest key of all, "median_keystroke_ms" the median.
@@ -257,9 +257,9 @@ void BM_TypeQuery(benchmark::State& state, const char* query, bool readAhead) {
     timer.start();
     table->setContentOffset(QPointF(0, -RecordSearchBar::kHeight));
     field->becomeFirstResponder();
+    QCoreApplication::processEvents();
     shown.window.repaint();
     taken.push_back(double(timer.nsecsElapsed()) / 1e6);
-    QCoreApplication::processEvents();
     if (!readAhead) NivoraCoerData::sharedCoerData().forgetLiveCalls();
     state.ResumeTiming();
     for (QChar character : typed) {
