@@ -236,13 +236,15 @@ void BM_PlainListViewFlingFloor(benchmark::State& state) {
 BENCHMARK(BM_PlainListViewFlingFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // The query typed into the search field a character at a time, as key presses to its
-// editor, each followed by the repaint. Untimed before it: the field takes the keyboard as
-// Ctrl+F gives it (the list scrolled to the field), the event loop turns once and the
-// window is repainted, as before a person's first key; "keyboard_taken_ms" is that step,
-// the search's read of the calls included. With `readAhead` false that read is dropped once the field has
-// the keyboard, so the first key reads the store as it did before fields read ahead.
-// Afterwards (untimed) the field is cleared and left. "first_keystroke_ms" is the median
-// first key, "slowest_keystroke_ms" the slowest key of all, "median_keystroke_ms" the median.
+// editor, each followed by the window's repaint: what a person meets. Untimed before it:
+// the window in front, the field takes the keyboard as Ctrl+F gives it (the list scrolled
+// to the field), the event loop turns once and the window is repainted, as before anyone's
+// first key; "keyboard_taken_ms" is that step, the search's read of the calls included.
+// With `readAhead` false that read is dropped once the field has the keyboard, so the first
+// key reads the store, as every first key did before the field read ahead. Afterwards
+// (untimed) the field is cleared and left, which lets go of the read. "first_keystroke_ms"
+// is the median first key, "slowest_keystroke_ms" the slowest of all keys,
+// "median_keystroke_ms" the median of all.
 void BM_TypeQuery(benchmark::State& state, const char* query, bool readAhead) {
   ShownScreen& shown = shared();
   ui::TableView* table = shown.screen->tableView();
@@ -253,6 +255,9 @@ void BM_TypeQuery(benchmark::State& state, const char* query, bool readAhead) {
   std::vector<double> keystrokes;
   for (auto _ : state) {
     state.PauseTiming();
+    // The screen's window in front, as the person's: the messages of its failed downloads
+    // come and go in windows of their own, and offscreen nothing hands the front back.
+    QApplication::setActiveWindow(&shown.window);
     QElapsedTimer timer;
     timer.start();
     table->setContentOffset(QPointF(0, -RecordSearchBar::kHeight));
@@ -260,6 +265,7 @@ void BM_TypeQuery(benchmark::State& state, const char* query, bool readAhead) {
     QCoreApplication::processEvents();
     shown.window.repaint();
     taken.push_back(double(timer.nsecsElapsed()) / 1e6);
+    if (QApplication::focusWidget() != field->editor()) state.SkipWithError("the field did not take the keyboard");
     if (!readAhead) NivoraCoerData::sharedCoerData().forgetLiveCalls();
     state.ResumeTiming();
     for (QChar character : typed) {
