@@ -15,15 +15,14 @@ class FieldEditor;
 // textRectForBounds() otherwise; while the text is empty drawPlaceholderInRect() draws the
 // placeholder in placeholderRectForBounds(). Subclasses override those four to change the
 // insets and the placeholder's look. Key presses sent to the field reach its editor, each
-// once. Sends EditingDidBegin and EditingDidEnd as its editor gains and loses the keyboard
-// (not when only its window goes to the back), EditingChanged whenever the text changes and
-// EditingDidEndOnExit when Return
+// once. Sends EditingChanged whenever the text changes and EditingDidEndOnExit when Return
 // (or Enter) is pressed in it, its return action; Escape takes the keyboard away; Tab
 // leaves it where it is while the field is in sight and in front (KeyboardFocus), else
 // moves on. There is no on-screen keyboard. The Qt editor is made when the field is first
 // needed (the keyboard, a key, a text, editor()): until then the field takes the keyboard
 // itself and has nothing to show but its placeholder, so a screen's fields cost no text
-// layout before its first frame.
+// layout before its first frame. EditingDidBegin and EditingDidEnd are sent as the editor
+// gains and loses the keyboard, not when only the field's window goes to the back.
 class TextField : public Control {
   Q_OBJECT
 
