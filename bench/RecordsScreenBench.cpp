@@ -15,8 +15,8 @@
 // The fling flies from the first row to the last and stops there, as a finger's flick
 // does (bench/support/Fling.h), three times; its frame times are held against those of a
 // plain QListView with the same rows flung the same way (nivora-list-view-floor, a
-// process of its own). Typing a query takes one character at a time, each with the
-// table's repaint: the slowest keystroke is what the person waits for.
+// process of its own). Typing a query takes one character at a time into the search field,
+// each with the window's repaint: the slowest keystroke is what the person waits for.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -24,6 +24,8 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -38,8 +40,11 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
+#include "records/NivoraCoerData.h"
 #include "records/RecordsKeys.h"
+#include "records/screens/RecordSearchBar.h"
 #include "records/screens/RecordViewController.h"
 #include "services/ReferenceServicesFixture.h"
 #include "support/Fling.h"
@@ -230,31 +235,69 @@ void BM_PlainListViewFlingFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainListViewFlingFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
-// The query typed a character at a time, each followed by the repaint; then cleared (not timed).
-void BM_TypeQuery(benchmark::State& state, const char* query) {
+// The query typed into the search field a character at a time, as key presses to its
+// editor, each followed by the window's repaint: what a person meets. Untimed before it:
+// the window in front, the field takes the keyboard as Ctrl+F gives it (the list scrolled
+// to the field), the event loop turns once and the window is repainted, as before anyone's
+// first key; "keyboard_taken_ms" is that step, the search's read of the calls included.
+// With `readAhead` false that read is dropped once the field has the keyboard, so the first
+// key reads the store, as every first key did before the field read ahead. Afterwards
+// (untimed) the field is cleared and left, which lets go of the read. "first_keystroke_ms"
+// is the median first key, "slowest_keystroke_ms" the slowest of all keys,
+// "median_keystroke_ms" the median of all.
+void BM_TypeQuery(benchmark::State& state, const char* query, bool readAhead) {
   ShownScreen& shown = shared();
+  ui::TableView* table = shown.screen->tableView();
+  ui::TextField* field = shown.screen->searchBar()->textField();
   const QString typed = QString::fromUtf8(query);
+  std::vector<double> taken;
+  std::vector<double> firsts;
   std::vector<double> keystrokes;
   for (auto _ : state) {
-    for (qsizetype length = 1; length <= typed.size(); ++length) {
-      QElapsedTimer timer;
+    state.PauseTiming();
+    // The screen's window in front, as the person's: the messages of its failed downloads
+    // come and go in windows of their own, and offscreen nothing hands the front back.
+    QApplication::setActiveWindow(&shown.window);
+    QElapsedTimer timer;
+    timer.start();
+    table->setContentOffset(QPointF(0, -RecordSearchBar::kHeight));
+    field->becomeFirstResponder();
+    QCoreApplication::processEvents();
+    shown.window.repaint();
+    taken.push_back(double(timer.nsecsElapsed()) / 1e6);
+    if (QApplication::focusWidget() != field->editor()) state.SkipWithError("the field did not take the keyboard");
+    if (!readAhead) NivoraCoerData::sharedCoerData().forgetLiveCalls();
+    state.ResumeTiming();
+    for (QChar character : typed) {
       timer.start();
-      shown.screen->searchTextChanged(typed.left(length));
+      const QString text(character);
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+      QCoreApplication::sendEvent(field->editor(), &press);
+      QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, text);
+      QCoreApplication::sendEvent(field->editor(), &release);
       shown.window.repaint();
       keystrokes.push_back(double(timer.nsecsElapsed()) / 1e6);
+      if (firsts.size() < taken.size()) firsts.push_back(keystrokes.back());
     }
     state.PauseTiming();
     state.counters["rows"] = double(shown.screen->listViewArray().size());
-    shown.screen->searchTextChanged(QString());
+    if (field->text() != typed) state.SkipWithError("the field did not take the keys");
+    field->setText(QString());
+    field->resignFirstResponder();
     QCoreApplication::processEvents();
     state.ResumeTiming();
   }
+  state.counters["keyboard_taken_ms"] = bench::percentile(taken, 0.5);
+  state.counters["first_keystroke_ms"] = bench::percentile(firsts, 0.5);
   state.counters["slowest_keystroke_ms"] = bench::percentile(keystrokes, 1);
   state.counters["median_keystroke_ms"] = bench::percentile(keystrokes, 0.5);
 }
-BENCHMARK_CAPTURE(BM_TypeQuery, few_callers, "0000 012")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_TypeQuery, every_caller, "138")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_TypeQuery, name, "联系人12")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TypeQuery, few_callers, "0000 012", true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TypeQuery, every_caller, "138", true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TypeQuery, name, "联系人12", true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TypeQuery, few_callers_without_reading_ahead, "0000 012", false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TypeQuery, every_caller_without_reading_ahead, "138", false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TypeQuery, name_without_reading_ahead, "联系人12", false)->Unit(benchmark::kMillisecond);
 
 // The benchmark's handset, on a clock nobody moves: overlays and the title delay wait for
 // nobody. Static: background work may reach it until the process ends.

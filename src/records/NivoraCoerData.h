@@ -100,6 +100,11 @@ class NivoraCoerData {
   // store cannot be read. Kept until forgetLiveCalls. REQUIRES: main thread.
   std::shared_ptr<const LiveCalls> liveCallsByCaller(const QString& logInPhoneNumber);
   void forgetLiveCalls();
+  // Whether a read of the owner's live calls is kept, current or not (liveCallsByCaller
+  // tells): what a search finds without reading the store while nothing changed.
+  bool keepsLiveCallsOf(const QString& logInPhoneNumber) const {
+    return liveCalls_.calls && liveCalls_.owner == logInPhoneNumber;
+  }
 
   // The caller and sort key of each of the owner's live records (of those whose caller is
   // one of `callers`, when given), newest first; nothing when the store cannot be read.

@@ -14,7 +14,8 @@ class ScrollView;
 
 // A view that tracks touches and sends actions: touch down, touch up inside (within 70
 // points of the control, as on the handset), value changed; a text field also sends
-// editing changed and, when Return is pressed in it, editing did end on exit. A drag that starts on a control
+// editing did begin and editing did end as it gains and loses the keyboard, editing changed
+// and, when Return is pressed in it, editing did end on exit. A drag that starts on a control
 // inside a scroll view is handed to the scroll view once the finger has moved more than the
 // touch slop, so content scrolls wherever it is touched. A disabled control (QWidget's
 // enabled flag) passes its touches to its superview. With the keyboard focus (KeyboardFocus),
@@ -23,7 +24,15 @@ class Control : public View {
   Q_OBJECT
 
  public:
-  enum class Event { TouchDown, TouchUpInside, ValueChanged, EditingChanged, EditingDidEndOnExit };
+  enum class Event {
+    TouchDown,
+    TouchUpInside,
+    ValueChanged,
+    EditingDidBegin,
+    EditingChanged,
+    EditingDidEnd,
+    EditingDidEndOnExit
+  };
   using Action = std::function<void(Control* sender)>;
   static constexpr double kTouchSlop = 10;
 

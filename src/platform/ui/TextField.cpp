@@ -196,7 +196,13 @@ void TextField::focusInEvent(QFocusEvent* event) {
 }
 
 bool TextField::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == editor_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) placeEditor();
+  if (watched == editor_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+    placeEditor();
+    // Its window going to the back, or a menu over it, leaves the field's editing as it is.
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+      sendActions(event->type() == QEvent::FocusIn ? Event::EditingDidBegin : Event::EditingDidEnd);
+  }
   return Control::eventFilter(watched, event);
 }
 

@@ -21,7 +21,8 @@ class FieldEditor;
 // on-screen keyboard. The Qt editor is made when the field is first
 // needed (the keyboard, a key, a text, editor()): until then the field takes the keyboard
 // itself and has nothing to show but its placeholder, so a screen's fields cost no text
-// layout before its first frame.
+// layout before its first frame. EditingDidBegin and EditingDidEnd are sent as the editor
+// gains and loses the keyboard, not when only the field's window goes to the back.
 class TextField : public Control {
   Q_OBJECT
 

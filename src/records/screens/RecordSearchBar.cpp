@@ -84,6 +84,8 @@ RecordSearchBar::RecordSearchBar(double width) : ui::View(QRectF(0, 0, width, kH
 
   // Return ends the search's typing and keeps its filter, as the handset's search key does.
   field_->addAction(ui::Control::Event::EditingDidEndOnExit, [this](ui::Control*) { field_->resignFirstResponder(); });
+  field_->addAction(ui::Control::Event::EditingDidBegin, [this](ui::Control*) { emit editingDidBegin(); });
+  field_->addAction(ui::Control::Event::EditingDidEnd, [this](ui::Control*) { emit editingDidEnd(); });
   field_->addAction(ui::Control::Event::EditingChanged, [this](ui::Control*) {
     clearButton_->setHidden(field_->text().isEmpty());
     emit textChanged(field_->text());

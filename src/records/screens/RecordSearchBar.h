@@ -29,6 +29,9 @@ class RecordSearchBar : public ui::View {
  signals:
   // Whenever the text changes: typed, deleted or cleared.
   void textChanged(const QString& text);
+  // As the field gains and loses the keyboard.
+  void editingDidBegin();
+  void editingDidEnd();
 
  protected:
   void layoutSubviews() override;

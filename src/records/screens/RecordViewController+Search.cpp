@@ -1,6 +1,7 @@
 #include "RecordViewController.h"
 #include "account/AddressBookPeration.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
 #include "records/NivoraCoerData.h"
 #include "records/RecordList.h"
 
@@ -13,13 +14,26 @@ void RecordViewController::searchTextChanged(const QString& text) {
   tableView()->reloadData();
 }
 
+// A failed read is left to the first keystroke, which reads again and tells of it.
+void RecordViewController::readCallsForSearch() {
+  NivoraCoerData::sharedCoerData().liveCallsByCaller(download_->oldPhoneNumber());
+}
+
+void RecordViewController::letGoOfCallsForSearch() {
+  if (!searchMayFollow()) NivoraCoerData::sharedCoerData().forgetLiveCalls();
+}
+
+bool RecordViewController::searchMayFollow() const {
+  return !search_.isEmpty() || (searchBar_ && searchBar_->textField()->isFirstResponder());
+}
+
 std::optional<platform::FetchedObjects> RecordViewController::readRows(const QString& owner, bool grouping) {
   NivoraCoerData& store = NivoraCoerData::sharedCoerData();
   grouped_ = false;
   groups_.clear();
   std::optional<QStringList> callers;
   if (search_.isEmpty()) {
-    store.forgetLiveCalls();
+    if (!searchMayFollow()) store.forgetLiveCalls();
   } else {
     const std::shared_ptr<const NivoraCoerData::LiveCalls> live = store.liveCallsByCaller(owner);
     if (!live) return std::nullopt;

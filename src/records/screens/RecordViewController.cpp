@@ -78,6 +78,8 @@ void RecordViewController::viewDidLoad() {
   tableView()->registerCellClass<RecirdTableViewCell>(RecirdTableViewCell::reuseIdentifier);
   searchBar_ = new RecordSearchBar(tableView()->frame().width());
   connect(searchBar_, &RecordSearchBar::textChanged, this, &RecordViewController::searchTextChanged);
+  connect(searchBar_, &RecordSearchBar::editingDidBegin, this, &RecordViewController::readCallsForSearch);
+  connect(searchBar_, &RecordSearchBar::editingDidEnd, this, &RecordViewController::letGoOfCallsForSearch);
   tableView()->setTableHeaderView(searchBar_);
 
   editButton_ = new ui::BarButtonItem(QStringLiteral("编辑"), ui::BarButtonItem::Style::Plain,

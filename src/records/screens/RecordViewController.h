@@ -140,6 +140,11 @@ class RecordViewController : public ui::TableViewController,
   // registered one, no download runs and the list is not being edited.
   bool mayRefreshByItself();
   void reloadListFromStore();
+  // What a search filters is read as the field takes the keyboard, so that the first key
+  // typed finds it ready, and kept while the field has the keyboard or a text.
+  void readCallsForSearch();
+  void letGoOfCallsForSearch();
+  bool searchMayFollow() const;
   // The rows for the number as the search and the grouping setting select them; fills
   // groups_ for grouped rows. Nothing when the store cannot be read.
   std::optional<platform::FetchedObjects> readRows(const QString& owner, bool grouping);

@@ -46,6 +46,25 @@ TEST_F(TextFieldTest, ResigningTakesTheKeyboardAway) {
   EXPECT_FALSE(field->isFirstResponder());
 }
 
+// Editing begins and ends with the keyboard: a tap, another field taking it, the field
+// taking it back, resigning; its window going to the back and coming again changes nothing.
+TEST_F(TextFieldTest, EditingBeginsAndEndsAsTheFieldGainsAndLosesTheKeyboard) {
+  QStringList editing;
+  field->addAction(ui::Control::Event::EditingDidBegin, [&](ui::Control*) { editing << "began"; });
+  field->addAction(ui::Control::Event::EditingDidEnd, [&](ui::Control*) { editing << "ended"; });
+  auto* other = new ui::TextField(QRectF(20, 300, 280, 40));
+  window->addSubview(other);
+  touch::tap(field);
+  other->becomeFirstResponder();
+  field->becomeFirstResponder();
+  QFocusEvent toTheBack(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+  QCoreApplication::sendEvent(field->editor(), &toTheBack);
+  QFocusEvent toTheFront(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+  QCoreApplication::sendEvent(field->editor(), &toTheFront);
+  field->resignFirstResponder();
+  EXPECT_EQ(editing, QStringList({"began", "ended", "began", "ended"}));
+}
+
 }  // namespace
 
 namespace {

@@ -113,6 +113,47 @@ INSTANTIATE_TEST_SUITE_P(
                       SearchCase{"NoMatchingName", "王", {}}, SearchCase{"OnlyBlanks", "   ", kAllRows}),
     [](const ::testing::TestParamInfo<SearchCase>& info) { return std::string(info.param.name); });
 
+// What the field does before the store's calls are asked to be kept for a search or let go
+// of: read as the field takes the keyboard, so the first key typed only filters them.
+struct KeptCallsCase {
+  const char* name;
+  const char* typed;
+  std::vector<Qt::Key> keys;  // pressed after typing
+  bool kept;
+};
+
+void PrintTo(const KeptCallsCase& c, std::ostream* out) { *out << c.name; }
+
+class KeptCallsTest : public SearchTest, public ::testing::WithParamInterface<KeptCallsCase> {};
+
+TEST_P(KeptCallsTest, TheCallsASearchFiltersAreReadAsTheFieldTakesTheKeyboard) {
+  showCalls();
+  NivoraCoerData& store = NivoraCoerData::sharedCoerData();
+  ASSERT_FALSE(store.keepsLiveCallsOf(kOwner));
+  type(QString::fromUtf8(GetParam().typed));
+  for (Qt::Key key : GetParam().keys) QTest::keyClick(bar()->textField(), key);
+  settle();
+  EXPECT_EQ(store.keepsLiveCallsOf(kOwner), GetParam().kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Editing, KeptCallsTest,
+    ::testing::Values(KeptCallsCase{"TheFieldTakesTheKeyboard", "", {}, true},
+                      KeptCallsCase{"TypedAndErasedInTheField", "5", {Qt::Key_Backspace}, true},
+                      KeptCallsCase{"ReturnKeepsTheText", "5", {Qt::Key_Return}, true},
+                      KeptCallsCase{"EscapeLeavesTheFieldEmpty", "", {Qt::Key_Escape}, false},
+                      KeptCallsCase{"ErasedThenLeft", "5", {Qt::Key_Backspace, Qt::Key_Return}, false}),
+    [](const ::testing::TestParamInfo<KeptCallsCase>& info) { return std::string(info.param.name); });
+
+// Calls stored after the field took the keyboard are found by the first key typed.
+TEST_F(SearchTest, TheFirstKeyFindsCallsStoredAfterTheFieldTookTheKeyboard) {
+  showCalls();
+  type(QString());
+  storeRecords({{"13700137000", "2014/10/20 11:30:00"}});
+  type(QStringLiteral("137"));
+  EXPECT_EQ(firstLines(), QStringList({"13700137000"}));
+}
+
 TEST_F(SearchTest, ClearingTheFieldRestoresTheList) {
   showCalls();
   type(QStringLiteral("李娜"));
