@@ -4,12 +4,15 @@
 #include "support/SystemAddressBookService.h"
 // clang-format on
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
-#include <QProcess>
+#include <QFile>
 #include <QThread>
 #include <algorithm>
 
@@ -20,6 +23,24 @@ QString failureText(GError* error) {
   const QString text = error ? QString::fromUtf8(error->message) : QStringLiteral("unknown error");
   g_clear_error(&error);
   return text;
+}
+
+// The bus daemon, ended with this process (also one killed at its time limit); its pid, or -1.
+// Started by fork rather than QProcess: QProcess starts programs by clone() with a shared
+// address space, which ThreadSanitizer's clone interceptor counts twice, leaving it blind to
+// every later lock of the main thread (each then reported as a race with the book's thread).
+pid_t startBus(const QByteArray& address) {
+  const QByteArray addressArgument = "--address=" + address;
+  const char* const arguments[] = {"dbus-daemon", "--session", "--nofork", "--nosyslog", addressArgument.constData(),
+                                   nullptr};
+  const pid_t pid = ::fork();
+  if (pid != 0) return pid;
+  ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+  const int null = ::open("/dev/null", O_WRONLY);
+  ::dup2(null, STDOUT_FILENO);
+  ::dup2(null, STDERR_FILENO);
+  ::execvp(arguments[0], const_cast<char* const*>(arguments));
+  ::_exit(127);
 }
 
 }  // namespace
@@ -60,14 +81,8 @@ SystemAddressBookService::SystemAddressBookService() : library_(std::make_unique
   // The service's settings stay in memory (no settings daemon on this bus).
   qputenv("GSETTINGS_BACKEND", "memory");
   const QString address = QStringLiteral("unix:path=%1/runtime/bus").arg(root);
-  bus_ = std::make_unique<QProcess>();
-  bus_->setProgram(QStringLiteral("dbus-daemon"));
-  bus_->setArguments({"--session", "--nofork", "--nosyslog", "--address=" + address});
-  bus_->setStandardOutputFile(QProcess::nullDevice());
-  bus_->setStandardErrorFile(QProcess::nullDevice());
-  bus_->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-  bus_->start();
-  if (!bus_->waitForStarted()) {
+  bus_ = startBus(address.toLocal8Bit());
+  if (bus_ < 0) {
     ADD_FAILURE() << "cannot start dbus-daemon";
     return;
   }
@@ -81,9 +96,9 @@ SystemAddressBookService::SystemAddressBookService() : library_(std::make_unique
 SystemAddressBookService::~SystemAddressBookService() {
   library_.reset();
   // The service's programs end with the bus they were started on.
-  if (bus_ && bus_->state() != QProcess::NotRunning) {
-    bus_->terminate();
-    bus_->waitForFinished(5000);
+  if (bus_ > 0) {
+    ::kill(bus_, SIGTERM);
+    ::waitpid(bus_, nullptr, 0);
   }
 }
 

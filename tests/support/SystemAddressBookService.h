@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
-class QProcess;
+#include <sys/types.h>
 
 namespace testing_support {
 
@@ -47,9 +47,9 @@ class SystemAddressBookService {
 
  private:
   QTemporaryDir folder_;
-  // Ends with the test process, also one killed at its time limit (the service's programs
-  // end with their bus).
-  std::unique_ptr<QProcess> bus_;
+  // The bus daemon's pid. Ends with the test process, also one killed at its time limit (the
+  // service's programs end with their bus).
+  pid_t bus_ = -1;
   std::unique_ptr<Library> library_;
 };
 
