@@ -59,6 +59,8 @@ void RecordViewController::viewDidLoad() {
   titleView->setTextColor(Qt::white);
   titleView->setFont(ui::Font::boldSystem(19));
   navigationItem()->setTitleView(titleView);
+  // Read by the tab's name, not as a bare "list".
+  tableView()->setAccessibilityLabel(QStringLiteral("提醒列表"));
 
   platform::UserDefaults& defaults = platform::UserDefaults::standardUserDefaults();
   auto* refresh = new ui::RefreshControl;

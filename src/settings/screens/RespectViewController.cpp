@@ -52,6 +52,7 @@ RespectViewController::~RespectViewController() { platform::NotificationCenter::
 
 void RespectViewController::loadView() {
   RespectListView_ = new ui::TableView(ui::Screen::bounds());
+  RespectListView_->setAccessibilityLabel(QStringLiteral("关于"));
   RespectListView_->setAutoresizingMask(ui::View::FlexibleWidth | ui::View::FlexibleHeight);
   RespectListView_->setDataSource(this);
   RespectListView_->setDelegate(this);

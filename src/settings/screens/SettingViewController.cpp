@@ -57,6 +57,7 @@ void SettingViewController::loadView() {
   view->setAutoresizingMask(ui::View::FlexibleWidth | ui::View::FlexibleHeight);
 
   SettingListView_ = new ui::TableView(bounds);
+  SettingListView_->setAccessibilityLabel(QStringLiteral("设置中心"));
   SettingListView_->setAutoresizingMask(ui::View::FlexibleWidth | ui::View::FlexibleHeight);
   SettingListView_->setDataSource(this);
   SettingListView_->setDelegate(this);

@@ -87,7 +87,11 @@ TEST_P(TabReadAloudTest, EveryControlWithAnActionHasAName) {
   ASSERT_TRUE(waitUntil([&] { return records()->listViewArray().size() == 3 && !records()->isLoading(); }));
   app->tabBarController()->setSelectedIndex(GetParam());
   settle();
-  std::cout << accessible_tree::lines(screen()).join(QLatin1Char('\n')).toStdString() << std::endl;
+  const QStringList lines = accessible_tree::lines(screen());
+  std::cout << lines.join(QLatin1Char('\n')).toStdString() << std::endl;
+  // The tab's list by the tab's own name, so a reader does not say a bare "list".
+  const QStringList tabNames{"提醒列表", "设置中心", "关于"};
+  EXPECT_TRUE(lines.contains(QStringLiteral("  list \"%1\"").arg(tabNames[GetParam()])));
   for (QAccessibleInterface* node : accessible_tree::nodes(screen())) {
     if (!accessible_tree::actions(node).isEmpty()) {
       EXPECT_FALSE(node->text(QAccessible::Name).isEmpty()) << accessible_tree::describe(node).toStdString();
