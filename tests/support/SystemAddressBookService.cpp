@@ -57,8 +57,17 @@ struct SystemAddressBookService::Library {
       ADD_FAILURE() << "no source " << uid.toStdString();
       return nullptr;
     }
+    // A source just made reaches the service's address book factory a moment after the
+    // registry lists it ("No such source for UID"): asked again until it does, within 5 s.
     GError* error = nullptr;
-    EClient* client = e_book_client_connect_sync(source, static_cast<guint32>(-1), nullptr, &error);
+    EClient* client = nullptr;
+    for (int attempt = 0; attempt < 50 && !client; ++attempt) {
+      if (attempt > 0) {
+        g_clear_error(&error);
+        QThread::msleep(100);
+      }
+      client = e_book_client_connect_sync(source, static_cast<guint32>(-1), nullptr, &error);
+    }
     g_object_unref(source);
     if (!client) ADD_FAILURE() << "cannot open " << uid.toStdString() << ": " << failureText(error).toStdString();
     return client ? E_BOOK_CLIENT(client) : nullptr;
