@@ -5,6 +5,8 @@
 namespace tool {
 
 std::optional<QString> useAddressBook(const Arguments& given) {
+  // The choice reads the installation's setting: the home comes first.
+  if (std::optional<QString> problem = useInstallationHome(given)) return problem;
   // Standard error is for the command's own lines.
   platform::AddressBookStore::keepChoiceUnlogged();
   if (!given.options.contains(addressBookOption)) return std::nullopt;

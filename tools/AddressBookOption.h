@@ -13,8 +13,9 @@ namespace tool {
 // session bus with an enabled address book, else file.
 inline const QString addressBookOption = QStringLiteral("--address-book");
 
-// Makes the given address book the one this run uses; the problem, one line, when the
-// option names neither. REQUIRES: the installation home chosen (useInstallationHome).
+// Makes the given installation home (useInstallationHome) and address book the ones this
+// run uses; the problem, one line, when the home cannot be used or the option names
+// neither.
 std::optional<QString> useAddressBook(const Arguments& given);
 
 }  // namespace tool

@@ -42,7 +42,6 @@ Outcome run(const QStringList& arguments, QTextStream& out) {
   const auto read = readArguments(arguments, {homeOption, addressBookOption});
   if (const QString* problem = std::get_if<QString>(&read)) return Outcome::badArguments(*problem);
   const Arguments& given = std::get<Arguments>(read);
-  if (const std::optional<QString> problem = useInstallationHome(given)) return Outcome::badArguments(*problem);
   if (const std::optional<QString> problem = useAddressBook(given)) return Outcome::badArguments(*problem);
   std::vector<platform::AddressBookPerson> cards;
   QStringList warnings;

@@ -190,9 +190,7 @@ void TextField::keyPressEvent(QKeyEvent* event) {
 
 void TextField::focusInEvent(QFocusEvent* event) {
   Control::focusInEvent(event);
-  // The keyboard may have been taken back before this handler runs (the window's first
-  // field, out of sight): then the editor stays unmade and unfocused.
-  if (hasFocus()) madeEditor().setFocus(event->reason());
+  madeEditor().setFocus(event->reason());
 }
 
 bool TextField::eventFilter(QObject* watched, QEvent* event) {
